@@ -1,0 +1,268 @@
+#include "formkit/controls.h"
+
+#include "formkit/text.h"
+
+namespace pemka::formkit {
+
+void Control::SetBounds(Rect96 r) {
+  if (r == bounds_) return;
+  bounds_ = r;
+  Notify(Property::Bounds);
+}
+
+void Control::SetBorder(bool b) {
+  if (b == border_) return;
+  border_ = b;
+  Notify(Property::Border);
+}
+
+void Control::SetBackColor(Color c) {
+  backColor_ = c;
+  Notify(Property::BackColor);
+}
+
+void Control::SetForeColor(Color c) {
+  foreColor_ = c;
+  Notify(Property::ForeColor);
+}
+
+void Control::SetEnabled(bool e) {
+  if (e == enabled_) return;
+  enabled_ = e;
+  Notify(Property::Enabled);
+}
+
+void Control::SetVisible(bool v) {
+  if (v == visible_) return;
+  visible_ = v;
+  Notify(Property::Visible);
+}
+
+void Control::SetMouseIcon(int resourceId) {
+  mouseIcon_ = resourceId;
+  mousePointer_ = resourceId ? Pointer::Custom : Pointer::Default;
+  Notify(Property::MousePointer);
+}
+
+void Control::SetFocus() { Notify(Property::Focus); }
+
+void Control::UserFocusChanged(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  Fire(focused ? onGotFocus : onLostFocus);
+}
+
+void Control::SetText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  Notify(Property::Text);
+}
+
+bool CheckBox::SetValue(int v) {
+  if (v < 0 || v > 2) return false;
+  if (v == value_) return true;
+  value_ = v;
+  Notify(Property::Value);
+  Fire(onClick);
+  return true;
+}
+
+void CheckBox::UserSetValue(int v) {
+  if (v == value_) return;
+  value_ = v;
+  Fire(onClick);
+}
+
+int OptionGroup::SelectedIndex() const {
+  for (size_t i = 0; i < buttons_.size(); ++i)
+    if (buttons_[i]->value()) return static_cast<int>(i);
+  return -1;
+}
+
+void OptionButton::Select(bool fromUser) {
+  if (group_) {
+    for (OptionButton* other : group_->buttons()) {
+      if (other != this && other->value_) {
+        other->value_ = false;
+        other->Notify(Property::Value);
+      }
+    }
+  }
+  value_ = true;
+  if (!fromUser) Notify(Property::Value);
+  Fire(onClick);
+}
+
+void OptionButton::SetValue(bool v) {
+  if (v == value_) return;
+  if (v) {
+    Select(false);
+  } else {
+    value_ = false;
+    Notify(Property::Value);
+  }
+}
+
+void OptionButton::UserSelect() {
+  if (!value_) Select(true);
+}
+
+void TextBox::SetText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  selStart_ = TextLength();
+  selLength_ = 0;
+  Notify(Property::Text);
+  Fire(onChange);
+}
+
+void TextBox::UserSetText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  Fire(onChange);
+}
+
+int TextBox::UserKeyPress(int key) {
+  if (onKeyPress) onKeyPress(key);
+  return key;
+}
+
+int TextBox::TextLength() const { return static_cast<int>(Utf16Length(text_)); }
+
+void TextBox::SetSelection(int start, int length) {
+  int total = TextLength();
+  if (start < 0) start = 0;
+  if (start > total) start = total;
+  if (length < 0) length = 0;
+  if (start + length > total) length = total - start;
+  selStart_ = start;
+  selLength_ = length;
+  Notify(Property::Selection);
+}
+
+void TextBox::SetMaxLength(int chars) {
+  maxLength_ = chars;
+  Notify(Property::MaxLength);
+}
+
+void TextBox::AddStyle(std::uint32_t bits) {
+  extraStyle_ |= bits;
+  Notify(Property::Style);
+}
+
+void ListControl::AddItem(std::string item) {
+  items_.push_back(std::move(item));
+  if (updating_)
+    itemsDirty_ = true;
+  else
+    Notify(Property::Items);
+}
+
+void ListControl::RemoveItem(int index) {
+  if (index < 0 || index >= count()) return;
+  items_.erase(items_.begin() + index);
+  if (listIndex_ == index)
+    listIndex_ = -1;
+  else if (listIndex_ > index)
+    --listIndex_;
+  if (updating_)
+    itemsDirty_ = true;
+  else
+    Notify(Property::Items);
+}
+
+void ListControl::Clear() {
+  items_.clear();
+  listIndex_ = -1;
+  topIndex_ = 0;
+  if (updating_)
+    itemsDirty_ = true;
+  else
+    Notify(Property::Items);
+}
+
+void ListControl::EndUpdate() {
+  if (updating_ > 0 && --updating_ == 0 && itemsDirty_) {
+    itemsDirty_ = false;
+    Notify(Property::Items);
+  }
+}
+
+std::string ListControl::List(int index) const {
+  if (index < 0 || index >= count()) return {};
+  return items_[static_cast<size_t>(index)];
+}
+
+bool ListControl::SetListIndex(int index) {
+  if (index < -1 || index >= count()) return false;
+  if (index == listIndex_) return true;
+  listIndex_ = index;
+  Notify(Property::Value);
+  Fire(onClick);
+  return true;
+}
+
+void ListControl::UserSetListIndex(int index) {
+  if (index == listIndex_) return;
+  listIndex_ = index;
+  Fire(onClick);
+}
+
+void ScrollBar::SetRange(int min, int max, int smallChange, int largeChange) {
+  min_ = min;
+  max_ = max;
+  smallChange_ = smallChange;
+  largeChange_ = largeChange;
+  if (value_ < min_) value_ = min_;
+  if (value_ > max_) value_ = max_;
+  Notify(Property::Range);
+}
+
+bool ScrollBar::SetValue(int v) {
+  if (v < min_ || v > max_) return false;
+  if (v == value_) return true;
+  value_ = v;
+  Notify(Property::Value);
+  Fire(onChange);
+  return true;
+}
+
+void ScrollBar::UserSetValue(int v) {
+  if (v < min_) v = min_;
+  if (v > max_) v = max_;
+  if (v == value_) return;
+  value_ = v;
+  Fire(onChange);
+}
+
+void StaticControl::SetPicture(int resourceId) {
+  picture_ = resourceId;
+  Notify(Property::Picture);
+}
+
+void StaticControl::SetDefault(bool d) {
+  if (d == default_) return;
+  default_ = d;
+  Notify(Property::Default);
+}
+
+bool Timer::SetInterval(long long ms) {
+  if (ms < 0 || ms > 65535) return false;
+  interval_ = static_cast<int>(ms);
+  Notify();
+  return true;
+}
+
+void Timer::SetEnabled(bool e) {
+  if (e == enabled_) return;
+  enabled_ = e;
+  Notify();
+}
+
+MenuEntry* Menu::Find(const std::string& entryName) {
+  for (auto& e : entries)
+    if (e.name == entryName) return &e;
+  return nullptr;
+}
+
+}  // namespace pemka::formkit

@@ -1,0 +1,113 @@
+#include "formkit/form.h"
+
+#include <cstdlib>
+
+namespace pemka::formkit {
+
+int MulDiv(int a, int b, int c) {
+  if (c == 0) return -1;
+  long long p = static_cast<long long>(a) * b;
+  long long q = p / c, r = p % c;
+  if (2 * std::llabs(r) >= std::llabs(c)) q += ((p < 0) == (c < 0)) ? 1 : -1;
+  return static_cast<int>(q);
+}
+
+Rect96 Scale(Rect96 r, int dpi) {
+  return {MulDiv(r.x, dpi, 96), MulDiv(r.y, dpi, 96), MulDiv(r.width, dpi, 96),
+          MulDiv(r.height, dpi, 96)};
+}
+
+namespace {
+
+std::unique_ptr<Control> Make(const ControlSpec& s) {
+  switch (s.kind) {
+    case Kind::CheckBox:
+      return std::make_unique<CheckBox>(s.name);
+    case Kind::OptionButton:
+      return std::make_unique<OptionButton>(s.name);
+    case Kind::TextBox:
+      return std::make_unique<TextBox>(s.name);
+    case Kind::ListBox:
+    case Kind::DropDownList:
+      return std::make_unique<ListControl>(s.name, s.kind);
+    case Kind::HScrollBar:
+      return std::make_unique<ScrollBar>(s.name);
+    default:
+      return std::make_unique<StaticControl>(s.name, s.kind);
+  }
+}
+
+}  // namespace
+
+void Form::Build(std::span<const ControlSpec> table) {
+  for (const ControlSpec& s : table) {
+    table_.push_back(s);
+    auto c = Make(s);
+    if (s.container) c->set_container(&control(s.container));
+    c->SetBounds(s.rect);
+    c->SetText(s.text);
+    c->set_tooltip(s.tooltip);
+    if (s.flags & kBorder) c->SetBorder(true);
+    if (s.flags & kAlignRight) c->set_alignment(Align::Right);
+    if (s.flags & kAlignCenter) c->set_alignment(Align::Center);
+    if (s.flags & kHidden) c->SetVisible(false);
+    if (s.flags & kDisabled) c->SetEnabled(false);
+    if (s.flags & kTransparent) c->set_transparent(true);
+    if (s.flags & kDarkBlue) c->SetForeColor(Color::Rgb(0, 0, 192));
+    if (s.flags & kWindowBack) c->SetBackColor(Color::Window());
+    if ((s.flags & kBold) || s.fontFace) {
+      Font f = font;
+      f.bold = (s.flags & kBold) != 0;
+      if (s.fontFace) f.face = s.fontFace;
+      c->set_font(f);
+    }
+    if (auto* option = dynamic_cast<OptionButton*>(c.get())) {
+      auto& group = groups_[s.container ? s.container : ""];
+      if (!group) group = std::make_unique<OptionGroup>();
+      group->Add(option);
+      option->set_group(group.get());
+    }
+    if (byName_.count(s.name)) throw std::logic_error(std::string("duplicate control ") + s.name);
+    byName_[s.name] = c.get();
+    controls_.push_back(std::move(c));
+  }
+}
+
+Control& Form::control(const std::string& name) const {
+  auto it = byName_.find(name);
+  if (it == byName_.end()) throw std::out_of_range("no control " + name + " on " + name_);
+  return *it->second;
+}
+
+Timer& Form::AddTimer(const std::string& name) {
+  timers_.push_back(std::make_unique<Timer>(name));
+  return *timers_.back();
+}
+
+Menu& Form::AddMenu(Menu m) {
+  menus_.push_back(std::make_unique<Menu>(std::move(m)));
+  return *menus_.back();
+}
+
+Timer& Form::timer(const std::string& n) const {
+  for (auto& t : timers_)
+    if (t->name() == n) return *t;
+  throw std::out_of_range("no timer " + n);
+}
+
+Menu& Form::menu(const std::string& n) const {
+  for (auto& m : menus_)
+    if (m->name == n) return *m;
+  throw std::out_of_range("no menu " + n);
+}
+
+int Form::MsgBox(const std::string& text, std::uint32_t flags, const std::string& boxCaption) {
+  return backend_.MessageBox(text, boxCaption, flags);
+}
+void Form::SetAppPointer(Pointer p, int resourceId) { backend_.SetAppPointer(p, resourceId); }
+void Form::DoEvents() { backend_.DoEvents(); }
+void Form::PopupMenu(const std::string& menuName) { backend_.PopupMenu(*this, menu(menuName)); }
+void Form::SetCapture(Control& c) { backend_.SetCapture(c); }
+void Form::ReleaseCapture() { backend_.ReleaseCapture(); }
+
+}  // namespace pemka::formkit

@@ -1,0 +1,131 @@
+// A form: named controls built from a layout table, the timers and pop-up menus that belong to
+// it, and the services of the windowing layer (message boxes, the application-wide pointer,
+// letting pending messages run, pop-up menus, mouse capture) through its backend.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "formkit/controls.h"
+
+namespace pemka::formkit {
+
+// Layout-table flags.
+enum SpecFlag : unsigned {
+  kBorder = 1u << 0,
+  kAlignRight = 1u << 1,
+  kAlignCenter = 1u << 2,
+  kHidden = 1u << 3,
+  kDisabled = 1u << 4,
+  kBold = 1u << 5,
+  kTransparent = 1u << 6,
+  kDarkBlue = 1u << 7,       // caption in RGB(0, 0, 192)
+  kWindowBack = 1u << 8,     // background in the window colour
+};
+
+// One row of a form's layout table: where a control sits at 96 dpi and what it shows.
+struct ControlSpec {
+  const char* name;
+  Kind kind;
+  const char* container;  // nullptr: the form itself
+  Rect96 rect;
+  const char* text = "";
+  const char* tooltip = "";
+  unsigned flags = 0;
+  const char* fontFace = nullptr;  // overrides the form's font face
+};
+
+// Windows MulDiv: a * b / c rounded half away from zero.
+int MulDiv(int a, int b, int c);
+// A 96-dpi rectangle at the given dpi.
+Rect96 Scale(Rect96 r, int dpi);
+
+class FormBackend;
+
+class Form {
+ public:
+  Form(std::string name, FormBackend& backend) : name_(std::move(name)), backend_(backend) {}
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+  virtual ~Form() = default;
+
+  const std::string& name() const { return name_; }
+  FormBackend& backend() { return backend_; }
+
+  // Creates the models of the table's controls in order. Option buttons of one container form
+  // a group.
+  void Build(std::span<const ControlSpec> table);
+  Timer& AddTimer(const std::string& name);
+  Menu& AddMenu(Menu menu);
+
+  Control& control(const std::string& name) const;
+  bool has(const std::string& name) const { return byName_.count(name) != 0; }
+  template <typename T>
+  T& get(const std::string& name) const {
+    auto* c = dynamic_cast<T*>(&control(name));
+    if (!c) throw std::logic_error("control " + name + " is not of the asked kind");
+    return *c;
+  }
+  CheckBox& check(const std::string& n) const { return get<CheckBox>(n); }
+  OptionButton& option(const std::string& n) const { return get<OptionButton>(n); }
+  TextBox& textBox(const std::string& n) const { return get<TextBox>(n); }
+  ListControl& list(const std::string& n) const { return get<ListControl>(n); }
+  ScrollBar& scroll(const std::string& n) const { return get<ScrollBar>(n); }
+  StaticControl& item(const std::string& n) const { return get<StaticControl>(n); }
+  Timer& timer(const std::string& n) const;
+  Menu& menu(const std::string& n) const;
+
+  const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+  const std::vector<std::unique_ptr<Timer>>& timers() const { return timers_; }
+  const std::vector<std::unique_ptr<Menu>>& menus() const { return menus_; }
+  const std::vector<ControlSpec>& table() const { return table_; }
+
+  // The form's own properties.
+  std::string caption;
+  Rect96 clientArea;  // width and height of the client area at 96 dpi
+  Font font;
+  int icon = 0;  // icon resource
+
+  // The form sees every key before the focused control (keyboard preview) and does not consume
+  // it. shift: 1 Shift, 2 Ctrl, 4 Alt.
+  std::function<void(int keyCode, int shift)> onKeyDown;
+  std::function<void()> onQueryUnload;
+
+  // Windowing services.
+  int MsgBox(const std::string& text, std::uint32_t flags, const std::string& caption);
+  void SetAppPointer(Pointer p, int resourceId = 0);
+  void DoEvents();
+  void PopupMenu(const std::string& menuName);
+  void SetCapture(Control& c);
+  void ReleaseCapture();
+
+ private:
+  std::string name_;
+  FormBackend& backend_;
+  std::vector<ControlSpec> table_;
+  std::vector<std::unique_ptr<Control>> controls_;
+  std::map<std::string, Control*> byName_;
+  std::map<std::string, std::unique_ptr<OptionGroup>> groups_;
+  std::vector<std::unique_ptr<Timer>> timers_;
+  std::vector<std::unique_ptr<Menu>> menus_;
+};
+
+// What a form needs from the windowing layer. The headless backend keeps everything in memory
+// and answers message boxes from a script; the Win32 backend creates the real windows.
+class FormBackend {
+ public:
+  virtual ~FormBackend() = default;
+  virtual int MessageBox(const std::string& text, const std::string& caption,
+                         std::uint32_t flags) = 0;
+  virtual void SetAppPointer(Pointer p, int resourceId) = 0;
+  virtual void DoEvents() = 0;
+  virtual void PopupMenu(Form& form, Menu& menu) = 0;
+  virtual void SetCapture(Control& c) = 0;
+  virtual void ReleaseCapture() = 0;
+};
+
+}  // namespace pemka::formkit

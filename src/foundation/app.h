@@ -1,0 +1,42 @@
+// The program's identity and the values that several windows read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pemka {
+
+struct ProgramVersion {
+  int major = 2;
+  int minor = 0;
+  int revision = 0;
+};
+
+inline constexpr ProgramVersion kProgramVersion{2, 0, 0};
+
+// Resource ids shared by the .rc file and the code.
+inline constexpr int kIdsProductName = 101;
+inline constexpr int kIdsMailAddress = 102;
+inline constexpr int kIdsWebAddress = 103;
+inline constexpr int kIdcPick = 101;
+inline constexpr int kIdcProhibited = 102;
+inline constexpr int kIdcHand = 103;
+
+// "<name> v<major>.<minor><revision>": minor and revision stand side by side, so 2.1.2 reads
+// "v2.12". The running instance is found by this exact text.
+std::string ComposeAppTitle(std::string_view productName, ProgramVersion version);
+
+// Layered (translucent) windows exist from major version 5 on.
+constexpr bool LayeredWindowsAvailable(std::int32_t osMajorVersion) { return osMajorVersion > 4; }
+
+// Program-wide values: written once at start-up or by the options, read by several windows.
+struct ProgramState {
+  std::string appTitle;
+  bool flgLayered = false;
+  bool flgTopMost = false;
+  std::int32_t lngBorderWidth = 2;
+  std::int32_t lngBorderColor = 255;
+};
+
+}  // namespace pemka

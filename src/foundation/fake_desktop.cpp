@@ -1,0 +1,331 @@
+#include "foundation/fake_desktop.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "foundation/win_constants.h"
+
+namespace pemka {
+
+using namespace win;
+
+namespace {
+bool Contains(const Rect& r, Point p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+std::string Hex(WindowHandle h) { return std::to_string(h); }
+}  // namespace
+
+FakeDesktop::FakeDesktop() = default;
+
+FakeWindow* FakeDesktop::Find(WindowHandle h) {
+  auto it = windows_.find(h);
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+FakeWindow& FakeDesktop::At(WindowHandle h) {
+  auto* w = Find(h);
+  if (!w) throw std::out_of_range("no such fake window");
+  return *w;
+}
+
+std::vector<WindowHandle>& FakeDesktop::Siblings(WindowHandle h) {
+  WindowHandle parent = windows_.at(h).parent;
+  return parent ? children_[parent] : topLevel_;
+}
+
+WindowHandle FakeDesktop::Add(FakeWindow window) {
+  WindowHandle h = next_;
+  next_ += 4;
+  window.restoreRect = window.rect;
+  windows_[h] = std::move(window);
+  BringToTop(h);
+  return h;
+}
+
+void FakeDesktop::BringToTop(WindowHandle h) {
+  auto& list = Siblings(h);
+  list.erase(std::remove(list.begin(), list.end(), h), list.end());
+  auto pos = list.begin();
+  if (!windows_[h].parent && !(windows_[h].exStyle & WS_EX_TOPMOST)) {
+    while (pos != list.end() && (windows_[*pos].exStyle & WS_EX_TOPMOST)) ++pos;
+  }
+  list.insert(pos, h);
+}
+
+void FakeDesktop::Destroy(WindowHandle h) {
+  if (!Alive(h)) return;
+  for (WindowHandle child : std::vector<WindowHandle>(children_[h])) Destroy(child);
+  children_.erase(h);
+  auto& list = Siblings(h);
+  list.erase(std::remove(list.begin(), list.end(), h), list.end());
+  windows_.erase(h);
+  if (foreground_ == h) foreground_ = 0;
+}
+
+WindowHandle FakeDesktop::WindowFromPoint(Point p) {
+  Log("WindowFromPoint(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")");
+  const std::vector<WindowHandle>* list = &topLevel_;
+  WindowHandle found = 0;
+  for (;;) {
+    WindowHandle hit = 0;
+    for (WindowHandle h : *list) {
+      const FakeWindow& w = windows_[h];
+      if (w.visible && Contains(w.rect, p)) {
+        hit = h;
+        break;
+      }
+    }
+    if (!hit) return found;
+    found = hit;
+    list = &children_[hit];
+  }
+}
+
+WindowHandle FakeDesktop::GetParent(WindowHandle h) {
+  auto* w = Find(h);
+  if (!w) return 0;
+  return w->parent ? w->parent : w->owner;
+}
+
+WindowHandle FakeDesktop::GetWindow(WindowHandle h, unsigned relation) {
+  if (relation == GW_CHILD) {
+    const auto& list = h == kDesktop ? topLevel_ : children_[h];
+    return list.empty() ? 0 : list.front();
+  }
+  auto* w = Find(h);
+  if (!w) return 0;
+  if (relation == GW_OWNER) return w->owner;
+  const auto& list = Siblings(h);
+  auto it = std::find(list.begin(), list.end(), h);
+  switch (relation) {
+    case GW_HWNDFIRST:
+      return list.front();
+    case GW_HWNDLAST:
+      return list.back();
+    case GW_HWNDNEXT:
+      return (it + 1) == list.end() ? 0 : *(it + 1);
+    case GW_HWNDPREV:
+      return it == list.begin() ? 0 : *(it - 1);
+  }
+  return 0;
+}
+
+WindowHandle FakeDesktop::FindWindowByTitle(const std::string& title) {
+  Log("FindWindow(" + title + ")");
+  for (WindowHandle h : topLevel_)
+    if (windows_[h].title == title) return h;
+  return 0;
+}
+
+bool FakeDesktop::IsWindowVisible(WindowHandle h) {
+  for (auto* w = Find(h); w; w = Find(w->parent))
+    if (!w->visible) return false;
+  return Alive(h);
+}
+
+bool FakeDesktop::IsForeignWindow(WindowHandle h) {
+  auto* w = Find(h);
+  return w && w->foreign;
+}
+
+bool FakeDesktop::IsCloaked(WindowHandle h) {
+  auto* w = Find(h);
+  return w && w->cloaked;
+}
+
+bool FakeDesktop::IsHungAppWindow(WindowHandle h) {
+  auto* w = Find(h);
+  return w && w->hung;
+}
+
+Rect FakeDesktop::GetWindowRect(WindowHandle h) {
+  auto* w = Find(h);
+  return w ? w->rect : Rect{};
+}
+
+std::int32_t FakeDesktop::GetWindowLong(WindowHandle h, int index) {
+  auto* w = Find(h);
+  if (!w) return 0;
+  std::uint32_t style = w->style;
+  if (w->visible) style |= WS_VISIBLE;
+  if (index == GWL_STYLE) return static_cast<std::int32_t>(style);
+  if (index == GWL_EXSTYLE) return static_cast<std::int32_t>(w->exStyle);
+  return 0;
+}
+
+std::string FakeDesktop::GetWindowText(WindowHandle h) {
+  auto* w = Find(h);
+  return w ? w->title : std::string();
+}
+
+bool FakeDesktop::IsZoomed(WindowHandle h) {
+  auto* w = Find(h);
+  return w && w->zoomed;
+}
+
+bool FakeDesktop::IsIconic(WindowHandle h) {
+  auto* w = Find(h);
+  return w && w->iconic;
+}
+
+bool FakeDesktop::SetWindowPos(WindowHandle h, std::intptr_t insertAfter, std::int32_t x,
+                               std::int32_t y, std::int32_t cx, std::int32_t cy,
+                               std::uint32_t flags) {
+  Log("SetWindowPos(" + Hex(h) + "," + std::to_string(insertAfter) + "," + std::to_string(x) +
+      "," + std::to_string(y) + "," + std::to_string(cx) + "," + std::to_string(cy) + "," +
+      std::to_string(flags) + ")");
+  auto* w = Find(h);
+  if (!w || w->hung) return w != nullptr && (flags & SWP_ASYNCWINDOWPOS);
+  if (!(flags & SWP_NOMOVE)) {
+    w->rect = {x, y, x + w->rect.Width(), y + w->rect.Height()};
+  }
+  if (!(flags & SWP_NOSIZE)) {
+    w->rect.right = w->rect.left + cx;
+    w->rect.bottom = w->rect.top + cy;
+  }
+  if (!(flags & SWP_NOZORDER)) {
+    if (insertAfter == HWND_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
+    if (insertAfter == HWND_NOTOPMOST) w->exStyle &= ~WS_EX_TOPMOST;
+    if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST)
+      BringToTop(h);
+  }
+  if (flags & SWP_SHOWWINDOW) w->visible = true;
+  if (flags & SWP_HIDEWINDOW) w->visible = false;
+  if (!w->zoomed && !w->iconic) w->restoreRect = w->rect;
+  return true;
+}
+
+bool FakeDesktop::MoveWindow(WindowHandle h, std::int32_t x, std::int32_t y, std::int32_t cx,
+                             std::int32_t cy, bool) {
+  Log("MoveWindow(" + Hex(h) + "," + std::to_string(x) + "," + std::to_string(y) + "," +
+      std::to_string(cx) + "," + std::to_string(cy) + ")");
+  auto* w = Find(h);
+  if (!w) return false;
+  Point origin;
+  if (auto* parent = Find(w->parent)) origin = {parent->rect.left, parent->rect.top};
+  w->rect = {origin.x + x, origin.y + y, origin.x + x + cx, origin.y + y + cy};
+  if (!w->zoomed && !w->iconic) w->restoreRect = w->rect;
+  return true;
+}
+
+Point FakeDesktop::ScreenToClient(WindowHandle h, Point screen) {
+  auto* w = Find(h);
+  if (!w) return screen;
+  return {screen.x - w->rect.left, screen.y - w->rect.top};
+}
+
+void FakeDesktop::Restore(FakeWindow& w) {
+  if (w.zoomed || w.iconic) w.rect = w.restoreRect;
+  w.zoomed = false;
+  w.iconic = false;
+}
+
+bool FakeDesktop::ShowWindow(WindowHandle h, int command) {
+  Log("ShowWindow(" + Hex(h) + "," + std::to_string(command) + ")");
+  auto* w = Find(h);
+  if (!w) return false;
+  bool wasVisible = w->visible;
+  switch (command) {
+    case SW_HIDE:
+      w->visible = false;
+      break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+      if (!w->zoomed && !w->iconic) w->restoreRect = w->rect;
+      w->iconic = true;
+      w->zoomed = false;
+      w->rect = {-32000, -32000, -32000 + 160, -32000 + 28};
+      w->visible = true;
+      break;
+    case SW_SHOWMAXIMIZED:
+      if (!w->zoomed && !w->iconic) w->restoreRect = w->rect;
+      w->zoomed = true;
+      w->iconic = false;
+      w->rect = workArea_;
+      w->visible = true;
+      break;
+    case SW_RESTORE:
+    case SW_SHOWNORMAL:
+      Restore(*w);
+      w->visible = true;
+      break;
+    default:
+      w->visible = true;
+  }
+  return wasVisible;
+}
+
+bool FakeDesktop::OpenIcon(WindowHandle h) {
+  Log("OpenIcon(" + Hex(h) + ")");
+  auto* w = Find(h);
+  if (!w) return false;
+  if (w->iconic) Restore(*w);
+  return true;
+}
+
+bool FakeDesktop::SetForegroundWindow(WindowHandle h) {
+  Log("SetForegroundWindow(" + Hex(h) + ")");
+  if (!Alive(h)) return false;
+  foreground_ = h;
+  if (!windows_[h].parent) BringToTop(h);
+  return true;
+}
+
+std::int32_t FakeDesktop::SetWindowLong(WindowHandle h, int index, std::int32_t value) {
+  Log("SetWindowLong(" + Hex(h) + "," + std::to_string(index) + "," + std::to_string(value) +
+      ")");
+  auto* w = Find(h);
+  if (!w) return 0;
+  std::int32_t old = GetWindowLong(h, index);
+  if (index == GWL_STYLE) {
+    w->style = static_cast<std::uint32_t>(value) & ~WS_VISIBLE;
+    w->visible = (static_cast<std::uint32_t>(value) & WS_VISIBLE) != 0;
+  } else if (index == GWL_EXSTYLE) {
+    w->exStyle = static_cast<std::uint32_t>(value);
+    if (!(w->exStyle & WS_EX_LAYERED)) w->layered.reset();
+  }
+  return old;
+}
+
+std::optional<std::intptr_t> FakeDesktop::SendMessageBounded(WindowHandle h,
+                                                             std::uint32_t message,
+                                                             std::uintptr_t wParam,
+                                                             std::intptr_t, std::uint32_t) {
+  Log("SendMessage(" + Hex(h) + "," + std::to_string(message) + "," + std::to_string(wParam) +
+      ")");
+  auto* w = Find(h);
+  if (!w || w->hung) return std::nullopt;
+  switch (message) {
+    case WM_DESTROY:
+      if (w->diesOnDestroy) Destroy(h);
+      break;
+    case WM_CLOSE:
+      if (w->closesOnClose) Destroy(h);
+      break;
+    case WM_SYSCOMMAND:
+      if (wParam == SC_MAXIMIZE) ShowWindow(h, SW_SHOWMAXIMIZED);
+      if (wParam == SC_MINIMIZE) ShowWindow(h, SW_MINIMIZE);
+      if (wParam == SC_RESTORE) ShowWindow(h, SW_RESTORE);
+      break;
+  }
+  return 0;
+}
+
+bool FakeDesktop::SetLayeredWindowAttributes(WindowHandle h, std::uint32_t colorKey,
+                                             std::uint8_t alpha, std::uint32_t flags) {
+  Log("SetLayeredWindowAttributes(" + Hex(h) + "," + std::to_string(alpha) + "," +
+      std::to_string(flags) + ")");
+  auto* w = Find(h);
+  if (!layeredFunctions_ || !w || !(w->exStyle & WS_EX_LAYERED)) return false;
+  w->layered = LayeredAttributes{colorKey, alpha, flags};
+  return true;
+}
+
+std::optional<LayeredAttributes> FakeDesktop::GetLayeredWindowAttributes(WindowHandle h) {
+  auto* w = Find(h);
+  if (!layeredFunctions_ || !w || !(w->exStyle & WS_EX_LAYERED)) return std::nullopt;
+  return w->layered;
+}
+
+}  // namespace pemka

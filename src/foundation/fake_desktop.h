@@ -1,0 +1,117 @@
+// An in-memory desktop for the unit tests: z-ordered top-level windows with children,
+// rectangles, styles, titles, show state, owner and parent, translucency, plus the work area,
+// the screen, the cursor and the system version. Calls are recorded in order so tests can check
+// the sequence that an operation makes.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/window_system.h"
+
+namespace pemka {
+
+struct FakeWindow {
+  std::string title;
+  std::uint32_t style = 0;
+  std::uint32_t exStyle = 0;
+  Rect rect;
+  bool visible = true;
+  bool zoomed = false;
+  bool iconic = false;
+  bool foreign = true;
+  bool cloaked = false;
+  bool hung = false;                // stops answering messages
+  bool diesOnDestroy = true;        // quits when it receives WM_DESTROY
+  bool closesOnClose = true;        // destroys itself on WM_CLOSE
+  std::optional<LayeredAttributes> layered;  // set by SetLayeredWindowAttributes
+  WindowHandle parent = 0;
+  WindowHandle owner = 0;
+  Rect restoreRect;  // the normal-state rectangle while zoomed or iconic
+};
+
+class FakeDesktop final : public WindowSystem {
+ public:
+  FakeDesktop();
+
+  // Adds a window on top of its siblings (top-level windows: on top of the non-topmost band,
+  // or of the topmost band when WS_EX_TOPMOST is set). Returns its handle.
+  WindowHandle Add(FakeWindow window);
+  FakeWindow& At(WindowHandle h);
+  bool Alive(WindowHandle h) const { return windows_.count(h) != 0; }
+  void Destroy(WindowHandle h);
+  // Top-level windows from the top of the Z order down.
+  std::vector<WindowHandle> ZOrder() const { return topLevel_; }
+
+  void SetCursor(Point p) { cursor_ = p; }
+  void SetWorkArea(Rect r) { workArea_ = r; }
+  void SetScreen(Rect r) { screen_ = r; }
+  void SetOsMajorVersion(std::int32_t v) { osMajor_ = v; }
+  // Simulates a system whose user32 lacks Set/GetLayeredWindowAttributes.
+  void SetLayeredFunctionsAvailable(bool available) { layeredFunctions_ = available; }
+
+  // Every call made through the interface, as "Name(args)" text, in order.
+  std::vector<std::string> calls;
+
+  // WindowSystem
+  WindowHandle WindowFromPoint(Point screen) override;
+  Point GetCursorPos() override { return cursor_; }
+  WindowHandle GetParent(WindowHandle h) override;
+  WindowHandle GetWindow(WindowHandle h, unsigned relation) override;
+  WindowHandle GetDesktopWindow() override { return kDesktop; }
+  WindowHandle FindWindowByTitle(const std::string& title) override;
+  bool IsWindow(WindowHandle h) override { return Alive(h); }
+  bool IsWindowVisible(WindowHandle h) override;
+  bool IsForeignWindow(WindowHandle h) override;
+  bool IsCloaked(WindowHandle h) override;
+  bool IsHungAppWindow(WindowHandle h) override;
+  Rect GetWindowRect(WindowHandle h) override;
+  std::int32_t GetWindowLong(WindowHandle h, int index) override;
+  std::string GetWindowText(WindowHandle h) override;
+  bool IsZoomed(WindowHandle h) override;
+  bool IsIconic(WindowHandle h) override;
+  bool SetWindowPos(WindowHandle h, std::intptr_t insertAfter, std::int32_t x, std::int32_t y,
+                    std::int32_t cx, std::int32_t cy, std::uint32_t flags) override;
+  bool MoveWindow(WindowHandle h, std::int32_t x, std::int32_t y, std::int32_t cx,
+                  std::int32_t cy, bool repaint) override;
+  Point ScreenToClient(WindowHandle h, Point screen) override;
+  bool ShowWindow(WindowHandle h, int command) override;
+  bool OpenIcon(WindowHandle h) override;
+  bool SetForegroundWindow(WindowHandle h) override;
+  std::int32_t SetWindowLong(WindowHandle h, int index, std::int32_t value) override;
+  std::optional<std::intptr_t> SendMessageBounded(WindowHandle h, std::uint32_t message,
+                                                  std::uintptr_t wParam, std::intptr_t lParam,
+                                                  std::uint32_t timeoutMs) override;
+  bool SetLayeredWindowAttributes(WindowHandle h, std::uint32_t colorKey, std::uint8_t alpha,
+                                  std::uint32_t flags) override;
+  std::optional<LayeredAttributes> GetLayeredWindowAttributes(WindowHandle h) override;
+  Rect GetWorkArea() override { return workArea_; }
+  Rect GetScreenRect() override { return screen_; }
+  std::int32_t GetOsMajorVersion() override { return osMajor_; }
+
+  WindowHandle foreground() const { return foreground_; }
+
+  static constexpr WindowHandle kDesktop = 0x10010;
+
+ private:
+  std::vector<WindowHandle>& Siblings(WindowHandle h);
+  void BringToTop(WindowHandle h);
+  void Restore(FakeWindow& w);
+  void Log(std::string call) { calls.push_back(std::move(call)); }
+  FakeWindow* Find(WindowHandle h);
+
+  std::map<WindowHandle, FakeWindow> windows_;
+  std::vector<WindowHandle> topLevel_;                         // top of the Z order first
+  std::map<WindowHandle, std::vector<WindowHandle>> children_;  // top first
+  WindowHandle next_ = 0x20000;
+  WindowHandle foreground_ = 0;
+  Point cursor_;
+  Rect workArea_{0, 0, 1366, 738};
+  Rect screen_{0, 0, 1366, 768};
+  std::int32_t osMajor_ = 10;
+  bool layeredFunctions_ = true;
+};
+
+}  // namespace pemka

@@ -1,0 +1,30 @@
+// option.ini: the one place where every setting lives.
+//
+// There is no cache: each read goes to the file, so a value written is what the next read
+// returns. Values are text in the system's ANSI code page inside the file and UTF-8 in the
+// program. An absent key, an absent section, an empty value and an unreadable file all read as
+// the empty text; a value comes back cut to 1023 bytes of the ANSI code page. A write that fails
+// (a read-only folder) leaves the file as it was and reports nothing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pemka {
+
+inline constexpr std::size_t kOptionValueMaxBytes = 1023;
+
+class OptionFile {
+ public:
+  virtual ~OptionFile() = default;
+  virtual std::string ReadOptionValue(std::string_view section, std::string_view key) = 0;
+  virtual void WriteOptionValue(std::string_view section, std::string_view key,
+                                std::string_view value) = 0;
+};
+
+// The program's folder exactly as the system reports it, followed by "\option.ini" with no check
+// for a trailing separator: at the root of a drive the path holds two separators in a row
+// ("C:\\option.ini"), which the system reads as one.
+std::string OptionFilePath(std::string_view programFolder);
+
+}  // namespace pemka

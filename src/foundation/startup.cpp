@@ -1,0 +1,24 @@
+#include "foundation/startup.h"
+
+namespace pemka {
+
+bool Main(ProgramState& state, WindowSystem& windows, StartupHost& host) {
+  state.appTitle = ComposeAppTitle(host.LoadResourceString(kIdsProductName), kProgramVersion);
+  state.flgLayered = LayeredWindowsAvailable(windows.GetOsMajorVersion());
+
+  if (host.AnotherInstanceRunning()) {
+    // The running instance is found by its exact caption. Neither result is examined: a null
+    // handle passes through and both calls do nothing.
+    WindowHandle running = windows.FindWindowByTitle(state.appTitle);
+    windows.OpenIcon(running);
+    windows.SetForegroundWindow(running);
+    return false;
+  }
+
+  host.SetAppPointer(formkit::Pointer::Hourglass);
+  host.DoEvents();
+  host.ShowMainWindow();
+  return true;
+}
+
+}  // namespace pemka

@@ -1,0 +1,116 @@
+#include "foundation/ini_option_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "foundation/ansi_text.h"
+
+namespace pemka {
+namespace {
+
+class IniFile : public ::testing::Test {
+ protected:
+  std::filesystem::path dir;
+  std::filesystem::path path;
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("pemka-ini-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    path = dir / "option.ini";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  void Write(const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+  std::string Bytes() {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+};
+
+TEST_F(IniFile, AbsentFileSectionAndKeyAllReadEmpty) {
+  IniOptionFile file(path);
+  EXPECT_EQ(file.ReadOptionValue("APP", "SELECT"), "");
+  Write("[APP]\r\nSELECT=2\r\n");
+  EXPECT_EQ(file.ReadOptionValue("WINDOW", "TOP"), "");
+  EXPECT_EQ(file.ReadOptionValue("APP", "OPTION"), "");
+  EXPECT_EQ(file.ReadOptionValue("APP", "SELECT"), "2");
+}
+
+// The rules of the system's profile reader, one tricky line at a time.
+TEST_F(IniFile, ReadsTrickyFilesAsTheSystemDoes) {
+  Write(
+      "; a comment\r\n"
+      "[ app ]\r\n"
+      "  select  =  2  \r\n"
+      "QUOTED=\"  padded  \"\r\n"
+      "SINGLE='x'\r\n"
+      "HALF=\"open\r\n"
+      "EMPTY=\r\n"
+      "NOVALUE\r\n"
+      "DUP=first\r\n"
+      "dup=second\r\n"
+      ";HIDDEN=1\r\n"
+      "INLINE=1 ; not a comment\r\n"
+      "[APP]\r\n"
+      "LATER=from the second section\r\n"
+      "[Tab]\r\n"
+      "T=a\tb\r\n"
+      "[LAST]\r\n"
+      "NOEOL=yes");
+  IniOptionFile file(path);
+  EXPECT_EQ(file.ReadOptionValue("APP", "SELECT"), "2");
+  EXPECT_EQ(file.ReadOptionValue("app", "Select"), "2");
+  EXPECT_EQ(file.ReadOptionValue("APP", "QUOTED"), "  padded  ");
+  EXPECT_EQ(file.ReadOptionValue("APP", "SINGLE"), "x");
+  EXPECT_EQ(file.ReadOptionValue("APP", "HALF"), "\"open");
+  EXPECT_EQ(file.ReadOptionValue("APP", "EMPTY"), "");
+  EXPECT_EQ(file.ReadOptionValue("APP", "NOVALUE"), "");
+  EXPECT_EQ(file.ReadOptionValue("APP", "DUP"), "first");
+  EXPECT_EQ(file.ReadOptionValue("APP", "HIDDEN"), "");
+  EXPECT_EQ(file.ReadOptionValue("APP", "INLINE"), "1 ; not a comment");
+  EXPECT_EQ(file.ReadOptionValue("APP", "LATER"), "");  // only the first [APP] counts
+  EXPECT_EQ(file.ReadOptionValue("TAB", "T"), "a\tb");
+  EXPECT_EQ(file.ReadOptionValue("LAST", "NOEOL"), "yes");
+}
+
+TEST_F(IniFile, LongValuesComeBackCutTo1023AnsiBytes) {
+  IniOptionFile file(path);
+  std::string ascii(1500, 'x');
+  file.WriteOptionValue("APP", "WIDTH", ascii);
+  EXPECT_EQ(file.ReadOptionValue("APP", "WIDTH"), std::string(1023, 'x'));
+  // Two-byte characters are never cut in half.
+  std::string wide;
+  for (int i = 0; i < 600; ++i) wide += "幅";
+  file.WriteOptionValue("APP", "HEIGHT", wide);
+  std::string back = file.ReadOptionValue("APP", "HEIGHT");
+  EXPECT_EQ(Utf8ToAnsi(back).size(), 1022u);
+  EXPECT_EQ(back, wide.substr(0, 511 * 3));
+}
+
+TEST_F(IniFile, WritesKeepTheAnsiCodePageAndTheRestOfTheFile) {
+  Write("; kept\r\n[APP]\r\nSELECT=1\r\n\r\n[OTHER]\r\nK=v\r\n");
+  IniOptionFile file(path);
+  file.WriteOptionValue("APP", "SELECT", "2");
+  file.WriteOptionValue("APP", "WIDTH", "幅");
+  file.WriteOptionValue("BORDER", "BORDER_COLOR", "255");
+  EXPECT_EQ(Bytes(),
+            "; kept\r\n[APP]\r\nSELECT=2\r\nWIDTH=\x95\x9D\r\n\r\n[OTHER]\r\nK=v\r\n\r\n"
+            "[BORDER]\r\nBORDER_COLOR=255\r\n");
+  EXPECT_EQ(file.ReadOptionValue("APP", "WIDTH"), "幅");
+}
+
+TEST_F(IniFile, AFailedWriteLeavesTheFileAsItWas) {
+  IniOptionFile file(dir / "missing-folder" / "option.ini");
+  file.WriteOptionValue("APP", "SELECT", "1");  // no folder: nothing happens, nothing throws
+  EXPECT_EQ(file.ReadOptionValue("APP", "SELECT"), "");
+}
+
+TEST(OptionFilePath, AppendsTheFileNameWithoutLookingAtTheFolder) {
+  EXPECT_EQ(OptionFilePath("C:\\Tools\\Pemka"), "C:\\Tools\\Pemka\\option.ini");
+  EXPECT_EQ(OptionFilePath("C:\\"), "C:\\\\option.ini");
+}
+
+}  // namespace
+}  // namespace pemka
