@@ -23,8 +23,8 @@ enum SpecFlag : unsigned {
   kDisabled = 1u << 4,
   kBold = 1u << 5,
   kTransparent = 1u << 6,
-  kDarkBlue = 1u << 7,       // caption in RGB(0, 0, 192)
-  kWindowBack = 1u << 8,     // background in the window colour
+  kDarkBlue = 1u << 7,    // caption in RGB(0, 0, 192)
+  kWindowBack = 1u << 8,  // background in the window colour
 };
 
 // One row of a form's layout table: where a control sits at 96 dpi and what it shows.
@@ -119,8 +119,8 @@ class Form {
 class FormBackend {
  public:
   virtual ~FormBackend() = default;
-  virtual int MessageBox(const std::string& text, const std::string& caption,
-                         std::uint32_t flags) = 0;
+  virtual int ShowMessageBox(const std::string& text, const std::string& caption,
+                             std::uint32_t flags) = 0;
   virtual void SetAppPointer(Pointer p, int resourceId) = 0;
   virtual void DoEvents() = 0;
   virtual void PopupMenu(Form& form, Menu& menu) = 0;

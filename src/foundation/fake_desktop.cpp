@@ -47,8 +47,8 @@ void FakeDesktop::BringToTop(WindowHandle h) {
   auto& list = Siblings(h);
   list.erase(std::remove(list.begin(), list.end(), h), list.end());
   auto pos = list.begin();
-  if (!windows_[h].parent && !(windows_[h].exStyle & WS_EX_TOPMOST)) {
-    while (pos != list.end() && (windows_[*pos].exStyle & WS_EX_TOPMOST)) ++pos;
+  if (!windows_[h].parent && !(windows_[h].exStyle & kWsExTopmost)) {
+    while (pos != list.end() && (windows_[*pos].exStyle & kWsExTopmost)) ++pos;
   }
   list.insert(pos, h);
 }
@@ -89,23 +89,23 @@ WindowHandle FakeDesktop::GetParent(WindowHandle h) {
 }
 
 WindowHandle FakeDesktop::GetWindow(WindowHandle h, unsigned relation) {
-  if (relation == GW_CHILD) {
+  if (relation == kGwChild) {
     const auto& list = h == kDesktop ? topLevel_ : children_[h];
     return list.empty() ? 0 : list.front();
   }
   auto* w = Find(h);
   if (!w) return 0;
-  if (relation == GW_OWNER) return w->owner;
+  if (relation == kGwOwner) return w->owner;
   const auto& list = Siblings(h);
   auto it = std::find(list.begin(), list.end(), h);
   switch (relation) {
-    case GW_HWNDFIRST:
+    case kGwHwndFirst:
       return list.front();
-    case GW_HWNDLAST:
+    case kGwHwndLast:
       return list.back();
-    case GW_HWNDNEXT:
+    case kGwHwndNext:
       return (it + 1) == list.end() ? 0 : *(it + 1);
-    case GW_HWNDPREV:
+    case kGwHwndPrev:
       return it == list.begin() ? 0 : *(it - 1);
   }
   return 0;
@@ -144,17 +144,17 @@ Rect FakeDesktop::GetWindowRect(WindowHandle h) {
   return w ? w->rect : Rect{};
 }
 
-std::int32_t FakeDesktop::GetWindowLong(WindowHandle h, int index) {
+std::int32_t FakeDesktop::GetWindowLongValue(WindowHandle h, int index) {
   auto* w = Find(h);
   if (!w) return 0;
   std::uint32_t style = w->style;
-  if (w->visible) style |= WS_VISIBLE;
-  if (index == GWL_STYLE) return static_cast<std::int32_t>(style);
-  if (index == GWL_EXSTYLE) return static_cast<std::int32_t>(w->exStyle);
+  if (w->visible) style |= kWsVisible;
+  if (index == kGwlStyle) return static_cast<std::int32_t>(style);
+  if (index == kGwlExStyle) return static_cast<std::int32_t>(w->exStyle);
   return 0;
 }
 
-std::string FakeDesktop::GetWindowText(WindowHandle h) {
+std::string FakeDesktop::GetWindowTextUtf8(WindowHandle h) {
   auto* w = Find(h);
   return w ? w->title : std::string();
 }
@@ -172,26 +172,26 @@ bool FakeDesktop::IsIconic(WindowHandle h) {
 bool FakeDesktop::SetWindowPos(WindowHandle h, std::intptr_t insertAfter, std::int32_t x,
                                std::int32_t y, std::int32_t cx, std::int32_t cy,
                                std::uint32_t flags) {
-  Log("SetWindowPos(" + Hex(h) + "," + std::to_string(insertAfter) + "," + std::to_string(x) +
-      "," + std::to_string(y) + "," + std::to_string(cx) + "," + std::to_string(cy) + "," +
+  Log("SetWindowPos(" + Hex(h) + "," + std::to_string(insertAfter) + "," + std::to_string(x) + "," +
+      std::to_string(y) + "," + std::to_string(cx) + "," + std::to_string(cy) + "," +
       std::to_string(flags) + ")");
   auto* w = Find(h);
-  if (!w || w->hung) return w != nullptr && (flags & SWP_ASYNCWINDOWPOS);
-  if (!(flags & SWP_NOMOVE)) {
+  if (!w || w->hung) return w != nullptr && (flags & kSwpAsyncWindowPos);
+  if (!(flags & kSwpNoMove)) {
     w->rect = {x, y, x + w->rect.Width(), y + w->rect.Height()};
   }
-  if (!(flags & SWP_NOSIZE)) {
+  if (!(flags & kSwpNoSize)) {
     w->rect.right = w->rect.left + cx;
     w->rect.bottom = w->rect.top + cy;
   }
-  if (!(flags & SWP_NOZORDER)) {
-    if (insertAfter == HWND_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
-    if (insertAfter == HWND_NOTOPMOST) w->exStyle &= ~WS_EX_TOPMOST;
-    if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST)
+  if (!(flags & kSwpNoZOrder)) {
+    if (insertAfter == kHwndTopmost) w->exStyle |= kWsExTopmost;
+    if (insertAfter == kHwndNoTopmost) w->exStyle &= ~kWsExTopmost;
+    if (insertAfter == kHwndTop || insertAfter == kHwndTopmost || insertAfter == kHwndNoTopmost)
       BringToTop(h);
   }
-  if (flags & SWP_SHOWWINDOW) w->visible = true;
-  if (flags & SWP_HIDEWINDOW) w->visible = false;
+  if (flags & kSwpShowWindow) w->visible = true;
+  if (flags & kSwpHideWindow) w->visible = false;
   if (!w->zoomed && !w->iconic) w->restoreRect = w->rect;
   return true;
 }
@@ -227,26 +227,26 @@ bool FakeDesktop::ShowWindow(WindowHandle h, int command) {
   if (!w) return false;
   bool wasVisible = w->visible;
   switch (command) {
-    case SW_HIDE:
+    case kSwHide:
       w->visible = false;
       break;
-    case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE:
+    case kSwShowMinimized:
+    case kSwMinimize:
       if (!w->zoomed && !w->iconic) w->restoreRect = w->rect;
       w->iconic = true;
       w->zoomed = false;
       w->rect = {-32000, -32000, -32000 + 160, -32000 + 28};
       w->visible = true;
       break;
-    case SW_SHOWMAXIMIZED:
+    case kSwShowMaximized:
       if (!w->zoomed && !w->iconic) w->restoreRect = w->rect;
       w->zoomed = true;
       w->iconic = false;
       w->rect = workArea_;
       w->visible = true;
       break;
-    case SW_RESTORE:
-    case SW_SHOWNORMAL:
+    case kSwRestore:
+    case kSwShowNormal:
       Restore(*w);
       w->visible = true;
       break;
@@ -272,41 +272,39 @@ bool FakeDesktop::SetForegroundWindow(WindowHandle h) {
   return true;
 }
 
-std::int32_t FakeDesktop::SetWindowLong(WindowHandle h, int index, std::int32_t value) {
-  Log("SetWindowLong(" + Hex(h) + "," + std::to_string(index) + "," + std::to_string(value) +
+std::int32_t FakeDesktop::SetWindowLongValue(WindowHandle h, int index, std::int32_t value) {
+  Log("SetWindowLongValue(" + Hex(h) + "," + std::to_string(index) + "," + std::to_string(value) +
       ")");
   auto* w = Find(h);
   if (!w) return 0;
-  std::int32_t old = GetWindowLong(h, index);
-  if (index == GWL_STYLE) {
-    w->style = static_cast<std::uint32_t>(value) & ~WS_VISIBLE;
-    w->visible = (static_cast<std::uint32_t>(value) & WS_VISIBLE) != 0;
-  } else if (index == GWL_EXSTYLE) {
+  std::int32_t old = GetWindowLongValue(h, index);
+  if (index == kGwlStyle) {
+    w->style = static_cast<std::uint32_t>(value) & ~kWsVisible;
+    w->visible = (static_cast<std::uint32_t>(value) & kWsVisible) != 0;
+  } else if (index == kGwlExStyle) {
     w->exStyle = static_cast<std::uint32_t>(value);
-    if (!(w->exStyle & WS_EX_LAYERED)) w->layered.reset();
+    if (!(w->exStyle & kWsExLayered)) w->layered.reset();
   }
   return old;
 }
 
-std::optional<std::intptr_t> FakeDesktop::SendMessageBounded(WindowHandle h,
-                                                             std::uint32_t message,
-                                                             std::uintptr_t wParam,
-                                                             std::intptr_t, std::uint32_t) {
-  Log("SendMessage(" + Hex(h) + "," + std::to_string(message) + "," + std::to_string(wParam) +
-      ")");
+std::optional<std::intptr_t> FakeDesktop::SendMessageBounded(WindowHandle h, std::uint32_t message,
+                                                             std::uintptr_t wParam, std::intptr_t,
+                                                             std::uint32_t) {
+  Log("SendMessage(" + Hex(h) + "," + std::to_string(message) + "," + std::to_string(wParam) + ")");
   auto* w = Find(h);
   if (!w || w->hung) return std::nullopt;
   switch (message) {
-    case WM_DESTROY:
+    case kWmDestroy:
       if (w->diesOnDestroy) Destroy(h);
       break;
-    case WM_CLOSE:
+    case kWmClose:
       if (w->closesOnClose) Destroy(h);
       break;
-    case WM_SYSCOMMAND:
-      if (wParam == SC_MAXIMIZE) ShowWindow(h, SW_SHOWMAXIMIZED);
-      if (wParam == SC_MINIMIZE) ShowWindow(h, SW_MINIMIZE);
-      if (wParam == SC_RESTORE) ShowWindow(h, SW_RESTORE);
+    case kWmSysCommand:
+      if (wParam == kScMaximize) ShowWindow(h, kSwShowMaximized);
+      if (wParam == kScMinimize) ShowWindow(h, kSwMinimize);
+      if (wParam == kScRestore) ShowWindow(h, kSwRestore);
       break;
   }
   return 0;
@@ -317,14 +315,14 @@ bool FakeDesktop::SetLayeredWindowAttributes(WindowHandle h, std::uint32_t color
   Log("SetLayeredWindowAttributes(" + Hex(h) + "," + std::to_string(alpha) + "," +
       std::to_string(flags) + ")");
   auto* w = Find(h);
-  if (!layeredFunctions_ || !w || !(w->exStyle & WS_EX_LAYERED)) return false;
+  if (!layeredFunctions_ || !w || !(w->exStyle & kWsExLayered)) return false;
   w->layered = LayeredAttributes{colorKey, alpha, flags};
   return true;
 }
 
 std::optional<LayeredAttributes> FakeDesktop::GetLayeredWindowAttributes(WindowHandle h) {
   auto* w = Find(h);
-  if (!layeredFunctions_ || !w || !(w->exStyle & WS_EX_LAYERED)) return std::nullopt;
+  if (!layeredFunctions_ || !w || !(w->exStyle & kWsExLayered)) return std::nullopt;
   return w->layered;
 }
 

@@ -23,9 +23,9 @@ struct FakeWindow {
   bool iconic = false;
   bool foreign = true;
   bool cloaked = false;
-  bool hung = false;                // stops answering messages
-  bool diesOnDestroy = true;        // quits when it receives WM_DESTROY
-  bool closesOnClose = true;        // destroys itself on WM_CLOSE
+  bool hung = false;                         // stops answering messages
+  bool diesOnDestroy = true;                 // quits when it receives WM_DESTROY
+  bool closesOnClose = true;                 // destroys itself on WM_CLOSE
   std::optional<LayeredAttributes> layered;  // set by SetLayeredWindowAttributes
   WindowHandle parent = 0;
   WindowHandle owner = 0;
@@ -68,19 +68,19 @@ class FakeDesktop final : public WindowSystem {
   bool IsCloaked(WindowHandle h) override;
   bool IsHungAppWindow(WindowHandle h) override;
   Rect GetWindowRect(WindowHandle h) override;
-  std::int32_t GetWindowLong(WindowHandle h, int index) override;
-  std::string GetWindowText(WindowHandle h) override;
+  std::int32_t GetWindowLongValue(WindowHandle h, int index) override;
+  std::string GetWindowTextUtf8(WindowHandle h) override;
   bool IsZoomed(WindowHandle h) override;
   bool IsIconic(WindowHandle h) override;
   bool SetWindowPos(WindowHandle h, std::intptr_t insertAfter, std::int32_t x, std::int32_t y,
                     std::int32_t cx, std::int32_t cy, std::uint32_t flags) override;
-  bool MoveWindow(WindowHandle h, std::int32_t x, std::int32_t y, std::int32_t cx,
-                  std::int32_t cy, bool repaint) override;
+  bool MoveWindow(WindowHandle h, std::int32_t x, std::int32_t y, std::int32_t cx, std::int32_t cy,
+                  bool repaint) override;
   Point ScreenToClient(WindowHandle h, Point screen) override;
   bool ShowWindow(WindowHandle h, int command) override;
   bool OpenIcon(WindowHandle h) override;
   bool SetForegroundWindow(WindowHandle h) override;
-  std::int32_t SetWindowLong(WindowHandle h, int index, std::int32_t value) override;
+  std::int32_t SetWindowLongValue(WindowHandle h, int index, std::int32_t value) override;
   std::optional<std::intptr_t> SendMessageBounded(WindowHandle h, std::uint32_t message,
                                                   std::uintptr_t wParam, std::intptr_t lParam,
                                                   std::uint32_t timeoutMs) override;
@@ -103,7 +103,7 @@ class FakeDesktop final : public WindowSystem {
   FakeWindow* Find(WindowHandle h);
 
   std::map<WindowHandle, FakeWindow> windows_;
-  std::vector<WindowHandle> topLevel_;                         // top of the Z order first
+  std::vector<WindowHandle> topLevel_;                          // top of the Z order first
   std::map<WindowHandle, std::vector<WindowHandle>> children_;  // top first
   WindowHandle next_ = 0x20000;
   WindowHandle foreground_ = 0;

@@ -101,8 +101,12 @@ double RoundHalfEven(double value) {
   return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
 }
 
-std::optional<std::int16_t> ToInteger16(std::string_view text) { return ToWhole<std::int16_t>(text); }
-std::optional<std::int32_t> ToInteger32(std::string_view text) { return ToWhole<std::int32_t>(text); }
+std::optional<std::int16_t> ToInteger16(std::string_view text) {
+  return ToWhole<std::int16_t>(text);
+}
+std::optional<std::int32_t> ToInteger32(std::string_view text) {
+  return ToWhole<std::int32_t>(text);
+}
 std::optional<double> ToReal(std::string_view text) { return ParseNumber(text); }
 std::optional<std::uint8_t> ToByte(std::string_view text) { return ToWhole<std::uint8_t>(text); }
 

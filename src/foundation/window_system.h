@@ -65,8 +65,8 @@ class WindowSystem {
 
   // Reading. A dead handle gives a zero rectangle, style 0 and an empty title.
   virtual Rect GetWindowRect(WindowHandle h) = 0;
-  virtual std::int32_t GetWindowLong(WindowHandle h, int index) = 0;
-  virtual std::string GetWindowText(WindowHandle h) = 0;
+  virtual std::int32_t GetWindowLongValue(WindowHandle h, int index) = 0;
+  virtual std::string GetWindowTextUtf8(WindowHandle h) = 0;
   virtual bool IsZoomed(WindowHandle h) = 0;
   virtual bool IsIconic(WindowHandle h) = 0;
 
@@ -82,7 +82,7 @@ class WindowSystem {
   virtual bool ShowWindow(WindowHandle h, int command) = 0;
   virtual bool OpenIcon(WindowHandle h) = 0;
   virtual bool SetForegroundWindow(WindowHandle h) = 0;
-  virtual std::int32_t SetWindowLong(WindowHandle h, int index, std::int32_t value) = 0;
+  virtual std::int32_t SetWindowLongValue(WindowHandle h, int index, std::int32_t value) = 0;
   // A message handled before the call returns, waiting at most `timeoutMs` (and not at all for
   // a window the system reports hung). nullopt when the wait ran out or the window died.
   virtual std::optional<std::intptr_t> SendMessageBounded(WindowHandle h, std::uint32_t message,

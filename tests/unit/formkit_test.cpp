@@ -162,7 +162,7 @@ TEST(Layout, ScalesNinetySixDpiRectanglesWithMulDiv) {
   EXPECT_EQ(Scale({8, 8, 345, 373}, 144), (Rect96{12, 12, 518, 560}));  // 517.5 rounds up
   EXPECT_EQ(Scale({717, 429, 0, 0}, 144), (Rect96{1076, 644, 0, 0}));
   EXPECT_EQ(Scale({33, 19, 0, 0}, 120), (Rect96{41, 24, 0, 0}));  // 41.25, 23.75
-  EXPECT_EQ(MulDiv(-3, 3, 2), -5);                                   // -4.5 away from zero
+  EXPECT_EQ(MulDiv(-3, 3, 2), -5);                                // -4.5 away from zero
 }
 
 }  // namespace

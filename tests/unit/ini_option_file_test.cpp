@@ -15,8 +15,8 @@ class IniFile : public ::testing::Test {
   std::filesystem::path path;
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() /
-          ("pemka-ini-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+          ("pemka-ini-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     path = dir / "option.ini";

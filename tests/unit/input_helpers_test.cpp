@@ -14,11 +14,10 @@ TEST(NumericKeyFilter, PassesDigitsAndEditingKeysOnly) {
     bool clipboard;
     int result;
   } cases[] = {
-      {'0', false, '0'}, {'7', false, '7'}, {'9', false, '9'}, {8, false, 8},
-      {13, false, 13},   {27, false, 27},   {'a', false, 0},   {'-', false, 0},
-      {'.', false, 0},   {' ', false, 0},   {'/', false, 0},   {':', false, 0},
-      {22, false, 0},    {22, true, 22},    {1, true, 1},      {3, true, 3},
-      {24, true, 24},    {26, true, 26},    {2, true, 0},      {'a', true, 0},
+      {'0', false, '0'}, {'7', false, '7'}, {'9', false, '9'}, {8, false, 8},   {13, false, 13},
+      {27, false, 27},   {'a', false, 0},   {'-', false, 0},   {'.', false, 0}, {' ', false, 0},
+      {'/', false, 0},   {':', false, 0},   {22, false, 0},    {22, true, 22},  {1, true, 1},
+      {3, true, 3},      {24, true, 24},    {26, true, 26},    {2, true, 0},    {'a', true, 0},
       {13, true, 13},    {27, true, 27},
   };
   for (auto c : cases)

@@ -48,8 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Hexadecimal: 16-bit patterns up to FFFF, 32-bit up to FFFFFFFF.
         IntegerCase{"&HFF", 255, 255, 255}, IntegerCase{"&hff", 255, 255, 255},
         IntegerCase{"&H7FFF", 32767, 32767, kNone}, IntegerCase{"&HFFFF", -1, -1, kNone},
-        IntegerCase{"&H10000", kNone, 65536, kNone},
-        IntegerCase{"&HFFFFFFFF", -1, -1, kNone},
+        IntegerCase{"&H10000", kNone, 65536, kNone}, IntegerCase{"&HFFFFFFFF", -1, -1, kNone},
         IntegerCase{"&H100000000", kNone, kNone, kNone}, IntegerCase{"&H", kNone, kNone, kNone},
         IntegerCase{"&HG1", kNone, kNone, kNone},
         // Empty text and non-numbers never convert.
@@ -82,8 +81,8 @@ TEST(TruthConversion, AcceptsWordsInAnyCaseAndNumbers) {
 TEST(RoundHalfEven, SendsHalvesToTheEvenNeighbour) {
   struct {
     double in, out;
-  } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {369.5, 370},
-               {683.0, 683}, {2.4999, 2}, {2.5001, 3}};
+  } cases[] = {{0.5, 0},   {1.5, 2},     {2.5, 2},     {3.5, 4},    {-0.5, 0},
+               {-1.5, -2}, {369.5, 370}, {683.0, 683}, {2.4999, 2}, {2.5001, 3}};
   for (auto c : cases) EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
 }
 

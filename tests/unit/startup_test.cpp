@@ -53,7 +53,7 @@ TEST(Main, SecondInstanceRestoresAndActivatesTheRunningWindowByExactTitle) {
   FakeDesktop desktop;
   desktop.Add({.title = "Pemka v2.00 (copy)"});
   WindowHandle first = desktop.Add({.title = "Pemka v2.00"});
-  desktop.ShowWindow(first, win::SW_MINIMIZE);
+  desktop.ShowWindow(first, win::kSwMinimize);
   desktop.calls.clear();
   FakeHost host;
   host.running = true;
@@ -74,9 +74,8 @@ TEST(Main, SecondInstanceEndsEvenWhenNoWindowCarriesTheTitle) {
   host.running = true;
   ProgramState state;
   EXPECT_FALSE(Main(state, desktop, host));
-  EXPECT_EQ(desktop.calls,
-            (std::vector<std::string>{"FindWindow(Pemka v2.00)", "OpenIcon(0)",
-                                      "SetForegroundWindow(0)"}));
+  EXPECT_EQ(desktop.calls, (std::vector<std::string>{"FindWindow(Pemka v2.00)", "OpenIcon(0)",
+                                                     "SetForegroundWindow(0)"}));
 }
 
 }  // namespace

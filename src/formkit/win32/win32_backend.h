@@ -36,7 +36,7 @@ class Win32Backend final : public FormBackend {
   bool PreTranslateMessage(MSG& msg);
 
   // FormBackend
-  int MessageBox(const std::string& text, const std::string& caption,
+  int ShowMessageBox(const std::string& text, const std::string& caption,
                  std::uint32_t flags) override;
   void SetAppPointer(Pointer p, int resourceId) override;
   void DoEvents() override;

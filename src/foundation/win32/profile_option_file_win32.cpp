@@ -1,0 +1,64 @@
+#include "foundation/win32/profile_option_file_win32.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "foundation/ansi_text.h"
+#include "formkit/text.h"
+
+namespace pemka {
+namespace {
+
+std::wstring Wide(std::string_view utf8) {
+  std::u16string s = formkit::ToUtf16(utf8);
+  return std::wstring(s.begin(), s.end());
+}
+
+std::string Utf8(const wchar_t* wide, size_t length) {
+  return formkit::ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(wide), length));
+}
+
+}  // namespace
+
+ProfileOptionFile::ProfileOptionFile(std::string path)
+    : path_(std::move(path)), widePath_(Wide(path_)) {}
+
+// The file keeps the ANSI code page: the system's profile functions convert between it and the
+// wide texts used here, so a folder name in any script works while values keep their ANSI
+// length limit, checked on the converted text.
+std::string ProfileOptionFile::ReadOptionValue(std::string_view section, std::string_view key) {
+  std::vector<wchar_t> buffer(32768, L' ');
+  DWORD n = GetPrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), L"", buffer.data(),
+                                     static_cast<DWORD>(buffer.size()), widePath_.c_str());
+  std::string value = Utf8(buffer.data(), wcsnlen(buffer.data(), n));
+  std::string ansi = Utf8ToAnsi(value);
+  if (ansi.size() <= kOptionValueMaxBytes) return value;
+  return AnsiToUtf8(CutAnsi(ansi, kOptionValueMaxBytes));
+}
+
+void ProfileOptionFile::WriteOptionValue(std::string_view section, std::string_view key,
+                                         std::string_view value) {
+  WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(value).c_str(),
+                             widePath_.c_str());
+}
+
+std::string ProgramFolder() {
+  std::vector<wchar_t> path(MAX_PATH);
+  for (;;) {
+    DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return {};
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  size_t slash = std::wstring_view(path.data(), path.size()).find_last_of(L"\\/");
+  if (slash == std::wstring_view::npos) return {};
+  // A drive root keeps its separator ("C:\"), as the system reports the folder.
+  size_t keep = (slash == 2 && path[1] == L':') ? 3 : slash;
+  return Utf8(path.data(), keep);
+}
+
+}  // namespace pemka

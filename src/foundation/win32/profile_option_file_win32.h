@@ -1,0 +1,30 @@
+// option.ini through the system's private-profile functions.
+#pragma once
+
+#include <string>
+
+#include "foundation/option_file.h"
+
+namespace pemka {
+
+class ProfileOptionFile final : public OptionFile {
+ public:
+  // path: the file's full path (UTF-8).
+  explicit ProfileOptionFile(std::string path);
+
+  std::string ReadOptionValue(std::string_view section, std::string_view key) override;
+  void WriteOptionValue(std::string_view section, std::string_view key,
+                        std::string_view value) override;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::wstring widePath_;
+};
+
+// The folder that holds the running executable, as the system reports it (UTF-8, no trailing
+// separator except at a drive root).
+std::string ProgramFolder();
+
+}  // namespace pemka

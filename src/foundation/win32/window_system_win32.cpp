@@ -1,0 +1,190 @@
+#include "foundation/win32/window_system_win32.h"
+
+#include <windows.h>
+
+#include "formkit/text.h"
+#include "foundation/win_constants.h"
+
+namespace pemka {
+namespace {
+
+static_assert(win::kWsCaption == WS_CAPTION && win::kWsThickFrame == WS_THICKFRAME &&
+              win::kWsExLayered == WS_EX_LAYERED && win::kGwHwndNext == GW_HWNDNEXT &&
+              win::kSwpAsyncWindowPos == SWP_ASYNCWINDOWPOS && win::kLwaAlpha == LWA_ALPHA &&
+              win::kScMaximize == SC_MAXIMIZE && win::kEmLimitText == EM_LIMITTEXT &&
+              win::kIdYes == IDYES && win::kMbIconError == MB_ICONERROR &&
+              win::kColorBtnFace == COLOR_BTNFACE && win::kGwlExStyle == GWL_EXSTYLE);
+
+HWND H(WindowHandle h) { return reinterpret_cast<HWND>(h); }
+WindowHandle W(HWND h) { return reinterpret_cast<WindowHandle>(h); }
+
+// Functions that older systems lack are looked up by name at their first use.
+template <typename F>
+F User32(const char* name) {
+  return reinterpret_cast<F>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+using SetLayeredFn = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
+using GetLayeredFn = BOOL(WINAPI*)(HWND, COLORREF*, BYTE*, DWORD*);
+using IsHungFn = BOOL(WINAPI*)(HWND);
+using DwmGetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
+
+constexpr DWORD kDwmCloaked = 14;  // DWMWA_CLOAKED
+
+}  // namespace
+
+WindowHandle Win32WindowSystem::WindowFromPoint(Point p) {
+  return W(::WindowFromPoint(POINT{p.x, p.y}));
+}
+
+Point Win32WindowSystem::GetCursorPos() {
+  POINT p{};
+  ::GetCursorPos(&p);
+  return {p.x, p.y};
+}
+
+WindowHandle Win32WindowSystem::GetParent(WindowHandle h) { return W(::GetParent(H(h))); }
+
+WindowHandle Win32WindowSystem::GetWindow(WindowHandle h, unsigned relation) {
+  return W(::GetWindow(H(h), relation));
+}
+
+WindowHandle Win32WindowSystem::GetDesktopWindow() { return W(::GetDesktopWindow()); }
+
+WindowHandle Win32WindowSystem::FindWindowByTitle(const std::string& title) {
+  std::u16string wide = formkit::ToUtf16(title);
+  return W(::FindWindowW(nullptr, reinterpret_cast<const wchar_t*>(wide.c_str())));
+}
+
+bool Win32WindowSystem::IsWindow(WindowHandle h) { return ::IsWindow(H(h)) != FALSE; }
+
+bool Win32WindowSystem::IsWindowVisible(WindowHandle h) { return ::IsWindowVisible(H(h)) != FALSE; }
+
+bool Win32WindowSystem::IsForeignWindow(WindowHandle h) {
+  DWORD pid = 0;
+  if (!::GetWindowThreadProcessId(H(h), &pid)) return false;
+  return pid != ::GetCurrentProcessId();
+}
+
+bool Win32WindowSystem::IsCloaked(WindowHandle h) {
+  static const auto get = [] {
+    HMODULE dwm = ::LoadLibraryW(L"dwmapi.dll");
+    return dwm ? reinterpret_cast<DwmGetWindowAttributeFn>(
+                     reinterpret_cast<void*>(::GetProcAddress(dwm, "DwmGetWindowAttribute")))
+               : nullptr;
+  }();
+  if (!get) return false;
+  DWORD cloaked = 0;
+  if (FAILED(get(H(h), kDwmCloaked, &cloaked, sizeof cloaked))) return false;
+  return cloaked != 0;
+}
+
+bool Win32WindowSystem::IsHungAppWindow(WindowHandle h) {
+  static const auto isHung = User32<IsHungFn>("IsHungAppWindow");
+  return isHung && isHung(H(h));
+}
+
+Rect Win32WindowSystem::GetWindowRect(WindowHandle h) {
+  RECT r{};
+  if (!::GetWindowRect(H(h), &r)) return {};
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+std::int32_t Win32WindowSystem::GetWindowLongValue(WindowHandle h, int index) {
+  return ::GetWindowLongW(H(h), index);
+}
+
+// For another program's window this reads the title the system keeps, without sending a
+// message, so a hung window cannot block it.
+std::string Win32WindowSystem::GetWindowTextUtf8(WindowHandle h) {
+  int length = ::GetWindowTextLengthW(H(h));
+  if (length <= 0) return {};
+  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+  int n = ::GetWindowTextW(H(h), reinterpret_cast<wchar_t*>(text.data()), length + 1);
+  text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return formkit::ToUtf8(text);
+}
+
+bool Win32WindowSystem::IsZoomed(WindowHandle h) { return ::IsZoomed(H(h)) != FALSE; }
+bool Win32WindowSystem::IsIconic(WindowHandle h) { return ::IsIconic(H(h)) != FALSE; }
+
+bool Win32WindowSystem::SetWindowPos(WindowHandle h, std::intptr_t insertAfter, std::int32_t x,
+                                     std::int32_t y, std::int32_t cx, std::int32_t cy,
+                                     std::uint32_t flags) {
+  // Moving a hung window of another program would wait for it to answer; let the system post
+  // the change to it instead.
+  if (IsForeignWindow(h) && IsHungAppWindow(h)) flags |= SWP_ASYNCWINDOWPOS;
+  return ::SetWindowPos(H(h), reinterpret_cast<HWND>(insertAfter), x, y, cx, cy, flags) != FALSE;
+}
+
+bool Win32WindowSystem::MoveWindow(WindowHandle h, std::int32_t x, std::int32_t y, std::int32_t cx,
+                                   std::int32_t cy, bool repaint) {
+  return ::MoveWindow(H(h), x, y, cx, cy, repaint) != FALSE;
+}
+
+Point Win32WindowSystem::ScreenToClient(WindowHandle h, Point screen) {
+  POINT p{screen.x, screen.y};
+  ::ScreenToClient(H(h), &p);
+  return {p.x, p.y};
+}
+
+bool Win32WindowSystem::ShowWindow(WindowHandle h, int command) {
+  return ::ShowWindow(H(h), command) != FALSE;
+}
+
+bool Win32WindowSystem::OpenIcon(WindowHandle h) { return ::OpenIcon(H(h)) != FALSE; }
+
+bool Win32WindowSystem::SetForegroundWindow(WindowHandle h) {
+  return ::SetForegroundWindow(H(h)) != FALSE;
+}
+
+std::int32_t Win32WindowSystem::SetWindowLongValue(WindowHandle h, int index, std::int32_t value) {
+  return ::SetWindowLongW(H(h), index, value);
+}
+
+std::optional<std::intptr_t> Win32WindowSystem::SendMessageBounded(WindowHandle h,
+                                                                   std::uint32_t message,
+                                                                   std::uintptr_t wParam,
+                                                                   std::intptr_t lParam,
+                                                                   std::uint32_t timeoutMs) {
+  DWORD_PTR result = 0;
+  if (!::SendMessageTimeoutW(H(h), message, wParam, lParam, SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                             timeoutMs, &result))
+    return std::nullopt;
+  return static_cast<std::intptr_t>(result);
+}
+
+bool Win32WindowSystem::SetLayeredWindowAttributes(WindowHandle h, std::uint32_t colorKey,
+                                                   std::uint8_t alpha, std::uint32_t flags) {
+  static const auto set = User32<SetLayeredFn>("SetLayeredWindowAttributes");
+  return set && set(H(h), colorKey, alpha, flags);
+}
+
+std::optional<LayeredAttributes> Win32WindowSystem::GetLayeredWindowAttributes(WindowHandle h) {
+  static const auto get = User32<GetLayeredFn>("GetLayeredWindowAttributes");
+  COLORREF key = 0;
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  if (!get || !get(H(h), &key, &alpha, &flags)) return std::nullopt;
+  return LayeredAttributes{key, alpha, flags};
+}
+
+Rect Win32WindowSystem::GetWorkArea() {
+  RECT r{};
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+Rect Win32WindowSystem::GetScreenRect() {
+  return {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+}
+
+std::int32_t Win32WindowSystem::GetOsMajorVersion() {
+  OSVERSIONINFOA info{};
+  info.dwOSVersionInfoSize = 148;
+  ::GetVersionExA(&info);
+  return static_cast<std::int32_t>(info.dwMajorVersion);
+}
+
+}  // namespace pemka

@@ -1,0 +1,46 @@
+// The window system on the real Win32 interface.
+#pragma once
+
+#include "foundation/window_system.h"
+
+namespace pemka {
+
+class Win32WindowSystem final : public WindowSystem {
+ public:
+  WindowHandle WindowFromPoint(Point screen) override;
+  Point GetCursorPos() override;
+  WindowHandle GetParent(WindowHandle h) override;
+  WindowHandle GetWindow(WindowHandle h, unsigned relation) override;
+  WindowHandle GetDesktopWindow() override;
+  WindowHandle FindWindowByTitle(const std::string& title) override;
+  bool IsWindow(WindowHandle h) override;
+  bool IsWindowVisible(WindowHandle h) override;
+  bool IsForeignWindow(WindowHandle h) override;
+  bool IsCloaked(WindowHandle h) override;
+  bool IsHungAppWindow(WindowHandle h) override;
+  Rect GetWindowRect(WindowHandle h) override;
+  std::int32_t GetWindowLongValue(WindowHandle h, int index) override;
+  std::string GetWindowTextUtf8(WindowHandle h) override;
+  bool IsZoomed(WindowHandle h) override;
+  bool IsIconic(WindowHandle h) override;
+  bool SetWindowPos(WindowHandle h, std::intptr_t insertAfter, std::int32_t x, std::int32_t y,
+                    std::int32_t cx, std::int32_t cy, std::uint32_t flags) override;
+  bool MoveWindow(WindowHandle h, std::int32_t x, std::int32_t y, std::int32_t cx, std::int32_t cy,
+                  bool repaint) override;
+  Point ScreenToClient(WindowHandle h, Point screen) override;
+  bool ShowWindow(WindowHandle h, int command) override;
+  bool OpenIcon(WindowHandle h) override;
+  bool SetForegroundWindow(WindowHandle h) override;
+  std::int32_t SetWindowLongValue(WindowHandle h, int index, std::int32_t value) override;
+  std::optional<std::intptr_t> SendMessageBounded(WindowHandle h, std::uint32_t message,
+                                                  std::uintptr_t wParam, std::intptr_t lParam,
+                                                  std::uint32_t timeoutMs) override;
+  bool SetLayeredWindowAttributes(WindowHandle h, std::uint32_t colorKey, std::uint8_t alpha,
+                                  std::uint32_t flags) override;
+  std::optional<LayeredAttributes> GetLayeredWindowAttributes(WindowHandle h) override;
+  Rect GetWorkArea() override;
+  Rect GetScreenRect() override;
+  std::int32_t GetOsMajorVersion() override;
+};
+
+}  // namespace pemka
