@@ -1,0 +1,132 @@
+// option.ini through the system's profile functions, and the program's own reader (used by the
+// Linux build) reading the same tricky files to the same values.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/ansi_text.h"
+#include "foundation/ini_option_file.h"
+#include "foundation/win32/profile_option_file_win32.h"
+
+namespace pemka {
+namespace {
+
+class OptionFileTest : public ::testing::Test {
+ protected:
+  std::filesystem::path dir;
+  void SetUp() override {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    dir = std::filesystem::path(temp) / (L"pemka-option-" + std::to_wstring(GetCurrentProcessId()) +
+                                         L"-" + std::to_wstring(GetTickCount()));
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+  std::filesystem::path Write(const std::string& name, const std::string& bytes) {
+    auto p = dir / name;
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p;
+  }
+  static std::string Utf8Path(const std::filesystem::path& p) {
+    auto u8 = p.u8string();
+    return std::string(u8.begin(), u8.end());
+  }
+  std::string Bytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+};
+
+TEST_F(OptionFileTest, TheSystemAndTheProgramsOwnReaderReadTrickyFilesAlike) {
+  const std::string longValue(1500, 'v');
+  const std::string file =
+      "; a comment\r\n"
+      "[ app ]\r\n"
+      "  select  =  2  \r\n"
+      "QUOTED=\"  padded  \"\r\n"
+      "SINGLE='x'\r\n"
+      "HALF=\"open\r\n"
+      "EMPTY=\r\n"
+      "NOVALUE\r\n"
+      "DUP=first\r\n"
+      "dup=second\r\n"
+      ";HIDDEN=1\r\n"
+      "INLINE=1 ; not a comment\r\n"
+      "LONG=" +
+      longValue +
+      "\r\n"
+      "JA=" +
+      Utf8ToAnsi("幅と高さ") +
+      "\r\n"
+      "[APP]\r\n"
+      "LATER=from the second section\r\n"
+      "[Tab]\r\n"
+      "T=a\tb\r\n"
+      "[LAST]\r\n"
+      "NOEOL=yes";
+  auto path = Write("tricky.ini", file);
+  ProfileOptionFile system(Utf8Path(path));
+  IniOptionFile own(path);
+  struct Key {
+    const char* section;
+    const char* key;
+  } keys[] = {{"APP", "SELECT"},  {"app", "Select"},    {"APP", "QUOTED"},  {"APP", "SINGLE"},
+              {"APP", "HALF"},    {"APP", "EMPTY"},     {"APP", "NOVALUE"}, {"APP", "DUP"},
+              {"APP", "HIDDEN"},  {"APP", "INLINE"},    {"APP", "LONG"},    {"APP", "JA"},
+              {"APP", "LATER"},   {"TAB", "T"},         {"LAST", "NOEOL"},  {"NONE", "X"},
+              {"APP", "MISSING"}, {" APP ", " SELECT "}};
+  for (const Key& k : keys) {
+    std::string expected = system.ReadOptionValue(k.section, k.key);
+    EXPECT_EQ(own.ReadOptionValue(k.section, k.key), expected) << "[" << k.section << "] " << k.key;
+  }
+  EXPECT_EQ(system.ReadOptionValue("APP", "SELECT"), "2");
+  EXPECT_EQ(system.ReadOptionValue("APP", "LONG"), std::string(1023, 'v'));
+  EXPECT_EQ(system.ReadOptionValue("APP", "JA"), "幅と高さ");
+}
+
+TEST_F(OptionFileTest, WritesKeepTheAnsiCodePageAndReadBack) {
+  auto path = dir / "option.ini";
+  ProfileOptionFile file(Utf8Path(path));
+  EXPECT_EQ(file.ReadOptionValue("APP", "SELECT"), "");  // no file yet
+  file.WriteOptionValue("EXCLAMATIONDIALOG", "COMPULSION", "0");
+  file.WriteOptionValue("APP", "WIDTH", "幅");
+  file.WriteOptionValue("BORDER", "BORDER_COLOR", "&HFF");
+  file.WriteOptionValue("APP", "WIDTH", "640");
+  file.WriteOptionValue("APP", "HEIGHT", "高さ");
+  EXPECT_EQ(file.ReadOptionValue("APP", "WIDTH"), "640");
+  EXPECT_EQ(file.ReadOptionValue("APP", "HEIGHT"), "高さ");
+  EXPECT_EQ(file.ReadOptionValue("BORDER", "BORDER_COLOR"), "&HFF");
+  std::string bytes = Bytes(path);
+  EXPECT_NE(bytes.find("HEIGHT=" + Utf8ToAnsi("高さ")), std::string::npos) << bytes;
+  // The program's own reader reads what the system wrote.
+  IniOptionFile own(path);
+  EXPECT_EQ(own.ReadOptionValue("APP", "HEIGHT"), "高さ");
+  EXPECT_EQ(own.ReadOptionValue("EXCLAMATIONDIALOG", "COMPULSION"), "0");
+}
+
+TEST_F(OptionFileTest, AFolderNameOutsideTheAnsiCodePageStillWorks) {
+  auto sub = dir / L"Ünïcødé ✓";
+  std::filesystem::create_directories(sub);
+  ProfileOptionFile file(Utf8Path(sub / "option.ini"));
+  file.WriteOptionValue("APP", "SELECT", "2");
+  EXPECT_EQ(file.ReadOptionValue("APP", "SELECT"), "2");
+}
+
+TEST(ProgramFolder, IsTheFolderOfTheRunningExecutable) {
+  std::string folder = ProgramFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_NE(folder.back(), '\\');
+  wchar_t exe[MAX_PATH];
+  GetModuleFileNameW(nullptr, exe, MAX_PATH);
+  EXPECT_EQ(std::filesystem::path(exe).parent_path(),
+            std::filesystem::path(std::u8string(folder.begin(), folder.end())));
+}
+
+}  // namespace
+}  // namespace pemka
