@@ -108,11 +108,12 @@ void OptionButton::UserSelect() {
 }
 
 void TextBox::SetText(std::string text) {
-  if (text == text_) return;
-  text_ = std::move(text);
-  selStart_ = TextLength();
-  selLength_ = 0;
-  Notify(Property::Text);
+  if (text != text_) {
+    text_ = std::move(text);
+    selStart_ = TextLength();
+    selLength_ = 0;
+    Notify(Property::Text);
+  }
   Fire(onChange);
 }
 

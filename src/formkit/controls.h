@@ -247,7 +247,10 @@ class OptionButton final : public Control {
 class TextBox final : public Control {
  public:
   explicit TextBox(std::string name) : Control(std::move(name), Kind::TextBox) {}
-  // A change of text runs onChange and puts the caret at the end of the new text.
+  // Every write of the text runs onChange, also one that leaves the text as it was: the edit
+  // control reports each write, and the size fields rely on it (writing a height equal to the
+  // one the ratio just computed still recomputes the width from it). A new text puts the caret
+  // at its end.
   void SetText(std::string text) override;
   void UserSetText(std::string text);
   std::function<void()> onChange;

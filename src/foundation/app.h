@@ -22,6 +22,8 @@ inline constexpr int kIdsWebAddress = 103;
 inline constexpr int kIdcPick = 101;
 inline constexpr int kIdcProhibited = 102;
 inline constexpr int kIdcHand = 103;
+inline constexpr int kIdiProgram = 1;  // the program icon
+inline constexpr int kIdbDragBackdrop = 201;  // the 64 x 64 picture behind the drag icon
 
 // "<name> v<major>.<minor><revision>": minor and revision stand side by side, so 2.1.2 reads
 // "v2.12". The running instance is found by this exact text.
@@ -32,6 +34,7 @@ constexpr bool LayeredWindowsAvailable(std::int32_t osMajorVersion) { return osM
 
 // Program-wide values: written once at start-up or by the options, read by several windows.
 struct ProgramState {
+  std::string productName;  // resource string 101
   std::string appTitle;
   bool flgLayered = false;
   bool flgTopMost = false;

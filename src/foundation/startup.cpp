@@ -3,7 +3,8 @@
 namespace pemka {
 
 bool Main(ProgramState& state, WindowSystem& windows, StartupHost& host) {
-  state.appTitle = ComposeAppTitle(host.LoadResourceString(kIdsProductName), kProgramVersion);
+  state.productName = host.LoadResourceString(kIdsProductName);
+  state.appTitle = ComposeAppTitle(state.productName, kProgramVersion);
   state.flgLayered = LayeredWindowsAvailable(windows.GetOsMajorVersion());
 
   if (host.AnotherInstanceRunning()) {

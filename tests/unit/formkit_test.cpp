@@ -48,13 +48,15 @@ TEST_F(ModelRules, CodeRunsTheHandlerOnlyWhenTheValueChanges) {
   EXPECT_FALSE(chk.SetValue(-1));
   EXPECT_EQ(chk.value(), 2);
 
+  // A text box is the exception: every write from code runs its change handler.
   auto& txt = form.textBox("txt");
   txt.SetText("640");
   txt.SetText("640");
-  txt.UserSetText("640");
-  EXPECT_EQ(runs["txt"], 1);
-  txt.UserSetText("64");
   EXPECT_EQ(runs["txt"], 2);
+  txt.UserSetText("640");
+  EXPECT_EQ(runs["txt"], 2);
+  txt.UserSetText("64");
+  EXPECT_EQ(runs["txt"], 3);
 
   auto& lst = form.list("lst");
   for (const char* row : {"a", "b", "c"}) lst.AddItem(row);

@@ -1,0 +1,191 @@
+#include "adjustment/size_specification.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "formhelpers/input_helpers.h"
+#include "foundation/option_value.h"
+#include "foundation/win_constants.h"
+
+namespace pemka {
+
+const char* const kResolutionRows[5] = {"VGA   640*480", "SVGA  800*600", "XGA   1024*768",
+                                        "SXGA  1280*1024", "UXGA  1600*1200"};
+const char* const kPatternRows[4] = {"縦 2分の1", "横 2分の1", "全体の4分の1",
+                                     "デスクトップの大きさ"};
+const char* const kVgaQuestion =
+    "幅を元に、比率を計算します。よろしいですか？\r\n\r\n"
+    "※ [ いいえ(N) ]で、高さを元に比率計算します。";
+
+std::optional<double> WholeValue(std::string_view text) {
+  auto n = ParseNumber(text);
+  if (!n) return std::nullopt;
+  return RoundHalfEven(*n);
+}
+
+std::string NumberText(double value) {
+  char buffer[64];
+  if (std::floor(value) == value)
+    std::snprintf(buffer, sizeof buffer, "%.0f", value);
+  else
+    std::snprintf(buffer, sizeof buffer, "%.1f", value);
+  return buffer;
+}
+
+SizeSpecification::SizeSpecification(formkit::Form& form, MainState& state,
+                                     const ProgramState& program, WindowSystem& windows)
+    : form_(form), state_(state), program_(program), windows_(windows) {}
+
+void SizeSpecification::Wire() {
+  for (int i = 0; i < 3; ++i)
+    form_.option("optSelect(" + std::to_string(i) + ")").onClick = [this, i] { SizeModeClick(i); };
+  form_.list("lstResolution").onClick = [this] { ResolutionClick(); };
+  form_.list("lstPattern").onClick = [this] { PatternClick(); };
+  form_.check("chkVGA").onClick = [this] { VgaClick(); };
+  for (const char* name : {"txtWidth", "txtHeight"}) {
+    auto& box = form_.textBox(name);
+    box.SetMaxLength(4);
+    box.onKeyPress = [](int& key) {
+      key = NumericKeyFilter(static_cast<std::int16_t>(key), false);
+    };
+    box.onGotFocus = [&box] { SelectAllText(box); };
+    box.onLostFocus = [this, &box] { ValidateField(box); };
+  }
+  form_.textBox("txtWidth").onChange = [this] { WidthChange(); };
+  form_.textBox("txtHeight").onChange = [this] { HeightChange(); };
+}
+
+void SizeSpecification::FillResolutionRows() {
+  for (const char* row : kResolutionRows) form_.list("lstResolution").AddItem(row);
+}
+
+void SizeSpecification::FillPatternRows() {
+  for (const char* row : kPatternRows) form_.list("lstPattern").AddItem(row);
+}
+
+void SizeSpecification::SizeModeClick(int index) {
+  bool typed = index == 0, resolution = index == 1, pattern = index == 2;
+  SetControlEnabled(form_.textBox("txtWidth"), typed);
+  SetControlEnabled(form_.textBox("txtHeight"), typed);
+  form_.check("chkVGA").SetEnabled(typed);
+  SetControlEnabled(form_.list("lstResolution"), resolution);
+  SetControlEnabled(form_.list("lstPattern"), pattern);
+  if (resolution) ResolutionClick();
+  if (pattern) PatternClick();
+
+  if (pattern) {
+    form_.check("chkCompulsion").SetEnabled(false);
+    form_.check("chkMaxMin(0)").SetEnabled(false);
+    form_.check("chkMaxMin(1)").SetEnabled(false);
+  } else {
+    form_.check("chkCompulsion").SetEnabled(!form_.check("chkNoChangeWindowSize").checked());
+    if (compulsionClick) compulsionClick();
+  }
+}
+
+void SizeSpecification::ResolutionClick() {
+  auto& list = form_.list("lstResolution");
+  std::string row = list.List(list.listIndex());
+  auto blank = row.rfind(' ');
+  std::string sizes = blank == std::string::npos ? row : row.substr(blank + 1);
+  auto star = sizes.find('*');
+  if (list.listIndex() >= 0 && star != std::string::npos) {
+    state_.flgSettingHeight = true;
+    state_.flgSettingWidth = true;
+    form_.textBox("txtWidth").SetText(sizes.substr(0, star));
+    form_.textBox("txtHeight").SetText(sizes.substr(star + 1));
+  }
+  state_.flgSettingHeight = false;
+  state_.flgSettingWidth = false;
+  state_.restoreFailure = false;
+}
+
+void SizeSpecification::PatternClick() {
+  Rect work = windows_.GetWorkArea();
+  double w = work.Width(), h = work.Height();
+  double width, height;
+  switch (form_.list("lstPattern").listIndex()) {
+    case 0:
+      width = w / 2, height = h;
+      break;
+    case 1:
+      width = w, height = h / 2;
+      break;
+    case 2:
+      width = w / 2, height = h / 2;
+      break;
+    case 3:
+      width = w, height = h;
+      break;
+    default:
+      return;
+  }
+  form_.textBox("txtWidth").SetText(NumberText(width));
+  form_.textBox("txtHeight").SetText(NumberText(height));
+}
+
+namespace {
+
+// The change routine of one field; `other` receives the ratio computed from it.
+void FieldChange(formkit::Form& form, formkit::TextBox& box, formkit::TextBox& other, bool& ownFlag,
+                 bool& otherFlag, double ratio) {
+  if (box.text().empty()) {
+    box.SetText("0");
+    SelectAllText(box);
+  }
+  auto& vga = form.check("chkVGA");
+  if (ownFlag || !vga.checked() || !vga.enabled()) return;
+  // Text that is not a number (pasted) gives no ratio to follow.
+  auto value = WholeValue(box.text());
+  if (!value) return;
+  otherFlag = true;
+  other.SetText(NumberText(RoundHalfEven(*value * ratio)));
+  otherFlag = false;
+}
+
+}  // namespace
+
+void SizeSpecification::WidthChange() {
+  FieldChange(form_, form_.textBox("txtWidth"), form_.textBox("txtHeight"), state_.flgSettingWidth,
+              state_.flgSettingHeight, 3.0 / 4.0);
+}
+
+void SizeSpecification::HeightChange() {
+  FieldChange(form_, form_.textBox("txtHeight"), form_.textBox("txtWidth"), state_.flgSettingHeight,
+              state_.flgSettingWidth, 4.0 / 3.0);
+}
+
+void SizeSpecification::VgaClick() {
+  auto& vga = form_.check("chkVGA");
+  if (!vga.checked() || state_.flgLoading) return;
+  const std::string& width = form_.textBox("txtWidth").text();
+  const std::string& height = form_.textBox("txtHeight").text();
+  if (width == "0" && height == "0") {
+    ResolutionClick();
+    return;
+  }
+  if (width == "0") {
+    HeightChange();
+    return;
+  }
+  if (height == "0") {
+    WidthChange();
+    return;
+  }
+  auto w = WholeValue(width), h = WholeValue(height);
+  if (w && h && *h == *w / 4 * 3) return;
+  int answer =
+      form_.MsgBox(kVgaQuestion, win::kMbYesNoCancel | win::kMbIconQuestion, program_.appTitle);
+  if (answer == win::kIdYes)
+    WidthChange();
+  else if (answer == win::kIdNo)
+    HeightChange();
+  else
+    vga.SetValue(0);
+}
+
+void SizeSpecification::ValidateField(formkit::TextBox& box) {
+  if (auto value = WholeValue(box.text())) box.SetText(NumberText(*value));
+}
+
+}  // namespace pemka

@@ -1,0 +1,57 @@
+// The size group: three size modes (typed numbers with an optional 4:3 ratio, a resolution
+// table, a pattern of the desktop work area) whose result always stands as text in txtWidth and
+// txtHeight.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "formkit/form.h"
+#include "foundation/app.h"
+#include "foundation/window_system.h"
+#include "mainwindow/main_state.h"
+
+namespace pemka {
+
+// The field's text as a number rounded to the nearest whole number, a half to the even
+// neighbour; nullopt when the text is not a number.
+std::optional<double> WholeValue(std::string_view text);
+// A number as the fields show it: whole numbers without a fraction, halves with one decimal.
+std::string NumberText(double value);
+
+extern const char* const kResolutionRows[5];
+extern const char* const kPatternRows[4];
+extern const char* const kVgaQuestion;
+
+class SizeSpecification {
+ public:
+  SizeSpecification(formkit::Form& form, MainState& state, const ProgramState& program,
+                    WindowSystem& windows);
+
+  // Sets the handlers of the size controls and their fixed properties.
+  void Wire();
+  // Load: the rows of both lists, in their order.
+  void FillResolutionRows();
+  void FillPatternRows();
+
+  void SizeModeClick(int index);  // Click of optSelect(index)
+  void ResolutionClick();
+  void PatternClick();
+  void WidthChange();
+  void HeightChange();
+  void VgaClick();
+  void ValidateField(formkit::TextBox& box);
+
+  // The Click routine of chkCompulsion, run after a size mode switched the forced-resize box.
+  std::function<void()> compulsionClick;
+
+ private:
+  formkit::Form& form_;
+  MainState& state_;
+  const ProgramState& program_;
+  WindowSystem& windows_;
+};
+
+}  // namespace pemka

@@ -1,0 +1,353 @@
+#include "mainwindow/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "formkit/headless.h"
+#include "foundation/fake_desktop.h"
+#include "foundation/win_constants.h"
+#include "mainwindow/fake_tab_strip.h"
+#include "mainwindow/main_layout.h"
+
+namespace pemka {
+namespace {
+
+// Settings in memory, with every write recorded in order.
+class MemoryOptions final : public OptionFile {
+ public:
+  std::map<std::pair<std::string, std::string>, std::string> values;
+  std::vector<std::string> writes;
+  std::string ReadOptionValue(std::string_view s, std::string_view k) override {
+    auto it = values.find({std::string(s), std::string(k)});
+    return it == values.end() ? "" : it->second;
+  }
+  void WriteOptionValue(std::string_view s, std::string_view k, std::string_view v) override {
+    values[{std::string(s), std::string(k)}] = std::string(v);
+    writes.push_back(std::string(s) + "/" + std::string(k) + "=" + std::string(v));
+  }
+  int KeysIn(const std::string& section) const {
+    int n = 0;
+    for (auto& [key, value] : values) n += key.first == section;
+    return n;
+  }
+  void Set(const std::string& s, const std::string& k, const std::string& v) { values[{s, k}] = v; }
+};
+
+class MainFormTest : public ::testing::Test {
+ protected:
+  ProgramState program{.productName = "Pemka", .appTitle = "Pemka v2.00", .flgLayered = true};
+  MemoryOptions options;
+  FakeDesktop desktop;
+  formkit::HeadlessBackend backend;
+  FakeTabStrip* tabs = nullptr;
+  std::unique_ptr<MainForm> main;
+  WindowHandle self = 0;
+  std::vector<std::string> reloads;
+  bool shown = false;
+
+  void SetUp() override {
+    main.reset();
+    options = MemoryOptions();
+    desktop = FakeDesktop();
+    backend = formkit::HeadlessBackend();
+    reloads.clear();
+    shown = false;
+    self = desktop.Add({.title = "",
+                        .style = 0x00CA0000,
+                        .rect = {100, 100, 833, 568},
+                        .visible = false,
+                        .foreign = false});
+    main = std::make_unique<MainForm>(program, options, desktop, backend, [this] {
+      auto t = std::make_unique<FakeTabStrip>();
+      tabs = t.get();
+      return t;
+    });
+    backend.Attach(main->form());
+    main->hooks.reloadWindowList = [this](const std::string& s) { reloads.push_back(s); };
+  }
+  void Load() {
+    main->Load(self, [this] { shown = true; });
+  }
+  formkit::Form& form() { return main->form(); }
+  std::string Text(const char* name) { return form().control(name).text(); }
+  int Check(const char* name) { return form().check(name).value(); }
+  bool Enabled(const char* name) { return form().control(name).enabled(); }
+  int SizeMode() { return form().option("optSelect(0)").group()->SelectedIndex(); }
+  // A complete, valid set of stored settings, as after a confirmed options dialog.
+  void StoreAll() {
+    options.Set("APP", "ALWAYSONTOP", "0");
+    options.Set("APP", "AUTORELOAD", "0");
+    options.Set("APP", "SELECT", "1");
+    options.Set("APP", "OPTION", "0");
+    options.Set("APP", "WIDTH", "800");
+    options.Set("APP", "HEIGHT", "600");
+    options.Set("APP", "RESOLUTION", "2");
+    options.Set("APP", "PATTERN", "3");
+    for (const char* k : {"MAXIMIZED", "MINIMIZED", "VGA", "MOVE0", "CENTERING"})
+      options.Set("APP", k, "0");
+  }
+};
+
+TEST_F(MainFormTest, FirstStartWritesTheSixDefaultsAndComesUpInResolutionMode) {
+  Load();
+  EXPECT_EQ(options.writes, (std::vector<std::string>{
+                                "EXCLAMATIONDIALOG/COMPULSION=0", "EXCLAMATIONDIALOG/ALWAYSTOP=0",
+                                "EXCLAMATIONDIALOG/TRANCEPARENT=0", "AUTORELOAD/RELOADSECOND=1",
+                                "BORDER/BORDER_WIDTH=2", "BORDER/BORDER_COLOR=255"}));
+  EXPECT_EQ(tabs->SelectedItem(), 1);
+  EXPECT_TRUE(form().control("fraSelType(1)").visible());
+  EXPECT_FALSE(form().control("fraSelType(2)").visible());
+  EXPECT_EQ(SizeMode(), 1);
+  EXPECT_EQ(form().list("lstResolution").listIndex(), 0);
+  EXPECT_EQ(Text("txtWidth"), "640");
+  EXPECT_EQ(Text("txtHeight"), "480");
+  EXPECT_FALSE(desktop.GetWindowLongValue(self, win::kGwlExStyle) & win::kWsExTopmost);
+  EXPECT_TRUE(desktop.GetWindowLongValue(self, win::kGwlExStyle) & win::kWsExLayered);
+  ASSERT_TRUE(desktop.At(self).layered);
+  EXPECT_EQ(desktop.At(self).layered->alpha, 255);
+  EXPECT_TRUE(desktop.IsWindowVisible(self));  // shown by the topmost step
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(form().caption, "Pemka v2.00");
+  EXPECT_EQ(program.lngBorderWidth, 2);
+  EXPECT_EQ(program.lngBorderColor, 255);
+  EXPECT_EQ(form().timer("Timer1").interval(), 1000);
+  EXPECT_FALSE(form().timer("Timer1").enabled());
+  EXPECT_EQ(Text("txtLevel"), "255");
+  EXPECT_EQ(form().textBox("txtLevel").maxLength(), 3);
+  EXPECT_EQ(form().item("imgTarget").picture(), kIdcPick);
+  EXPECT_EQ(form().item("imgIcon").mouseIcon(), kIdcHand);
+  EXPECT_EQ(Text("lblKaisetsu"), kKaisetsuText);
+  EXPECT_FALSE(main->state().flgLoading);
+  ASSERT_FALSE(backend.pointers.empty());
+  EXPECT_EQ(backend.pointers.back(), formkit::Pointer::Default);
+  EXPECT_TRUE(backend.messageBoxes.empty());
+}
+
+TEST_F(MainFormTest, TheTabStripIsCreatedWithTwoTabsAndThePagesLieOverItsDisplayArea) {
+  Load();
+  EXPECT_EQ(tabs->createdStyle, 0x54001040);
+  EXPECT_EQ(tabs->tabs, (std::vector<std::string>{"ウィンドウをドラッグ＆ドロップで指定",
+                                                  "ウィンドウ一覧から指定"}));
+  // picTab at (8, 8, 345, 373), display area inset (2, 21, 2, 2): each page 2 pixels further
+  // left and wider than that area.
+  for (const char* page : {"fraSelType(1)", "fraSelType(2)"}) {
+    EXPECT_EQ(form().control(page).bounds(), (formkit::Rect96{8, 29, 343, 350})) << page;
+    EXPECT_FALSE(form().control(page).border());
+  }
+}
+
+// Without "ALWAYSONTOP" (the options never confirmed) the stored size mode never comes back.
+TEST_F(MainFormTest, ARestoreFailureBringsBackTheResolutionModeWithItsFirstRow) {
+  StoreAll();
+  options.values.erase({"APP", "ALWAYSONTOP"});
+  options.Set("APP", "OPTION", "2");
+  options.Set("APP", "PATTERN", "3");
+  Load();
+  EXPECT_EQ(SizeMode(), 1);
+  EXPECT_EQ(form().list("lstResolution").listIndex(), 0);
+  EXPECT_EQ(Text("txtWidth"), "640");
+  EXPECT_EQ(Text("txtHeight"), "480");
+}
+
+TEST_F(MainFormTest, WithEveryKeyValidTheStoredModeAndValueComeBack) {
+  struct Case {
+    const char* option;
+    const char* key;
+    const char* value;
+    std::string width, height;
+  } cases[] = {{"0", "WIDTH", "1366", "1366", "600"},
+               {"1", "RESOLUTION", "3", "1280", "1024"},
+               {"2", "PATTERN", "2", "683", "369"}};
+  for (const Case& c : cases) {
+    SetUp();
+    StoreAll();
+    options.Set("APP", "OPTION", c.option);
+    options.Set("APP", c.key, c.value);
+    Load();
+    EXPECT_EQ(SizeMode(), c.option[0] - '0') << c.option;
+    EXPECT_EQ(Text("txtWidth"), c.width) << c.option;
+    EXPECT_EQ(Text("txtHeight"), c.height) << c.option;
+  }
+}
+
+TEST_F(MainFormTest, TypedSizesWithTheRatioBoxComeBackRecomputedFromTheHeight) {
+  StoreAll();
+  options.Set("APP", "WIDTH", "1366");
+  options.Set("APP", "HEIGHT", "1024");
+  options.Set("APP", "VGA", "1");
+  Load();
+  EXPECT_EQ(Text("txtWidth"), "1365");
+  EXPECT_EQ(Text("txtHeight"), "1024");
+  EXPECT_TRUE(backend.messageBoxes.empty());  // no question while loading
+}
+
+TEST_F(MainFormTest, AFailedReadLaterInTheLoadAlsoFallsBackToTheResolutionMode) {
+  const std::pair<const char*, const char*> broken[] = {
+      {"AUTORELOAD", "7"}, {"MAXIMIZED", "x"}, {"ALWAYSONTOP", "yes"}, {"SELECT", "two"}};
+  for (auto [key, value] : broken) {
+    SetUp();
+    StoreAll();
+    options.Set("APP", "OPTION", "0");
+    options.Set("APP", key, value);
+    Load();
+    EXPECT_EQ(SizeMode(), 1) << key;
+    EXPECT_EQ(Text("txtWidth"), "640") << key;
+  }
+}
+
+TEST_F(MainFormTest, StoredTabSelection) {
+  struct Case {
+    const char* stored;  // nullptr: absent
+    int tab;
+  } cases[] = {{"2", 2}, {"0", 1}, {"", 1}, {nullptr, 1}, {"7", 1}, {"1", 1}};
+  for (const Case& c : cases) {
+    SetUp();
+    if (c.stored) options.Set("APP", "SELECT", c.stored);
+    options.Set("APP", "AUTORELOAD", "1");
+    Load();
+    EXPECT_EQ(tabs->SelectedItem(), c.tab) << (c.stored ? c.stored : "absent");
+    EXPECT_EQ(form().control("fraSelType(2)").visible(), c.tab == 2);
+    EXPECT_EQ(form().timer("Timer1").enabled(), c.tab == 2);
+    EXPECT_EQ(reloads.size(), c.tab == 2 ? 1u : 0u);  // the list tab builds its list
+  }
+}
+
+TEST_F(MainFormTest, ClosingWritesThePositionAndTheTwelveKeysOfTheControls) {
+  Load();
+  desktop.SetWindowPos(self, 0, -20, 40, 0, 0, win::kSwpNoSize);
+  desktop.ShowWindow(self, win::kSwMinimize);
+  options.writes.clear();
+  main->QueryUnload();
+  EXPECT_EQ(
+      options.writes,
+      (std::vector<std::string>{
+          "WINDOW/TOP=600", "WINDOW/LEFT=-300", "APP/SELECT=1", "APP/OPTION=1", "APP/WIDTH=640",
+          "APP/HEIGHT=480", "APP/RESOLUTION=0", "APP/PATTERN=0", "APP/MAXIMIZED=0",
+          "APP/MINIMIZED=0", "APP/VGA=0", "APP/MOVE0=0", "APP/CENTERING=0", "APP/AUTORELOAD=0"}));
+  EXPECT_EQ(options.KeysIn("APP"), 12);
+  EXPECT_EQ(options.ReadOptionValue("APP", "ALWAYSONTOP"), "");
+  EXPECT_FALSE(desktop.IsIconic(self));
+  EXPECT_EQ(main->tabStrip(), nullptr);
+}
+
+TEST_F(MainFormTest, TheNextStartComesBackAtTheSavedPosition) {
+  options.Set("WINDOW", "TOP", "-1500");
+  options.Set("WINDOW", "LEFT", "30007");
+  Load();
+  EXPECT_EQ(desktop.GetWindowRect(self).top, -100);
+  EXPECT_EQ(desktop.GetWindowRect(self).left, 2000);  // 2000.47 pixels, used off screen too
+}
+
+TEST_F(MainFormTest, OpacityFromTheOptionsWithUnusableLevelsGivingAnOpaqueWindow) {
+  struct Case {
+    const char* translucent;
+    const char* level;
+    int alpha;
+  } cases[] = {{"1", "128", 128}, {"1", "10", 10},    {"1", "9", 255},    {"1", "0", 255},
+               {"1", "300", 255}, {"1", "abc", 255},  {"1", "", 255},     {"0", "128", 255},
+               {"", "128", 255},  {"1", "&H80", 128}, {"1", "127.5", 128}};
+  for (const Case& c : cases) {
+    SetUp();
+    options.Set("APP", "TRANCEPARENT", c.translucent);
+    options.Set("APP", "TRANC_LEVEL", c.level);
+    Load();
+    ASSERT_TRUE(desktop.At(self).layered) << c.translucent << "/" << c.level;
+    EXPECT_EQ(desktop.At(self).layered->alpha, c.alpha) << c.translucent << "/" << c.level;
+  }
+}
+
+TEST_F(MainFormTest, WithoutLayeredWindowsTheStyleIsSetButNoOpacityAndNoTranslucencyBox) {
+  program.flgLayered = false;
+  Load();
+  EXPECT_TRUE(desktop.GetWindowLongValue(self, win::kGwlExStyle) & win::kWsExLayered);
+  EXPECT_FALSE(desktop.At(self).layered);
+  EXPECT_FALSE(Enabled("chkTransparent"));
+}
+
+TEST_F(MainFormTest, AlwaysOnTopComesBackFromTheOptions) {
+  options.Set("APP", "ALWAYSONTOP", "1");
+  Load();
+  EXPECT_TRUE(desktop.GetWindowLongValue(self, win::kGwlExStyle) & win::kWsExTopmost);
+  EXPECT_TRUE(program.flgTopMost);
+}
+
+TEST_F(MainFormTest, MaximiseAndMinimiseNeverSurviveARestart) {
+  StoreAll();
+  options.Set("APP", "MAXIMIZED", "1");
+  options.Set("APP", "MOVE0", "1");
+  Load();
+  EXPECT_EQ(Check("chkMaxMin(0)"), 0);
+  EXPECT_FALSE(Enabled("chkMaxMin(0)"));
+  EXPECT_EQ(Check("chkMove0"), 1);
+}
+
+TEST_F(MainFormTest, EscAndCtrlZWithEachModifierCombination) {
+  Load();
+  int undoClicks = 0;
+  form().item("cmdUndo").onClick = [&] { ++undoClicks; };
+  form().control("lblWinTitle").SetText("title");
+  main->state().flgValidTarget = true;
+  for (int shift = 0; shift < 8; ++shift) main->KeyDown('Z', shift);
+  EXPECT_EQ(undoClicks, 0);  // the button is disabled
+  form().item("cmdUndo").SetEnabled(true);
+  for (int shift = 0; shift < 8; ++shift) main->KeyDown('Z', shift);
+  EXPECT_EQ(undoClicks, 1);  // exactly Ctrl
+  main->KeyDown('Y', 2);
+  EXPECT_EQ(undoClicks, 1);
+  EXPECT_EQ(Text("lblWinTitle"), "title");
+  main->KeyDown(27, 1 | 4);
+  EXPECT_FALSE(main->state().flgValidTarget);
+  for (const char* label : {"lblWinTitle", "lblWinWidth", "lblWinHeight", "lblWinMaxMin"})
+    EXPECT_EQ(Text(label), "") << label;
+  main->Escape(90);
+  EXPECT_EQ(undoClicks, 1);
+}
+
+TEST_F(MainFormTest, TabSwitchEnablesForcedResizeOnlyOnTheDragTab) {
+  options.Set("EXCLAMATIONDIALOG", "COMPULSION", "1");
+  Load();
+  form().check("chkCompulsion").SetValue(1);
+  EXPECT_TRUE(Enabled("chkMaxMin(0)"));
+  tabs->UserSelect(2);
+  EXPECT_EQ(Check("chkCompulsion"), 0);
+  EXPECT_FALSE(Enabled("chkCompulsion"));
+  EXPECT_FALSE(Enabled("chkMaxMin(0)"));
+  EXPECT_FALSE(Enabled("chkMaxMin(1)"));
+  tabs->UserSelect(1);
+  EXPECT_TRUE(Enabled("chkCompulsion"));
+  EXPECT_FALSE(Enabled("chkMaxMin(0)"));  // until forced resize is checked again
+  form().check("chkCompulsion").SetValue(1);
+  tabs->UserSelect(2);
+  tabs->UserSelect(1);
+  EXPECT_FALSE(Enabled("chkMaxMin(1)"));
+}
+
+TEST_F(MainFormTest, TheTabSwitchEmptiesThePanelAndRunsTheTimerOnlyOnTheListTab) {
+  options.Set("APP", "AUTORELOAD", "1");
+  Load();
+  form().control("lblWinWidth").SetText("640");
+  EXPECT_FALSE(form().timer("Timer1").enabled());
+  tabs->UserSelect(2);
+  EXPECT_TRUE(form().timer("Timer1").enabled());
+  EXPECT_EQ(Text("lblWinWidth"), "");
+  tabs->UserSelect(1);
+  EXPECT_FALSE(form().timer("Timer1").enabled());
+  form().check("chkAutoReloadList").SetValue(0);
+  tabs->UserSelect(2);
+  EXPECT_FALSE(form().timer("Timer1").enabled());
+}
+
+TEST(MainLayout, ScalesEveryControlFromNinetySixDpi) {
+  EXPECT_EQ(formkit::Scale({0, 0, kMainClientWidth, kMainClientHeight}, 144),
+            (formkit::Rect96{0, 0, 1076, 644}));
+  for (const auto& spec : MainWindowControls()) {
+    auto scaled = formkit::Scale(spec.rect, 144);
+    EXPECT_EQ(scaled.x, formkit::MulDiv(spec.rect.x, 3, 2)) << spec.name;
+    EXPECT_EQ(scaled.width, formkit::MulDiv(spec.rect.width, 3, 2)) << spec.name;
+  }
+  EXPECT_EQ(formkit::Scale({364, 8, 345, 413}, 144), (formkit::Rect96{546, 12, 518, 620}));
+}
+
+}  // namespace
+}  // namespace pemka
