@@ -1,0 +1,24 @@
+// Questions about the desktop's windows, asked from the test process.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace pemka::e2e {
+
+// The top-level windows that belong to the process, in Z order.
+std::vector<HWND> TopLevelWindowsOf(DWORD pid, bool visibleOnly);
+// The visible top-level window of the process with exactly this title, or nullptr.
+HWND FindVisibleWindow(DWORD pid, const std::wstring& title);
+
+std::wstring WindowTitle(HWND hwnd);
+std::wstring ClassName(HWND hwnd);
+DWORD ProcessOf(HWND hwnd);
+DWORD ThreadOf(HWND hwnd);
+
+// True when the window's thread handles a message within the timeout (a hung window does not).
+bool Responds(HWND hwnd, DWORD timeoutMs);
+
+}  // namespace pemka::e2e

@@ -1,0 +1,94 @@
+#include "driver/input.h"
+
+#include <vector>
+
+namespace pemka::e2e {
+namespace {
+
+bool Send(std::vector<INPUT>& inputs) {
+  return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
+}
+
+INPUT MouseInput(DWORD flags, LONG x = 0, LONG y = 0) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dx = x;
+  in.mi.dy = y;
+  in.mi.dwFlags = flags;
+  return in;
+}
+
+INPUT KeyInput(WORD vk, WORD scan, DWORD flags) {
+  INPUT in{};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.wScan = scan;
+  in.ki.dwFlags = flags;
+  return in;
+}
+
+// SendInput's absolute coordinates run from 0 to 65535 across the virtual screen.
+INPUT MoveTo(POINT screen) {
+  int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  LONG x = static_cast<LONG>(((screen.x - left) * 65535LL + width / 2) / (width - 1));
+  LONG y = static_cast<LONG>(((screen.y - top) * 65535LL + height / 2) / (height - 1));
+  return MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK, x, y);
+}
+
+}  // namespace
+
+bool ClickAt(POINT screen, MouseButton button) {
+  DWORD down = button == MouseButton::kLeft ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN;
+  DWORD up = button == MouseButton::kLeft ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP;
+  std::vector<INPUT> inputs{MoveTo(screen), MouseInput(down), MouseInput(up)};
+  return Send(inputs);
+}
+
+bool DoubleClickAt(POINT screen) {
+  std::vector<INPUT> inputs{MoveTo(screen), MouseInput(MOUSEEVENTF_LEFTDOWN),
+                            MouseInput(MOUSEEVENTF_LEFTUP), MouseInput(MOUSEEVENTF_LEFTDOWN),
+                            MouseInput(MOUSEEVENTF_LEFTUP)};
+  return Send(inputs);
+}
+
+bool PressKeys(std::initializer_list<WORD> virtualKeys) {
+  std::vector<INPUT> inputs;
+  for (WORD vk : virtualKeys) {
+    inputs.push_back(KeyInput(vk, static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)), 0));
+  }
+  for (auto it = std::rbegin(virtualKeys); it != std::rend(virtualKeys); ++it) {
+    inputs.push_back(
+        KeyInput(*it, static_cast<WORD>(MapVirtualKeyW(*it, MAPVK_VK_TO_VSC)), KEYEVENTF_KEYUP));
+  }
+  return Send(inputs);
+}
+
+bool TypeText(const std::wstring& text) {
+  std::vector<INPUT> inputs;
+  for (wchar_t c : text) {
+    inputs.push_back(KeyInput(0, c, KEYEVENTF_UNICODE));
+    inputs.push_back(KeyInput(0, c, KEYEVENTF_UNICODE | KEYEVENTF_KEYUP));
+  }
+  return inputs.empty() || Send(inputs);
+}
+
+POINT CentreOf(HWND hwnd) {
+  RECT rc{};
+  GetWindowRect(hwnd, &rc);
+  return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+}
+
+bool BringToFront(HWND hwnd, Millis timeout) {
+  return WaitUntil(
+      [&] {
+        if (GetForegroundWindow() == hwnd) return true;
+        SetForegroundWindow(hwnd);
+        return GetForegroundWindow() == hwnd;
+      },
+      timeout, Millis(20));
+}
+
+}  // namespace pemka::e2e

@@ -1,0 +1,30 @@
+// Input as a user gives it: the pointer and the keyboard through SendInput. The effect arrives
+// later in the other process; callers wait for it with WaitUntil.
+#pragma once
+
+#include <windows.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "driver/wait.h"
+
+namespace pemka::e2e {
+
+enum class MouseButton { kLeft, kRight };
+
+// Moves the pointer to the screen point and clicks there.
+bool ClickAt(POINT screen, MouseButton button = MouseButton::kLeft);
+bool DoubleClickAt(POINT screen);
+// Presses the keys in order and releases them in reverse: {VK_CONTROL, 'Z'} is Ctrl+Z.
+bool PressKeys(std::initializer_list<WORD> virtualKeys);
+// Types the text character by character as Unicode key strokes.
+bool TypeText(const std::wstring& text);
+
+// The centre of a window's rectangle on the screen.
+POINT CentreOf(HWND hwnd);
+
+// Makes the window the foreground window and waits until it is.
+bool BringToFront(HWND hwnd, Millis timeout = kActionTimeout);
+
+}  // namespace pemka::e2e

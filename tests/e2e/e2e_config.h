@@ -1,0 +1,15 @@
+// What the end-to-end test program was told on its command line.
+#pragma once
+
+#include <string>
+
+namespace pemka::e2e {
+
+struct E2eConfig {
+  std::wstring pemkaDir;    // --pemka-dir=: the release folder holding Pemka.exe
+  std::wstring targetsExe;  // --targets=: pemka_targets.exe
+};
+
+const E2eConfig& Config();
+
+}  // namespace pemka::e2e

@@ -1,0 +1,159 @@
+// Pemka's start-up as a user sees it: the main window, the single running instance, and the
+// settings file a first start leaves behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "driver/desktop.h"
+#include "driver/files.h"
+#include "driver/input.h"
+#include "driver/session.h"
+#include "driver/targets_client.h"
+#include "e2e_config.h"
+
+namespace pemka::e2e {
+namespace {
+
+class StartupTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(session_.Ready()) << session_.Error(); }
+
+  // Starts Pemka and waits for its main window.
+  HWND StartFirst() {
+    first_ = session_.Start();
+    EXPECT_NE(first_, nullptr) << session_.Error();
+    if (!first_) return nullptr;
+    HWND main = session_.WaitForMainWindow(*first_);
+    EXPECT_NE(main, nullptr) << "no visible window titled \"Pemka v2.00\" (process "
+                             << (first_->Running() ? "still runs" : "ended") << ")";
+    return main;
+  }
+
+  PemkaSession session_{Config().pemkaDir};
+  ChildProcess* first_ = nullptr;
+};
+
+TEST_F(StartupTest, FirstStartShowsOneWindowTitledWithTheVersion) {
+  HWND main = StartFirst();
+  ASSERT_NE(main, nullptr);
+  // Done starting: waiting for input with nothing left to do.
+  WaitForInputIdle(first_->Handle(), 5000);
+  std::vector<HWND> visible = TopLevelWindowsOf(first_->Pid(), true);
+  ASSERT_EQ(visible.size(), 1u);
+  EXPECT_EQ(visible[0], main);
+  EXPECT_EQ(WindowTitle(main), kMainTitle);
+  EXPECT_TRUE(first_->Running());
+
+  EXPECT_TRUE(session_.Close(*first_)) << "closing the main window did not end Pemka";
+}
+
+struct HandOverCase {
+  const char* name;
+  bool minimiseFirst;
+};
+
+void PrintTo(const HandOverCase& c, std::ostream* os) { *os << c.name; }
+
+class HandOverTest : public StartupTest, public testing::WithParamInterface<HandOverCase> {};
+
+// A second start finds the running main window, restores and activates it, and ends without
+// ever showing a window of its own.
+TEST_P(HandOverTest, SecondStartActivatesTheFirstAndEnds) {
+  HWND main = StartFirst();
+  ASSERT_NE(main, nullptr);
+
+  // Another program's window in front, so that activation has something to change.
+  TargetsProgram targets;
+  ASSERT_TRUE(targets.Start(Config().targetsExe)) << targets.LastReply();
+  auto other = targets.Open("resizable", "前面の窓");
+  ASSERT_TRUE(other.has_value()) << targets.LastReply();
+  if (GetParam().minimiseFirst) {
+    ShowWindow(main, SW_MINIMIZE);
+    ASSERT_TRUE(WaitUntil([&] { return IsIconic(main) != 0; }, kActionTimeout));
+  }
+  ASSERT_TRUE(BringToFront(other->hwnd)) << "the targets window cannot take the foreground";
+  ASSERT_NE(GetForegroundWindow(), main);
+
+  // Wine reports no show events across processes, so the second start's windows are polled
+  // closely from its first instruction until it ends.
+  ChildProcess* second = session_.Start(/*suspended=*/true);
+  ASSERT_NE(second, nullptr) << session_.Error();
+  std::vector<std::wstring> seen;  // the titles of its windows
+  second->Resume();
+  bool ended = WaitUntil(
+      [&] {
+        for (HWND hwnd : TopLevelWindowsOf(second->Pid(), true)) {
+          seen.push_back(WindowTitle(hwnd));
+        }
+        return !second->Running();
+      },
+      kStartTimeout, Millis(1));
+  ASSERT_TRUE(ended) << "the second start did not end by itself";
+  EXPECT_TRUE(seen.empty()) << "the second start showed a window titled \"" << Narrow(seen.front())
+                            << "\"";
+
+  EXPECT_TRUE(first_->Running());
+  EXPECT_TRUE(WaitUntil([&] { return !IsIconic(main); }, kActionTimeout))
+      << "the first main window is still minimised";
+  EXPECT_TRUE(IsWindowVisible(main));
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main; }, kActionTimeout))
+      << "the foreground window is \"" << Narrow(WindowTitle(GetForegroundWindow()))
+      << "\", not the first main window";
+  EXPECT_EQ(FindVisibleWindow(first_->Pid(), kMainTitle), main);
+}
+
+const HandOverCase kHandOverCases[] = {{"Shown", false}, {"Minimised", true}};
+
+INSTANTIATE_TEST_SUITE_P(FirstWindow, HandOverTest, testing::ValuesIn(kHandOverCases),
+                         [](const testing::TestParamInfo<HandOverCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+struct IniEntry {
+  const char* section;
+  const char* key;
+  const char* value;
+};
+
+const IniEntry kDefaultSettings[] = {
+    {"EXCLAMATIONDIALOG", "COMPULSION", "0"},
+    {"EXCLAMATIONDIALOG", "ALWAYSTOP", "0"},
+    {"EXCLAMATIONDIALOG", "TRANCEPARENT", "0"},
+    {"AUTORELOAD", "RELOADSECOND", "1"},
+    {"BORDER", "BORDER_WIDTH", "2"},
+    {"BORDER", "BORDER_COLOR", "255"},
+};
+
+bool HasAll(const std::optional<std::string>& text, const IniEntry* begin, const IniEntry* end) {
+  return text && std::all_of(begin, end, [&](const IniEntry& e) {
+           return IniValue(*text, e.section, e.key) == std::string(e.value);
+         });
+}
+
+TEST_F(StartupTest, FirstStartWritesTheDefaultSettings) {
+  ASSERT_FALSE(FileExists(session_.OptionIniPath()));
+  HWND main = StartFirst();
+  ASSERT_NE(main, nullptr);
+  auto begin = std::begin(kDefaultSettings);
+  auto end = std::end(kDefaultSettings);
+  std::optional<std::string> text;
+  bool written = WaitUntil(
+      [&] {
+        text = session_.OptionIniText();
+        return HasAll(text, begin, end);
+      },
+      kActionTimeout);
+  EXPECT_TRUE(written) << "option.ini after start:\n" << text.value_or("(missing)");
+  for (const IniEntry& e : kDefaultSettings) {
+    EXPECT_EQ(IniValue(text.value_or(""), e.section, e.key), std::string(e.value))
+        << "[" << e.section << "] " << e.key;
+  }
+  ASSERT_TRUE(session_.Close(*first_));
+  EXPECT_TRUE(HasAll(session_.OptionIniText(), begin, end))
+      << "option.ini after closing:\n"
+      << session_.OptionIniText().value_or("(missing)");
+}
+
+}  // namespace
+}  // namespace pemka::e2e

@@ -1,0 +1,501 @@
+// pemka_targets.exe: opens foreign windows for the end-to-end tests and reports their state.
+//
+// Reads one command a line on stdin and answers with one line on stdout ("ok ..." or
+// "err <reason>"). Every window runs on its own UI thread, so a hung window leaves the others
+// (and this command loop) answering.
+//
+//   open <kind> [<alpha>] [at <x> <y> <w> <h>] [<title>]
+//       kinds: resizable, dialog, button, mdi, layered <alpha>, hung, quitondestroy,
+//              untitled, hidden. The title is the rest of the line (UTF-8, may hold spaces).
+//       -> ok hwnd=<decimal>                        (button, mdi: ... child=<decimal>)
+//   state <hwnd>
+//       -> ok alive=1 visible=1 rect=l,t,r,b style=0x... exstyle=0x... zoomed=0 iconic=0
+//             alpha=<n or -1> thread=1 title=<utf-8>
+//          ok alive=0                                (the window no longer exists)
+//   hang <hwnd> <ms>    the window's thread stops pumping messages for <ms> milliseconds;
+//                       answers once the thread has stopped
+//   close <hwnd>        posts WM_CLOSE and waits for the window to go -> ok closed=1|0
+//   ping                -> ok
+//   quit                closes every window, ends every thread -> ok, then the program ends
+//
+// stdin reaching its end counts as quit, so a test program that dies takes this one along.
+#include <windows.h>
+
+#include <atomic>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr UINT kHangMessage = WM_APP + 1;
+constexpr wchar_t kPlainClass[] = L"PemkaTargetWindow";
+constexpr wchar_t kFrameClass[] = L"PemkaTargetMdiFrame";
+constexpr wchar_t kMdiChildClass[] = L"PemkaTargetMdiChild";
+constexpr DWORD kCloseWaitMs = 5000;
+
+std::wstring Widen(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring out(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+  return out;
+}
+
+std::string Narrow(std::wstring_view utf16) {
+  if (utf16.empty()) return {};
+  int n = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), nullptr, 0,
+                              nullptr, nullptr);
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), out.data(), n,
+                      nullptr, nullptr);
+  return out;
+}
+
+void Reply(const std::string& line) {
+  static std::mutex mutex;
+  std::lock_guard lock(mutex);
+  std::string text = line + "\n";
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written,
+            nullptr);
+  FlushFileBuffers(GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
+enum class Kind {
+  kResizable,
+  kDialog,
+  kButton,
+  kMdi,
+  kLayered,
+  kHung,
+  kQuitOnDestroy,
+  kUntitled,
+  kHidden
+};
+
+struct KindName {
+  std::string_view name;
+  Kind kind;
+};
+
+constexpr KindName kKinds[] = {
+    {"resizable", Kind::kResizable},
+    {"dialog", Kind::kDialog},
+    {"button", Kind::kButton},
+    {"mdi", Kind::kMdi},
+    {"layered", Kind::kLayered},
+    {"hung", Kind::kHung},
+    {"quitondestroy", Kind::kQuitOnDestroy},
+    {"untitled", Kind::kUntitled},
+    {"hidden", Kind::kHidden},
+};
+
+struct OpenRequest {
+  Kind kind = Kind::kResizable;
+  BYTE alpha = 255;
+  RECT place{};  // left, top, width, height
+  std::wstring title;
+};
+
+// One window and the thread that owns it.
+struct Target {
+  OpenRequest request;
+  HANDLE ready = nullptr;  // set once the window exists (or failed)
+  HANDLE thread = nullptr;
+  DWORD threadId = 0;
+  HWND hwnd = nullptr;
+  HWND child = nullptr;  // the push button or the MDI child
+  HWND mdiClient = nullptr;
+  std::string error;
+};
+
+std::mutex g_targetsMutex;
+std::vector<std::unique_ptr<Target>> g_targets;
+int g_opened = 0;
+
+// The window procedure of the plain kinds and the MDI child; WM_DESTROY ends the thread's loop
+// only for the kind that asks for it.
+LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_DESTROY && GetPropW(hwnd, L"PemkaQuitOnDestroy")) {
+    RemovePropW(hwnd, L"PemkaQuitOnDestroy");
+    PostQuitMessage(0);
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  HWND client = reinterpret_cast<HWND>(GetPropW(hwnd, L"PemkaMdiClient"));
+  if (msg == WM_CREATE) {
+    CLIENTCREATESTRUCT ccs{};
+    ccs.idFirstChild = 50000;
+    client = CreateWindowExW(0, L"MDICLIENT", nullptr,
+                             WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 0,
+                             0, 0, 0, hwnd, nullptr, GetModuleHandleW(nullptr), &ccs);
+    if (!client) return -1;
+    SetPropW(hwnd, L"PemkaMdiClient", client);
+    return 0;
+  }
+  if (msg == WM_NCDESTROY) RemovePropW(hwnd, L"PemkaMdiClient");
+  return DefFrameProcW(hwnd, client, msg, wp, lp);
+}
+
+LRESULT CALLBACK MdiChildProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  return DefMDIChildProcW(hwnd, msg, wp, lp);
+}
+
+INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM, LPARAM) {
+  if (msg == WM_INITDIALOG) return TRUE;
+  if (msg == WM_CLOSE) {
+    DestroyWindow(hwnd);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void RegisterClasses() {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.lpfnWndProc = PlainProc;
+  wc.lpszClassName = kPlainClass;
+  RegisterClassExW(&wc);
+  wc.lpfnWndProc = FrameProc;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
+  wc.lpszClassName = kFrameClass;
+  RegisterClassExW(&wc);
+  wc.lpfnWndProc = MdiChildProc;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.lpszClassName = kMdiChildClass;
+  RegisterClassExW(&wc);
+}
+
+// A dialog box of the system's dialog class: caption and system menu, no sizing border.
+HWND CreateTargetDialog(const OpenRequest& r) {
+  // DLGTEMPLATE, then the menu, class and title arrays (empty), all WORD-aligned.
+  alignas(4) WORD buffer[16]{};
+  auto* dlg = reinterpret_cast<DLGTEMPLATE*>(buffer);
+  dlg->style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  dlg->cdit = 0;
+  HWND hwnd = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), dlg, nullptr, DialogProc, 0);
+  if (!hwnd) return nullptr;
+  SetWindowTextW(hwnd, r.title.c_str());
+  SetWindowPos(hwnd, nullptr, r.place.left, r.place.top, r.place.right, r.place.bottom,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  return hwnd;
+}
+
+bool CreateTargetWindows(Target& t) {
+  const OpenRequest& r = t.request;
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  const wchar_t* title = r.title.c_str();
+  DWORD exStyle = r.kind == Kind::kLayered ? WS_EX_LAYERED : 0;
+  switch (r.kind) {
+    case Kind::kDialog:
+      t.hwnd = CreateTargetDialog(r);
+      break;
+    case Kind::kMdi: {
+      t.hwnd = CreateWindowExW(0, kFrameClass, title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                               r.place.left, r.place.top, r.place.right, r.place.bottom, nullptr,
+                               nullptr, instance, nullptr);
+      if (!t.hwnd) break;
+      t.mdiClient = reinterpret_cast<HWND>(GetPropW(t.hwnd, L"PemkaMdiClient"));
+      MDICREATESTRUCTW mcs{};
+      mcs.szClass = kMdiChildClass;
+      mcs.szTitle = L"MDI child";
+      mcs.hOwner = instance;
+      mcs.x = 10;
+      mcs.y = 10;
+      mcs.cx = 200;
+      mcs.cy = 120;
+      mcs.style = WS_VISIBLE;
+      t.child = reinterpret_cast<HWND>(
+          SendMessageW(t.mdiClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+      if (!t.child) t.error = "mdi child not created";
+      break;
+    }
+    default:
+      t.hwnd = CreateWindowExW(exStyle, kPlainClass, title, WS_OVERLAPPEDWINDOW, r.place.left,
+                               r.place.top, r.place.right, r.place.bottom, nullptr, nullptr,
+                               instance, nullptr);
+      if (!t.hwnd) break;
+      if (r.kind == Kind::kQuitOnDestroy) SetPropW(t.hwnd, L"PemkaQuitOnDestroy", t.hwnd);
+      if (r.kind == Kind::kLayered) SetLayeredWindowAttributes(t.hwnd, 0, r.alpha, LWA_ALPHA);
+      if (r.kind == Kind::kButton) {
+        t.child =
+            CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 120,
+                            32, t.hwnd, reinterpret_cast<HMENU>(1), instance, nullptr);
+        if (!t.child) t.error = "button not created";
+      }
+      break;
+  }
+  if (!t.hwnd) {
+    t.error = "window not created (error " + std::to_string(GetLastError()) + ")";
+    return false;
+  }
+  if (r.kind != Kind::kHidden) {
+    ShowWindow(t.hwnd, SW_SHOWNORMAL);
+    UpdateWindow(t.hwnd);
+  }
+  return t.error.empty();
+}
+
+DWORD WINAPI TargetThread(void* param) {
+  auto& t = *static_cast<Target*>(param);
+  // Make sure the thread has a message queue before anyone posts to it.
+  MSG msg;
+  PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+  bool ok = CreateTargetWindows(t);
+  SetEvent(t.ready);
+  if (!ok) return 1;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message == kHangMessage && msg.hwnd == nullptr) {
+      // The hang: the sender waits for the event, then this thread sleeps without pumping.
+      SetEvent(reinterpret_cast<HANDLE>(msg.lParam));
+      Sleep(static_cast<DWORD>(msg.wParam));
+      continue;
+    }
+    if (t.request.kind == Kind::kDialog && IsDialogMessageW(t.hwnd, &msg)) continue;
+    if (t.request.kind == Kind::kMdi && TranslateMDISysAccel(t.mdiClient, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return 0;
+}
+
+Target* FindTarget(HWND hwnd) {
+  std::lock_guard lock(g_targetsMutex);
+  for (auto& t : g_targets) {
+    if (t->hwnd == hwnd || t->child == hwnd) return t.get();
+  }
+  return nullptr;
+}
+
+bool ThreadRunning(const Target& t) { return WaitForSingleObject(t.thread, 0) == WAIT_TIMEOUT; }
+
+// Splits off the next word; returns an empty view when there is none.
+std::string_view NextWord(std::string_view& rest) {
+  size_t start = rest.find_first_not_of(' ');
+  if (start == std::string_view::npos) {
+    rest = {};
+    return {};
+  }
+  rest.remove_prefix(start);
+  size_t end = rest.find(' ');
+  std::string_view word = rest.substr(0, end);
+  rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
+  return word;
+}
+
+template <typename T>
+std::optional<T> ParseNumber(std::string_view word) {
+  T value{};
+  auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (ec != std::errc() || ptr != word.data() + word.size() || word.empty()) return std::nullopt;
+  return value;
+}
+
+std::optional<HWND> ParseHwnd(std::string_view word) {
+  auto n = ParseNumber<std::uintptr_t>(word);
+  if (!n) return std::nullopt;
+  return reinterpret_cast<HWND>(*n);
+}
+
+std::string HwndText(HWND hwnd) { return std::to_string(reinterpret_cast<std::uintptr_t>(hwnd)); }
+
+std::string Hex(LONG_PTR value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "0x%08lx",
+                static_cast<unsigned long>(static_cast<DWORD>(value)));
+  return buffer;
+}
+
+std::string Open(std::string_view rest) {
+  OpenRequest r;
+  std::string_view kindWord = NextWord(rest);
+  bool known = false;
+  for (const auto& k : kKinds) {
+    if (k.name == kindWord) {
+      r.kind = k.kind;
+      known = true;
+    }
+  }
+  if (!known) return "err unknown kind '" + std::string(kindWord) + "'";
+  if (r.kind == Kind::kLayered) {
+    auto alpha = ParseNumber<int>(NextWord(rest));
+    if (!alpha || *alpha < 0 || *alpha > 255) return "err layered needs an alpha of 0..255";
+    r.alpha = static_cast<BYTE>(*alpha);
+  }
+  int n = g_opened++;
+  r.place = {60 + 40 * (n % 10), 60 + 30 * (n % 10), 400, 300};
+  // "at x y w h" places the window; a title that merely starts with "at" stays a title.
+  std::string_view probe = rest;
+  if (NextWord(probe) == "at") {
+    int values[4];
+    bool placed = true;
+    for (int& v : values) {
+      auto parsed = ParseNumber<int>(NextWord(probe));
+      placed = placed && parsed.has_value();
+      v = parsed.value_or(0);
+    }
+    if (placed) {
+      r.place = {values[0], values[1], values[2], values[3]};
+      rest = probe;
+    }
+  }
+  size_t start = rest.find_first_not_of(' ');
+  std::string_view title =
+      start == std::string_view::npos ? std::string_view{} : rest.substr(start);
+  if (r.kind != Kind::kUntitled) r.title = Widen(title);
+
+  auto target = std::make_unique<Target>();
+  target->request = std::move(r);
+  target->ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  Target* t = target.get();
+  {
+    std::lock_guard lock(g_targetsMutex);
+    g_targets.push_back(std::move(target));
+  }
+  t->thread = CreateThread(nullptr, 0, TargetThread, t, 0, &t->threadId);
+  if (!t->thread) return "err thread not started";
+  HANDLE waits[] = {t->ready, t->thread};
+  WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+  if (!t->error.empty()) return "err " + t->error;
+  std::string reply = "ok hwnd=" + HwndText(t->hwnd);
+  if (t->child) reply += " child=" + HwndText(t->child);
+  return reply;
+}
+
+std::string State(std::string_view rest) {
+  auto hwnd = ParseHwnd(NextWord(rest));
+  if (!hwnd) return "err state needs a window handle";
+  if (!IsWindow(*hwnd)) return "ok alive=0";
+  RECT rc{};
+  GetWindowRect(*hwnd, &rc);
+  LONG_PTR exStyle = GetWindowLongPtrW(*hwnd, GWL_EXSTYLE);
+  int alpha = -1;
+  BYTE a = 0;
+  DWORD flags = 0;
+  if ((exStyle & WS_EX_LAYERED) && GetLayeredWindowAttributes(*hwnd, nullptr, &a, &flags) &&
+      (flags & LWA_ALPHA)) {
+    alpha = a;
+  }
+  // InternalGetWindowText sends no message, so it answers for a hung window too.
+  wchar_t title[512];
+  int len = InternalGetWindowText(*hwnd, title, 512);
+  const Target* t = FindTarget(*hwnd);
+  std::string reply = "ok alive=1";
+  reply += " visible=" + std::to_string(IsWindowVisible(*hwnd) ? 1 : 0);
+  reply += " rect=" + std::to_string(rc.left) + "," + std::to_string(rc.top) + "," +
+           std::to_string(rc.right) + "," + std::to_string(rc.bottom);
+  reply += " style=" + Hex(GetWindowLongPtrW(*hwnd, GWL_STYLE));
+  reply += " exstyle=" + Hex(exStyle);
+  reply += " zoomed=" + std::to_string(IsZoomed(*hwnd) ? 1 : 0);
+  reply += " iconic=" + std::to_string(IsIconic(*hwnd) ? 1 : 0);
+  reply += " alpha=" + std::to_string(alpha);
+  reply += " thread=" + std::to_string(t && ThreadRunning(*t) ? 1 : 0);
+  reply += " title=" + Narrow(std::wstring_view(title, len > 0 ? static_cast<size_t>(len) : 0));
+  return reply;
+}
+
+std::string Hang(std::string_view rest) {
+  auto hwnd = ParseHwnd(NextWord(rest));
+  auto ms = ParseNumber<DWORD>(NextWord(rest));
+  if (!hwnd || !ms) return "err hang needs a window handle and milliseconds";
+  Target* t = FindTarget(*hwnd);
+  if (!t || !ThreadRunning(*t)) return "err not a window of a running target thread";
+  HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (!PostThreadMessageW(t->threadId, kHangMessage, *ms, reinterpret_cast<LPARAM>(started))) {
+    CloseHandle(started);
+    return "err could not post to the window's thread";
+  }
+  HANDLE waits[] = {started, t->thread};
+  DWORD r = WaitForMultipleObjects(2, waits, FALSE, kCloseWaitMs);
+  // The event stays alive until the thread has used it: it is set before the sleep.
+  CloseHandle(started);
+  return r == WAIT_OBJECT_0 ? "ok" : "err the window's thread did not take the hang";
+}
+
+std::string Close(std::string_view rest) {
+  auto hwnd = ParseHwnd(NextWord(rest));
+  if (!hwnd) return "err close needs a window handle";
+  if (!IsWindow(*hwnd)) return "ok closed=1";
+  PostMessageW(*hwnd, WM_CLOSE, 0, 0);
+  DWORD start = GetTickCount();
+  while (IsWindow(*hwnd) && GetTickCount() - start < kCloseWaitMs) Sleep(5);
+  return IsWindow(*hwnd) ? "ok closed=0" : "ok closed=1";
+}
+
+void QuitAll() {
+  std::lock_guard lock(g_targetsMutex);
+  for (auto& t : g_targets) {
+    if (t->hwnd && IsWindow(t->hwnd)) PostMessageW(t->hwnd, WM_CLOSE, 0, 0);
+    PostThreadMessageW(t->threadId, WM_QUIT, 0, 0);
+  }
+  for (auto& t : g_targets) {
+    if (t->thread) {
+      // A hung thread may not come back in time; the process ends anyway.
+      WaitForSingleObject(t->thread, kCloseWaitMs);
+      CloseHandle(t->thread);
+    }
+    CloseHandle(t->ready);
+  }
+  g_targets.clear();
+}
+
+std::string Execute(std::string_view line) {
+  std::string_view rest = line;
+  std::string_view command = NextWord(rest);
+  if (command == "open") return Open(rest);
+  if (command == "state") return State(rest);
+  if (command == "hang") return Hang(rest);
+  if (command == "close") return Close(rest);
+  if (command == "ping") return "ok";
+  return "err unknown command '" + std::string(command) + "'";
+}
+
+// Reads stdin a line at a time; false at its end.
+bool ReadLine(std::string& line) {
+  static std::string pending;
+  HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  for (;;) {
+    size_t eol = pending.find('\n');
+    if (eol != std::string::npos) {
+      line = pending.substr(0, eol);
+      pending.erase(0, eol + 1);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      return true;
+    }
+    char buffer[512];
+    DWORD got = 0;
+    if (!ReadFile(in, buffer, sizeof buffer, &got, nullptr) || got == 0) return false;
+    pending.append(buffer, got);
+  }
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  RegisterClasses();
+  std::string line;
+  while (ReadLine(line)) {
+    if (line.empty()) continue;
+    if (line == "quit") {
+      QuitAll();
+      Reply("ok");
+      return 0;
+    }
+    Reply(Execute(line));
+  }
+  QuitAll();
+  return 0;
+}
