@@ -47,7 +47,8 @@ void Form::Build(std::span<const ControlSpec> table) {
     c->SetBounds(s.rect);
     c->SetText(s.text);
     c->set_tooltip(s.tooltip);
-    if (s.flags & kBorder) c->SetBorder(true);
+    if ((s.flags & kBorder) || (s.kind == Kind::Frame && !(s.flags & kNoBorder)))
+      c->SetBorder(true);
     if (s.flags & kAlignRight) c->set_alignment(Align::Right);
     if (s.flags & kAlignCenter) c->set_alignment(Align::Center);
     if (s.flags & kHidden) c->SetVisible(false);

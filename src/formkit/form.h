@@ -25,6 +25,7 @@ enum SpecFlag : unsigned {
   kTransparent = 1u << 6,
   kDarkBlue = 1u << 7,    // caption in RGB(0, 0, 192)
   kWindowBack = 1u << 8,  // background in the window colour
+  kNoBorder = 1u << 9,    // frames: no edge and no caption (frames have one by default)
 };
 
 // One row of a form's layout table: where a control sits at 96 dpi and what it shows.

@@ -35,9 +35,26 @@ class Win32Backend final : public FormBackend {
   // and lets dialog-style navigation run. Returns true when the message was handled.
   bool PreTranslateMessage(MSG& msg);
 
+  // Re-applies form.caption to the form's window.
+  void UpdateCaption(Form& form);
+  // Destroys the form's window (as closing it would, without onQueryUnload).
+  void DestroyFormWindow(Form& form);
+  // The form's tooltip window (nullptr when the form has no window).
+  HWND TooltipOf(const Form& form) const;
+
+  // Forms created after this call are laid out for the given DPI instead of their window's
+  // (0: the window's own). For tests of the scaled layout.
+  void SetDpiOverride(int dpi);
+  // Lays the form out again for another DPI, as a change of monitor DPI does: fonts, controls
+  // and the window's client area.
+  void SetFormDpi(Form& form, int dpi);
+  // Whether closing the program's last form window ends the message loop (PostQuitMessage);
+  // on by default.
+  void SetQuitOnLastWindow(bool quit);
+
   // FormBackend
   int ShowMessageBox(const std::string& text, const std::string& caption,
-                 std::uint32_t flags) override;
+                     std::uint32_t flags) override;
   void SetAppPointer(Pointer p, int resourceId) override;
   void DoEvents() override;
   void PopupMenu(Form& form, Menu& menu) override;
