@@ -1,0 +1,156 @@
+#include "mainwindow/win32/tab_strip_win32.h"
+
+#include <commctrl.h>
+
+#include "formkit/text.h"
+
+namespace pemka {
+namespace {
+
+constexpr UINT_PTR kSubclassId = 0x7AB5;
+
+int DpiOf(HWND hwnd) {
+  using GetDpiFn = UINT(WINAPI*)(HWND);
+  static const auto getDpi = reinterpret_cast<GetDpiFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (getDpi && hwnd) {
+    if (UINT dpi = getDpi(hwnd)) return static_cast<int>(dpi);
+  }
+  HDC screen = GetDC(nullptr);
+  int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
+}  // namespace
+
+Win32TabStrip::Win32TabStrip(std::function<HWND(const formkit::Control&)> windowOf)
+    : windowOf_(std::move(windowOf)) {}
+
+Win32TabStrip::~Win32TabStrip() { Release(); }
+
+DWORD Win32TabStrip::CreationStyle() const {
+  DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+  if (Style == 1) style |= TCS_BUTTONS;
+  if (Style == 2) style |= TCS_BUTTONS | TCS_FLATBUTTONS;
+  if (HotTracking) style |= TCS_HOTTRACK | TCS_FOCUSONBUTTONDOWN;
+  return style;
+}
+
+void Win32TabStrip::SetPictureBox(formkit::Control& pictureBox) {
+  Release();
+  pictureBox_ = &pictureBox;
+  pictureBox.SetBorder(false);
+  HWND box = windowOf_(pictureBox);
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TAB_CLASSES};
+  if (!box || !InitCommonControlsEx(&icc)) return;
+  RECT client{};
+  GetClientRect(box, &client);
+  tab_ = CreateWindowExW(0, WC_TABCONTROLW, L"", CreationStyle(), 0, 0, client.right, client.bottom,
+                         box, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!tab_) return;
+  HFONT font = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
+  if (!font)
+    font = reinterpret_cast<HFONT>(SendMessageW(GetAncestor(box, GA_ROOT), WM_GETFONT, 0, 0));
+  SendMessageW(tab_, WM_SETFONT, reinterpret_cast<WPARAM>(font), 1);
+  ComputeDisplayArea();
+  // The box is hooked once; its window gets its own reference to this object.
+  if (SetWindowSubclass(box, BoxProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) box_ = box;
+}
+
+void Win32TabStrip::Release() {
+  if (tab_ && IsWindow(tab_)) {
+    if (box_) RemoveWindowSubclass(box_, BoxProc, kSubclassId);
+    box_ = nullptr;
+    DestroyWindow(tab_);
+  }
+  tab_ = nullptr;
+}
+
+int Win32TabStrip::TabsAdd(int index, const std::string& caption) {
+  if (!tab_) return -1;
+  std::u16string text = formkit::ToUtf16(caption);
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = reinterpret_cast<LPWSTR>(text.data());
+  item.cchTextMax = static_cast<int>(text.size());
+  int added = static_cast<int>(SendMessageW(tab_, TCM_INSERTITEMW, static_cast<WPARAM>(index),
+                                            reinterpret_cast<LPARAM>(&item)));
+  ComputeDisplayArea();
+  return added;
+}
+
+int Win32TabStrip::SelectedItem() {
+  if (!tab_) return 0;
+  return static_cast<int>(SendMessageW(tab_, TCM_GETCURSEL, 0, 0)) + 1;
+}
+
+void Win32TabStrip::SetSelectedItem(int n) {
+  if (!tab_) return;
+  int count = static_cast<int>(SendMessageW(tab_, TCM_GETITEMCOUNT, 0, 0));
+  if (n < 1 || n > count) return;
+  SendMessageW(tab_, TCM_SETCURSEL, static_cast<WPARAM>(n - 1), 0);
+}
+
+// The display area in the box's container, in 1/1440 inch: the box's place in its parent moved
+// in by the control's insets, both converted at the window's DPI.
+void Win32TabStrip::ComputeDisplayArea() {
+  HWND box = tab_ ? GetParent(tab_) : nullptr;
+  if (!box) return;
+  RECT r{0, 0, 0, 0};
+  SendMessageW(tab_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
+  RECT place{};
+  GetWindowRect(box, &place);
+  MapWindowPoints(nullptr, GetParent(box), reinterpret_cast<POINT*>(&place), 2);
+  float twips = 1440.0f / static_cast<float>(DpiOf(tab_));
+  clientLeft_ = (place.left + r.left) * twips;
+  clientTop_ = (place.top + r.top) * twips;
+  clientWidth_ = (place.right - place.left + r.right - r.left) * twips;
+  clientHeight_ = (place.bottom - place.top + r.bottom - r.top) * twips;
+}
+
+LRESULT CALLBACK Win32TabStrip::BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR, DWORD_PTR self) {
+  return reinterpret_cast<Win32TabStrip*>(self)->CallBackWindowProc(box, message, wParam, lParam);
+}
+
+LRESULT Win32TabStrip::CallBackWindowProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCDESTROY) {
+    RemoveWindowSubclass(box, BoxProc, kSubclassId);
+    box_ = nullptr;
+    tab_ = nullptr;
+    return DefSubclassProc(box, message, wParam, lParam);
+  }
+  // Handlers that cause further messages to the box (a selection or focus change) do not
+  // raise events again inside themselves.
+  if (!busy_) {
+    busy_ = true;
+    switch (message) {
+      case WM_ACTIVATE:
+      case WM_SETFOCUS:
+        if (tab_) SetFocus(tab_);
+        break;
+      case WM_SIZE:
+        if (tab_) {
+          MoveWindow(tab_, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+          ComputeDisplayArea();
+        }
+        break;
+      case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->hwndFrom == tab_ && header->code == TCN_SELCHANGING) {
+          bool cancel = false;
+          if (BeforeClick) BeforeClick(cancel);
+          busy_ = false;
+          return cancel ? TRUE : FALSE;
+        }
+        if (header->hwndFrom == tab_ && header->code == TCN_SELCHANGE && Click) Click();
+        break;
+      }
+    }
+    busy_ = false;
+  }
+  return DefSubclassProc(box, message, wParam, lParam);
+}
+
+}  // namespace pemka
