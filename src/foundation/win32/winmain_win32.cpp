@@ -10,6 +10,7 @@
 #include "foundation/win32/profile_option_file_win32.h"
 #include "foundation/win32/window_system_win32.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/win32/tab_strip_win32.h"
 
 namespace pemka {
 namespace {
@@ -26,6 +27,15 @@ void EnableDpiAwareness() {
   auto setAware = reinterpret_cast<SetAwareFn>(reinterpret_cast<void*>(
       GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDPIAware")));
   if (setAware) setAware();
+}
+
+void CentreOnWorkArea(HWND hwnd) {
+  RECT work{}, r{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  GetWindowRect(hwnd, &r);
+  int x = work.left + ((work.right - work.left) - (r.right - r.left)) / 2;
+  int y = work.top + ((work.bottom - work.top) - (r.bottom - r.top)) / 2;
+  SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 class Win32StartupHost final : public StartupHost {
@@ -59,14 +69,20 @@ class Win32StartupHost final : public StartupHost {
   void DoEvents() override { backend_.DoEvents(); }
 
   void ShowMainWindow() override {
-    main_ = std::make_unique<MainForm>(state_, options_, windows_, backend_);
-    main_->form().caption = state_.appTitle;
+    main_ = std::make_unique<MainForm>(state_, options_, windows_, backend_, [this] {
+      return std::make_unique<Win32TabStrip>(
+          [this](const formkit::Control& c) { return backend_.WindowOf(c); });
+    });
     HWND hwnd = backend_.CreateFormWindow(
         main_->form(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0);
     if (!hwnd) return;
-    main_->Load(reinterpret_cast<WindowHandle>(hwnd));
-    ShowWindow(hwnd, SW_SHOWNORMAL);
-    UpdateWindow(hwnd);
+    CentreOnWorkArea(hwnd);  // the first start's place; a saved position replaces it
+    main_->twipsPerPixel = 1440 / backend_.DpiOf(main_->form());
+    main_->Load(reinterpret_cast<WindowHandle>(hwnd), [this, hwnd] {
+      backend_.UpdateCaption(main_->form());
+      ShowWindow(hwnd, SW_SHOW);
+      UpdateWindow(hwnd);
+    });
   }
 
   int RunMessageLoop() {
