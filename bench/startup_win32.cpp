@@ -1,0 +1,211 @@
+// Start-up benchmark: how long Pemka.exe takes from CreateProcess to a visible main window,
+// against the bare window program started the same way. Both start alternately, each from a
+// fresh copy in the temporary folder, so neither profits from the other's settings or order.
+//
+//   pemka_startup_bench --pemka-dir=<release folder> --bare=<pemka_bare_window.exe> [--runs=N]
+//
+// Prints the medians, the ratio Pemka/bare and the size of Pemka.exe. Times are reported only.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cwchar>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kPemkaTitle[] = L"Pemka v2.00";
+constexpr wchar_t kBareTitle[] = L"Pemka bench bare window";
+constexpr double kGiveUpMs = 30000;
+
+std::wstring ToWindowsPath(std::wstring path) {
+  if (path.empty() || path[0] != L'/') return path;
+  std::replace(path.begin(), path.end(), L'/', L'\\');
+  return L"Z:" + path;
+}
+
+std::wstring Join(const std::wstring& folder, const std::wstring& name) {
+  return folder.back() == L'\\' ? folder + name : folder + L"\\" + name;
+}
+
+std::wstring NewTempFolder() {
+  static unsigned counter = 0;
+  wchar_t temp[MAX_PATH + 1];
+  GetTempPathW(MAX_PATH + 1, temp);
+  for (;;) {
+    std::wstring folder = Join(temp, L"pemka-bench-" + std::to_wstring(GetCurrentProcessId()) +
+                                         L"-" + std::to_wstring(counter++));
+    if (CreateDirectoryW(folder.c_str(), nullptr)) return folder;
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
+  }
+}
+
+// Copies the plain files of a folder (the release folder has no subfolders).
+bool CopyFiles(const std::wstring& from, const std::wstring& to) {
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW(Join(from, L"*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  do {
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    ok =
+        CopyFileW(Join(from, data.cFileName).c_str(), Join(to, data.cFileName).c_str(), TRUE) && ok;
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+  return ok;
+}
+
+void RemoveFolder(const std::wstring& folder) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(Join(folder, L"*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+      do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+          DeleteFileW(Join(folder, data.cFileName).c_str());
+        }
+      } while (FindNextFileW(find, &data));
+      FindClose(find);
+    }
+    if (RemoveDirectoryW(folder.c_str())) return;
+    Sleep(20);  // the exe of a process that just ended may still be held
+  }
+}
+
+double NowMs() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+struct Program {
+  const wchar_t* name;
+  std::wstring sourceFolder;  // copied whole for each start
+  std::wstring exeName;
+  const wchar_t* title;
+  std::vector<double> times;
+};
+
+HWND VisibleWindowOf(DWORD pid, const wchar_t* title) {
+  HWND hwnd = nullptr;
+  while ((hwnd = FindWindowExW(nullptr, hwnd, nullptr, title)) != nullptr) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(hwnd, &owner);
+    if (owner == pid && IsWindowVisible(hwnd)) return hwnd;
+  }
+  return nullptr;
+}
+
+// One start: from CreateProcess to the window being visible, in milliseconds.
+std::optional<double> MeasureStart(const Program& p) {
+  std::wstring folder = NewTempFolder();
+  if (folder.empty() || !CopyFiles(p.sourceFolder, folder)) {
+    std::fwprintf(stderr, L"bench: cannot copy %ls to a temporary folder\n",
+                  p.sourceFolder.c_str());
+    return std::nullopt;
+  }
+  std::wstring exe = Join(folder, p.exeName);
+  std::wstring commandLine = L"\"" + exe + L"\"";
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  double start = NowMs();
+  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      folder.c_str(), &si, &pi)) {
+    std::fwprintf(stderr, L"bench: cannot start %ls (error %lu)\n", exe.c_str(), GetLastError());
+    RemoveFolder(folder);
+    return std::nullopt;
+  }
+  HWND hwnd = nullptr;
+  double elapsed = 0;
+  while (!(hwnd = VisibleWindowOf(pi.dwProcessId, p.title))) {
+    elapsed = NowMs() - start;
+    if (elapsed > kGiveUpMs || WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) break;
+    Sleep(1);
+  }
+  elapsed = NowMs() - start;
+  if (hwnd) PostMessageW(hwnd, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0) {
+    TerminateProcess(pi.hProcess, 1);
+    WaitForSingleObject(pi.hProcess, 10000);
+  }
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  RemoveFolder(folder);
+  if (!hwnd) {
+    std::fwprintf(stderr, L"bench: %ls showed no window titled \"%ls\"\n", p.name, p.title);
+    return std::nullopt;
+  }
+  return elapsed;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::optional<std::wstring> Option(int argc, wchar_t** argv, const wchar_t* name) {
+  size_t len = std::wcslen(name);
+  for (int i = 1; i < argc; ++i) {
+    if (std::wcsncmp(argv[i], name, len) == 0) return std::wstring(argv[i] + len);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  auto pemkaDir = Option(argc, argv, L"--pemka-dir=");
+  auto bareExe = Option(argc, argv, L"--bare=");
+  int runs = std::max(1, _wtoi(Option(argc, argv, L"--runs=").value_or(L"10").c_str()));
+  if (!pemkaDir || !bareExe) {
+    std::fwprintf(stderr,
+                  L"usage: pemka_startup_bench --pemka-dir=<folder> --bare=<exe> [--runs=N]\n");
+    return 2;
+  }
+  std::wstring bare = ToWindowsPath(*bareExe);
+  size_t slash = bare.find_last_of(L'\\');
+  Program programs[] = {
+      {L"Pemka", ToWindowsPath(*pemkaDir), L"Pemka.exe", kPemkaTitle, {}},
+      {L"bare", bare.substr(0, slash), bare.substr(slash + 1), kBareTitle, {}},
+  };
+
+  // One start of each first, not counted: it loads the system's DLLs into the cache.
+  for (Program& p : programs) {
+    if (!MeasureStart(p)) return 1;
+  }
+  for (int i = 0; i < runs; ++i) {
+    // Alternate which one goes first, so neither always follows the other.
+    for (int k = 0; k < 2; ++k) {
+      Program& p = programs[(i + k) % 2];
+      auto ms = MeasureStart(p);
+      if (!ms) return 1;
+      p.times.push_back(*ms);
+    }
+  }
+
+  std::printf("Start-up to a visible window, %d runs each (median, min, max in ms):\n", runs);
+  for (Program& p : programs) {
+    std::printf("  %-6ls %8.1f %8.1f %8.1f\n", p.name, Median(p.times),
+                *std::min_element(p.times.begin(), p.times.end()),
+                *std::max_element(p.times.begin(), p.times.end()));
+  }
+  double ratio = Median(programs[0].times) / Median(programs[1].times);
+  std::printf("Ratio Pemka/bare (medians): %.2f\n", ratio);
+  WIN32_FILE_ATTRIBUTE_DATA attributes{};
+  std::wstring pemkaExe = Join(programs[0].sourceFolder, L"Pemka.exe");
+  if (GetFileAttributesExW(pemkaExe.c_str(), GetFileExInfoStandard, &attributes)) {
+    unsigned long long size =
+        (static_cast<unsigned long long>(attributes.nFileSizeHigh) << 32) | attributes.nFileSizeLow;
+    std::printf("Pemka.exe: %llu bytes (%.1f KiB)\n", size, static_cast<double>(size) / 1024.0);
+  }
+  return 0;
+}
