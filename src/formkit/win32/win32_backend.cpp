@@ -119,6 +119,7 @@ struct ControlState {
   bool focusByClick = false;
   bool selectionAsked = false;
   bool reapplyOnButtonUp = false;
+  int askedStart = 0, askedLength = 0;
 };
 
 struct FormState final : ControlView, Timer::View {
@@ -192,6 +193,7 @@ struct BackendShared {
   Pointer appPointer = Pointer::Default;
   int appPointerId = 0;
   HWND lastForm = nullptr;
+  bool arrowKey = false;  // the dialog manager is handling an arrow key
 
   const wchar_t* FormClass(int icon);
   void RegisterControlClasses();
@@ -452,10 +454,24 @@ void FormState::ApplyValue(ControlState& cs) {
                    v == 2 ? BST_INDETERMINATE : (v == 1 ? BST_CHECKED : BST_UNCHECKED), 0);
       break;
     }
-    case Kind::OptionButton:
-      SendMessageW(cs.hwnd, BM_SETCHECK,
-                   static_cast<OptionButton*>(cs.model)->value() ? BST_CHECKED : BST_UNCHECKED, 0);
+    case Kind::OptionButton: {
+      auto* option = static_cast<OptionButton*>(cs.model);
+      // Checking a radio button moves the group's tab stop to it (the control does that); a
+      // group with nothing chosen keeps its first button reachable by Tab.
+      SendMessageW(cs.hwnd, BM_SETCHECK, option->value() ? BST_CHECKED : BST_UNCHECKED, 0);
+      OptionGroup* group = option->group();
+      ControlState* first = group ? Find(*group->buttons().front()) : nullptr;
+      if (first && first->hwnd) {
+        LONG style = GetWindowLongW(first->hwnd, GWL_STYLE);
+        int selected = group->SelectedIndex();
+        if (selected < 0)
+          style |= WS_TABSTOP;
+        else if (selected > 0)
+          style &= ~WS_TABSTOP;
+        SetWindowLongW(first->hwnd, GWL_STYLE, style);
+      }
       break;
+    }
     case Kind::ListBox:
       SendMessageW(cs.hwnd, LB_SETCURSEL,
                    static_cast<WPARAM>(static_cast<ListControl*>(cs.model)->listIndex()), 0);
@@ -591,7 +607,12 @@ void FormState::Changed(Control& control, Property property) {
       break;
     case Property::Selection:
       if (control.kind() == Kind::TextBox) {
-        if (cs->focusByClick) cs->selectionAsked = true;
+        if (cs->focusByClick) {
+          auto& box = static_cast<TextBox&>(control);
+          cs->selectionAsked = true;
+          cs->askedStart = box.selStart();
+          cs->askedLength = box.selLength();
+        }
         ApplySelection(*cs);
       }
       break;
@@ -866,7 +887,7 @@ void FormState::NextDialogControl(WPARAM wp, LPARAM lp) {
   if (LOWORD(lp)) {
     target = reinterpret_cast<HWND>(wp);
     // A label named by a mnemonic only marks where the next control is looked for.
-    if (target && !(GetWindowLongW(target, GWL_STYLE) & WS_TABSTOP)) {
+    if (target && (SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_STATIC)) {
       mnemonicAnchor = target;
       return;
     }
@@ -880,12 +901,6 @@ void FormState::NextDialogControl(WPARAM wp, LPARAM lp) {
   ::SetFocus(target);
   if (SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
     SendMessageW(target, EM_SETSEL, 0, -1);
-  // Arrow keys move the choice of a group of option buttons along with the focus.
-  ControlState* cs = Find(target);
-  if (cs && cs->model->kind() == Kind::OptionButton && LOWORD(lp) && !dead) {
-    static_cast<OptionButton*>(cs->model)->UserSelect();
-    if (!dead) ApplyValue(*cs);
-  }
 }
 
 void FormState::PaintContainer(ControlState& cs, HDC dc) {
@@ -1122,6 +1137,11 @@ LRESULT CALLBACK ControlSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, 
     case WM_KILLFOCUS: {
       LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
       c.UserFocusChanged(msg == WM_SETFOCUS);
+      // Arrow keys move the choice of a group of option buttons along with the focus.
+      if (msg == WM_SETFOCUS && c.kind() == Kind::OptionButton && s->impl->arrowKey && !s->dead) {
+        static_cast<OptionButton&>(c).UserSelect();
+        if (!s->dead) s->ApplyValue(*cs);
+      }
       if (text && !s->dead) s->SyncSelection(*cs);
       return r;
     }
@@ -1160,7 +1180,8 @@ LRESULT CALLBACK ControlSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, 
         if (s->dead) return r;
         if (cs->reapplyOnButtonUp) {
           cs->reapplyOnButtonUp = false;
-          s->ApplySelection(*cs);
+          SendMessageW(hwnd, EM_SETSEL, static_cast<WPARAM>(cs->askedStart),
+                       static_cast<LPARAM>(cs->askedStart + cs->askedLength));
         }
         s->SyncSelection(*cs);
         if (msg == WM_LBUTTONUP) s->ReportMouse(*cs, msg, wp, lp);
@@ -1479,7 +1500,13 @@ bool Win32Backend::PreTranslateMessage(MSG& msg) {
     }
   }
   if (!IsWindow(formWindow) || !IsWindow(msg.hwnd)) return true;
-  return IsDialogMessageW(formWindow, &msg) != FALSE;
+  const bool arrow = msg.message == WM_KEYDOWN && (msg.wParam == VK_UP || msg.wParam == VK_DOWN ||
+                                                   msg.wParam == VK_LEFT || msg.wParam == VK_RIGHT);
+  const bool outer = impl_->arrowKey;
+  if (arrow) impl_->arrowKey = true;
+  bool handled = IsDialogMessageW(formWindow, &msg) != FALSE;
+  impl_->arrowKey = outer;
+  return handled;
 }
 
 int Win32Backend::ShowMessageBox(const std::string& text, const std::string& caption,
