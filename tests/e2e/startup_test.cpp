@@ -155,5 +155,45 @@ TEST_F(StartupTest, FirstStartWritesTheDefaultSettings) {
       << session_.OptionIniText().value_or("(missing)");
 }
 
+// A user's own settings stay as they are; only what is missing gets its default. The file stays
+// in code page 932, other sections included.
+TEST_F(StartupTest, DefaultsFillOnlyWhatTheSettingsFileLacks) {
+  const std::string prepared = Utf8ToCp932(
+      "[メモ]\r\n内容=日本語のメモ\r\n"
+      "[EXCLAMATIONDIALOG]\r\nCOMPULSION=1\r\n"
+      "[BORDER]\r\nBORDER_WIDTH=5\r\n");
+  ASSERT_TRUE(session_.PrepareOptionIni(prepared));
+  HWND main = StartFirst();
+  ASSERT_NE(main, nullptr);
+  const IniEntry expected[] = {
+      {"EXCLAMATIONDIALOG", "COMPULSION", "1"},
+      {"EXCLAMATIONDIALOG", "ALWAYSTOP", "0"},
+      {"EXCLAMATIONDIALOG", "TRANCEPARENT", "0"},
+      {"AUTORELOAD", "RELOADSECOND", "1"},
+      {"BORDER", "BORDER_WIDTH", "5"},
+      {"BORDER", "BORDER_COLOR", "255"},
+      {"メモ", "内容", "日本語のメモ"},
+  };
+  std::optional<std::string> text;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        text = session_.OptionIniText();
+        return HasAll(text, std::begin(expected), std::end(expected));
+      },
+      kActionTimeout))
+      << "option.ini after start:\n"
+      << text.value_or("(missing)");
+  ASSERT_TRUE(session_.Close(*first_));
+  auto bytes = session_.OptionIniBytes();
+  ASSERT_TRUE(bytes.has_value());
+  EXPECT_NE(bytes->substr(0, 3), "\xEF\xBB\xBF") << "option.ini gained a UTF-8 byte order mark";
+  EXPECT_NE(bytes->substr(0, 2), "\xFF\xFE") << "option.ini became UTF-16";
+  EXPECT_NE(bytes->find(Utf8ToCp932("内容=日本語のメモ")), std::string::npos)
+      << "the other section's text is no longer in code page 932";
+  EXPECT_TRUE(HasAll(Cp932ToUtf8(*bytes), std::begin(expected), std::end(expected)))
+      << "option.ini after closing:\n"
+      << Cp932ToUtf8(*bytes);
+}
+
 }  // namespace
 }  // namespace pemka::e2e
