@@ -22,7 +22,7 @@ inline constexpr int kIdsWebAddress = 103;
 inline constexpr int kIdcPick = 101;
 inline constexpr int kIdcProhibited = 102;
 inline constexpr int kIdcHand = 103;
-inline constexpr int kIdiProgram = 1;  // the program icon
+inline constexpr int kIdiProgram = 1;         // the program icon
 inline constexpr int kIdbDragBackdrop = 201;  // the 64 x 64 picture behind the drag icon
 
 // "<name> v<major>.<minor><revision>": minor and revision stand side by side, so 2.1.2 reads

@@ -322,7 +322,7 @@ bool FakeDesktop::SetLayeredWindowAttributes(WindowHandle h, std::uint32_t color
 
 std::optional<LayeredAttributes> FakeDesktop::GetLayeredWindowAttributes(WindowHandle h) {
   auto* w = Find(h);
-  if (!layeredFunctions_ || !w || !(w->exStyle & kWsExLayered)) return std::nullopt;
+  if (!CanReadTranslucency() || !w || !(w->exStyle & kWsExLayered)) return std::nullopt;
   return w->layered;
 }
 

@@ -51,6 +51,8 @@ class FakeDesktop final : public WindowSystem {
   void SetOsMajorVersion(std::int32_t v) { osMajor_ = v; }
   // Simulates a system whose user32 lacks Set/GetLayeredWindowAttributes.
   void SetLayeredFunctionsAvailable(bool available) { layeredFunctions_ = available; }
+  // Simulates a system that can set a window's level but not read it back.
+  void SetReadTranslucencyAvailable(bool available) { readLayered_ = available; }
 
   // Every call made through the interface, as "Name(args)" text, in order.
   std::vector<std::string> calls;
@@ -87,6 +89,7 @@ class FakeDesktop final : public WindowSystem {
   bool SetLayeredWindowAttributes(WindowHandle h, std::uint32_t colorKey, std::uint8_t alpha,
                                   std::uint32_t flags) override;
   std::optional<LayeredAttributes> GetLayeredWindowAttributes(WindowHandle h) override;
+  bool CanReadTranslucency() override { return layeredFunctions_ && readLayered_; }
   Rect GetWorkArea() override { return workArea_; }
   Rect GetScreenRect() override { return screen_; }
   std::int32_t GetOsMajorVersion() override { return osMajor_; }
@@ -112,6 +115,7 @@ class FakeDesktop final : public WindowSystem {
   Rect screen_{0, 0, 1366, 768};
   std::int32_t osMajor_ = 10;
   bool layeredFunctions_ = true;
+  bool readLayered_ = true;
 };
 
 }  // namespace pemka

@@ -95,6 +95,9 @@ class WindowSystem {
   virtual bool SetLayeredWindowAttributes(WindowHandle h, std::uint32_t colorKey,
                                           std::uint8_t alpha, std::uint32_t flags) = 0;
   virtual std::optional<LayeredAttributes> GetLayeredWindowAttributes(WindowHandle h) = 0;
+  // Whether the system provides GetLayeredWindowAttributes at all (older systems set a level
+  // but cannot read it back).
+  virtual bool CanReadTranslucency() = 0;
 
   // Desktop.
   virtual Rect GetWorkArea() = 0;

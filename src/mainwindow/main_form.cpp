@@ -4,13 +4,11 @@
 #include "foundation/option_value.h"
 #include "foundation/win_constants.h"
 #include "mainwindow/main_layout.h"
+#include "selection/info_panel.h"
 
 namespace pemka {
 
 namespace {
-
-constexpr const char* kPanelLabels[] = {"lblWinTitle", "lblWinWidth", "lblWinHeight",
-                                        "lblWinMaxMin"};
 
 // A check box's state from a stored 16-bit integer: 0..2, where 2 is the greyed state.
 bool SetCheckFrom(formkit::CheckBox& box, std::string_view text) {
@@ -28,7 +26,10 @@ MainForm::MainForm(ProgramState& program, OptionFile& options, WindowSystem& win
       form_("frmMain", backend),
       makeTabStrip_(std::move(makeTabStrip)),
       size_(form_, state_, program, windows),
-      switches_(form_, state_, program, options) {
+      switches_(form_, state_, program, options),
+      windowList_(form_, windows),
+      undo_(form_, state_, program, options, windows),
+      apply_(form_, state_, program, options, windows, undo_) {
   BuildControls();
 }
 
@@ -38,9 +39,7 @@ void MainForm::BuildControls() {
   form_.Build(MainWindowControls());
   auto& timer = form_.AddTimer("Timer1");
   timer.SetInterval(500);
-  timer.onTimer = [this] {
-    if (hooks.reloadWindowList) hooks.reloadWindowList(SelectedWindowTitle());
-  };
+  timer.onTimer = [this] { windowList_.ReloadWindowList(SelectedWindowTitle()); };
   form_.AddMenu({"mPopup",
                  "おまけ",
                  {{"mSetForeground", "このウィンドウをアクティブにする(&S)"},
@@ -53,6 +52,10 @@ void MainForm::BuildControls() {
   switches_.Wire();
   switches_.sizeModeClick = [this](int i) { size_.SizeModeClick(i); };
   switches_.reloadList = [this] { form_.item("cmdReload").UserClick(); };
+  windowList_.Wire();
+  windowList_.execClick = [this] { form_.item("cmdExec").UserClick(); };
+  undo_.Wire();
+  form_.item("cmdExec").onClick = [this] { apply_.ExecClick(windowList_.SelectedHandle()); };
 
   form_.onKeyDown = [this](int key, int shift) { KeyDown(key, shift); };
   form_.onQueryUnload = [this] { QueryUnload(); };
@@ -65,7 +68,7 @@ void MainForm::BuildControls() {
   form_.item("cmdReload").onClick = [this] {
     auto& list = form_.list("lstWindows");
     form_.SetAppPointer(formkit::Pointer::Hourglass);
-    if (list.count() > 0 && hooks.reloadWindowList) hooks.reloadWindowList(SelectedWindowTitle());
+    if (list.count() > 0) windowList_.ReloadWindowList(SelectedWindowTitle());
     form_.SetAppPointer(formkit::Pointer::Default);
   };
   form_.check("chkAutoReloadList").onClick = [this] {
@@ -73,14 +76,12 @@ void MainForm::BuildControls() {
     if (form_.check("chkAutoReloadList").checked() && tabStrip_ &&
         tabStrip_->SelectedItem() == kTabList) {
       timer.SetEnabled(true);
-      if (hooks.reloadWindowList) hooks.reloadWindowList(SelectedWindowTitle());
+      windowList_.ReloadWindowList(SelectedWindowTitle());
     } else {
       timer.SetEnabled(false);
     }
   };
-  form_.list("lstWindows").onClick = [this] {
-    if (hooks.windowListClick) hooks.windowListClick();
-  };
+  form_.list("lstWindows").onClick = [this] { windowList_.ListClick(); };
   form_.item("imgTarget").onMouseUp = [this](const formkit::MouseEvent& e) {
     if (hooks.pickerMouseUp)
       hooks.pickerMouseUp(e);
@@ -94,9 +95,7 @@ std::string MainForm::SelectedWindowTitle() {
   return list.List(list.listIndex());
 }
 
-void MainForm::ClearPanel() {
-  for (const char* label : kPanelLabels) form_.control(label).SetText("");
-}
+void MainForm::ClearPanel() { ClearInfoPanel(form_); }
 
 // The window's position is stored in 1/1440 inch. Top first, then left; an absent or
 // unconvertible value leaves that edge where it is.
@@ -230,6 +229,7 @@ bool MainForm::RestoreSizeValues() {
 
 void MainForm::Load(WindowHandle self, const std::function<void()>& show) {
   self_ = self;
+  windowList_.SetSelf(self);
   // 1-3: the tab strip with one tab per way of picking; the two page frames lie over its
   // display area, 2 pixels (30 units) further left and wider.
   state_.flgLoading = true;
@@ -319,7 +319,7 @@ void MainForm::TabClick() {
     form_.check("chkMaxMin(1)").SetEnabled(compulsion.checked());
   } else if (selected == kTabList) {
     if (form_.check("chkAutoReloadList").checked()) form_.timer("Timer1").SetEnabled(true);
-    if (hooks.reloadWindowList) hooks.reloadWindowList("");
+    windowList_.ReloadWindowList("");
     compulsion.SetValue(0);
     compulsion.SetEnabled(false);
     switches_.CompulsionClick();

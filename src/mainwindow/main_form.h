@@ -6,14 +6,17 @@
 #include <functional>
 #include <memory>
 
+#include "adjustment/apply.h"
 #include "adjustment/size_specification.h"
 #include "adjustment/style_switches.h"
+#include "adjustment/undo.h"
 #include "formkit/form.h"
 #include "foundation/app.h"
 #include "foundation/option_file.h"
 #include "foundation/window_system.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/tab_strip.h"
+#include "selection/window_list.h"
 
 namespace pemka {
 
@@ -22,11 +25,9 @@ inline constexpr int kMainClientHeight = 429;
 inline constexpr int kTabDrag = 1;
 inline constexpr int kTabList = 2;
 
-// Reactions that other panels of the window supply (the window list, the drag picker, undo,
-// apply, the system menu and hook, the dialogs). Each may be left empty.
+// Reactions that other parts of the program supply (the drag picker, the system menu and window
+// hook, the dialogs). Each may be left empty.
 struct MainHooks {
-  std::function<void(const std::string& select)> reloadWindowList;
-  std::function<void()> windowListClick;
   std::function<void(const formkit::MouseEvent&)> pickerMouseUp;
   std::function<void()> insertSystemMenu;
   std::function<void()> installHook;
@@ -47,6 +48,9 @@ class MainForm {
   TabStrip* tabStrip() { return tabStrip_.get(); }
   SizeSpecification& size() { return size_; }
   StyleSwitches& switches() { return switches_; }
+  WindowList& windowList() { return windowList_; }
+  Undo& undo() { return undo_; }
+  Apply& apply() { return apply_; }
   MainHooks hooks;
 
   // 1/1440 inch per pixel of the window's screen (15 at 96 dots per inch).
@@ -90,6 +94,9 @@ class MainForm {
   MainState state_;
   SizeSpecification size_;
   StyleSwitches switches_;
+  WindowList windowList_;
+  Undo undo_;
+  Apply apply_;
   WindowHandle self_ = 0;
 };
 

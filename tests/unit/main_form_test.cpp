@@ -43,7 +43,8 @@ class MainFormTest : public ::testing::Test {
   FakeTabStrip* tabs = nullptr;
   std::unique_ptr<MainForm> main;
   WindowHandle self = 0;
-  std::vector<std::string> reloads;
+  WindowHandle target = 0;
+  static constexpr std::uint32_t kResizable = 0x00CF0000;  // WS_OVERLAPPEDWINDOW
   bool shown = false;
 
   void SetUp() override {
@@ -51,7 +52,6 @@ class MainFormTest : public ::testing::Test {
     options = MemoryOptions();
     desktop = FakeDesktop();
     backend = formkit::HeadlessBackend();
-    reloads.clear();
     shown = false;
     self = desktop.Add({.title = "",
                         .style = 0x00CA0000,
@@ -64,7 +64,7 @@ class MainFormTest : public ::testing::Test {
       return t;
     });
     backend.Attach(main->form());
-    main->hooks.reloadWindowList = [this](const std::string& s) { reloads.push_back(s); };
+    target = desktop.Add({.title = "メモ帳", .style = kResizable, .rect = {10, 10, 410, 310}});
   }
   void Load() {
     main->Load(self, [this] { shown = true; });
@@ -209,7 +209,9 @@ TEST_F(MainFormTest, StoredTabSelection) {
     EXPECT_EQ(tabs->SelectedItem(), c.tab) << (c.stored ? c.stored : "absent");
     EXPECT_EQ(form().control("fraSelType(2)").visible(), c.tab == 2);
     EXPECT_EQ(form().timer("Timer1").enabled(), c.tab == 2);
-    EXPECT_EQ(reloads.size(), c.tab == 2 ? 1u : 0u);  // the list tab builds its list
+    // The list tab builds its list and shows its first entry.
+    EXPECT_EQ(form().list("lstWindows").count(), c.tab == 2 ? 1 : 0);
+    EXPECT_EQ(Text("lblWinTitle"), c.tab == 2 ? "メモ帳" : "");
   }
 }
 
@@ -330,9 +332,10 @@ TEST_F(MainFormTest, TheTabSwitchEmptiesThePanelAndRunsTheTimerOnlyOnTheListTab)
   EXPECT_FALSE(form().timer("Timer1").enabled());
   tabs->UserSelect(2);
   EXPECT_TRUE(form().timer("Timer1").enabled());
-  EXPECT_EQ(Text("lblWinWidth"), "");
+  EXPECT_EQ(Text("lblWinWidth"), "400");  // the list's first entry
   tabs->UserSelect(1);
   EXPECT_FALSE(form().timer("Timer1").enabled());
+  EXPECT_EQ(Text("lblWinWidth"), "");
   form().check("chkAutoReloadList").SetValue(0);
   tabs->UserSelect(2);
   EXPECT_FALSE(form().timer("Timer1").enabled());

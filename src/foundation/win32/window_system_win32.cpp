@@ -161,8 +161,17 @@ bool Win32WindowSystem::SetLayeredWindowAttributes(WindowHandle h, std::uint32_t
   return set && set(H(h), colorKey, alpha, flags);
 }
 
-std::optional<LayeredAttributes> Win32WindowSystem::GetLayeredWindowAttributes(WindowHandle h) {
+namespace {
+GetLayeredFn GetLayeredFunction() {
   static const auto get = User32<GetLayeredFn>("GetLayeredWindowAttributes");
+  return get;
+}
+}  // namespace
+
+bool Win32WindowSystem::CanReadTranslucency() { return GetLayeredFunction() != nullptr; }
+
+std::optional<LayeredAttributes> Win32WindowSystem::GetLayeredWindowAttributes(WindowHandle h) {
+  const auto get = GetLayeredFunction();
   COLORREF key = 0;
   BYTE alpha = 0;
   DWORD flags = 0;

@@ -38,6 +38,7 @@ class Win32WindowSystem final : public WindowSystem {
   bool SetLayeredWindowAttributes(WindowHandle h, std::uint32_t colorKey, std::uint8_t alpha,
                                   std::uint32_t flags) override;
   std::optional<LayeredAttributes> GetLayeredWindowAttributes(WindowHandle h) override;
+  bool CanReadTranslucency() override;
   Rect GetWorkArea() override;
   Rect GetScreenRect() override;
   std::int32_t GetOsMajorVersion() override;

@@ -1,0 +1,144 @@
+#include "adjustment/apply.h"
+
+#include "adjustment/size_specification.h"
+#include "foundation/option_value.h"
+#include "foundation/win_constants.h"
+
+namespace pemka {
+
+const char* const kWidthNotNumber = "ウィンドウの幅が数値ではありません";
+const char* const kHeightNotNumber = "ウィンドウの高さが数値ではありません";
+
+std::string LargerThanScreenWarning(int screenWidth, int screenHeight, const std::string& width,
+                                    const std::string& height) {
+  return "現在の画面解像度よりも大きいウィンドウサイズにしようとしています。\r\n\r\n"
+         "    現在の解像度：\t" +
+         std::to_string(screenWidth) + "*" + std::to_string(screenHeight) +
+         "\r\n    変更サイズ：\t" + width + "*" + height +
+         "\r\n\r\nウィンドウサイズを変更してよろしいですか？";
+}
+
+Apply::Apply(formkit::Form& form, MainState& state, const ProgramState& program,
+             OptionFile& options, WindowSystem& windows, Undo& undo)
+    : form_(form),
+      state_(state),
+      program_(program),
+      options_(options),
+      windows_(windows),
+      undo_(undo) {}
+
+bool Apply::CheckSizeFields() {
+  for (auto [name, message] :
+       {std::pair{"txtWidth", kWidthNotNumber}, std::pair{"txtHeight", kHeightNotNumber}}) {
+    if (!IsNumeric(form_.textBox(name).text())) {
+      form_.MsgBox(message, win::kMbOk | win::kMbIconError, program_.appTitle);
+      form_.textBox(name).SetFocus();
+      return false;
+    }
+  }
+  return true;
+}
+
+void Apply::ExecClick(WindowHandle selected) {
+  const auto& list = form_.list("lstWindows");
+  if (list.count() == 0 || list.listIndex() < 0) return;
+  // Text that is not a number can reach the fields by pasting; it gets the same message as the
+  // drag picker's check instead of an apply with a made-up size.
+  if (!CheckSizeFields()) return;
+  ChangeWindowStyle(selected, true);
+}
+
+void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
+  auto checked = [this](const char* n) { return form_.check(n).checked(); };
+  auto checkedAndEnabled = [this](const char* n) {
+    return form_.check(n).checked() && form_.check(n).enabled();
+  };
+  const std::string& widthText = form_.textBox("txtWidth").text();
+  const std::string& heightText = form_.textBox("txtHeight").text();
+  // Only reached with numbers (see CheckSizeFields); 0 stands in should anything else arrive.
+  double w = WholeValue(widthText).value_or(0), h = WholeValue(heightText).value_or(0);
+  bool keepSize = checked("chkNoChangeWindowSize");
+
+  // 1. Larger than the screen.
+  Rect screen = windows_.GetScreenRect();
+  if ((screen.Width() < w || screen.Height() < h) && !keepSize) {
+    int answer = form_.MsgBox(
+        LargerThanScreenWarning(screen.Width(), screen.Height(), widthText, heightText),
+        win::kMbYesNo | win::kMbIconWarning, program_.appTitle);
+    if (answer != win::kIdYes) return;
+  }
+
+  // 2. Translucency already present.
+  UndoInfo record;
+  auto exStyle = static_cast<std::uint32_t>(windows_.GetWindowLongValue(hWnd, win::kGwlExStyle));
+  if (exStyle & win::kWsExLayered) {
+    auto level = windows_.GetLayeredWindowAttributes(hWnd);
+    if (!windows_.CanReadTranslucency() && !state_.flgNoShowUndoErr &&
+        !ConfirmTransparencyNotice(form_, state_, options_, program_, kCancelApplyLine))
+      return;
+    record.flgWasLayered = true;
+    record.intAlpha = level ? level->alpha : 0;
+  }
+
+  // 3. The rest of the state.
+  record.hWnd = hWnd;
+  Rect r = windows_.GetWindowRect(hWnd);
+  record.lngTop = r.top;
+  record.lngLeft = r.left;
+  record.lngHeight = r.Height();
+  record.lngWidth = r.Width();
+  record.flgWasTopMost = (exStyle & win::kWsExTopmost) != 0;
+  record.lngShowState = windows_.IsZoomed(hWnd) ? 2 : windows_.IsIconic(hWnd) ? 1 : 0;
+  undo_.udtUndo = record;
+
+  // 4-6.
+  form_.item("cmdUndo").SetEnabled(true);
+  if (record.lngShowState == 2) windows_.ShowWindow(hWnd, win::kSwRestore);
+  if (flgFromList) {
+    windows_.OpenIcon(hWnd);
+    windows_.SetForegroundWindow(hWnd);
+  }
+
+  // 7. Size and Z order. A hung target is not waited for longer than the bound.
+  if (checkedAndEnabled("chkMaxMin(0)")) {
+    windows_.SendMessageBounded(hWnd, win::kWmSysCommand, win::kScMaximize, 0,
+                                kForeignMessageTimeoutMs);
+  } else if (checkedAndEnabled("chkMaxMin(1)")) {
+    windows_.SendMessageBounded(hWnd, win::kWmSysCommand, win::kScMinimize, 0,
+                                kForeignMessageTimeoutMs);
+  } else {
+    std::intptr_t insertAfter = checked("chkAlwaysTop") ? win::kHwndTopmost : win::kHwndTop;
+    if (keepSize)
+      windows_.SetWindowPos(hWnd, insertAfter, 0, 0, 0, 0,
+                            win::kSwpNoSize | win::kSwpNoMove | win::kSwpShowWindow);
+    else
+      windows_.SetWindowPos(hWnd, insertAfter, 0, 0, static_cast<std::int32_t>(w),
+                            static_cast<std::int32_t>(h), win::kSwpNoMove);
+  }
+
+  // 8. Translucency.
+  if (checked("chkTransparent")) {
+    windows_.SetWindowLongValue(hWnd, win::kGwlExStyle,
+                                windows_.GetWindowLongValue(hWnd, win::kGwlExStyle) |
+                                    static_cast<std::int32_t>(win::kWsExLayered));
+    windows_.SetLayeredWindowAttributes(
+        hWnd, 0, static_cast<std::uint8_t>(form_.scroll("hscLevel").value()), win::kLwaAlpha);
+  }
+
+  // 9. Position.
+  bool toCorner = checkedAndEnabled("chkMove0");
+  bool toCentre = checkedAndEnabled("chkCentering");
+  if (!toCorner && !toCentre) return;
+  Rect work = windows_.GetWorkArea();
+  Rect now = windows_.GetWindowRect(hWnd);
+  int ww = now.Width(), wh = now.Height();
+  if (toCorner) {
+    windows_.MoveWindow(hWnd, work.left, work.top, ww, wh, true);
+  } else {
+    auto x = static_cast<std::int32_t>(RoundHalfEven(work.left + work.Width() / 2.0 - ww / 2.0));
+    auto y = static_cast<std::int32_t>(RoundHalfEven(work.top + work.Height() / 2.0 - wh / 2.0));
+    windows_.MoveWindow(hWnd, x, y, ww, wh, true);
+  }
+}
+
+}  // namespace pemka

@@ -1,0 +1,43 @@
+// The apply operation: everything the settings panel states, applied to one target window in a
+// fixed order, after recording its state for undo.
+#pragma once
+
+#include "adjustment/undo.h"
+#include "formkit/form.h"
+#include "foundation/app.h"
+#include "foundation/option_file.h"
+#include "foundation/window_system.h"
+#include "mainwindow/main_state.h"
+
+namespace pemka {
+
+// The larger-than-screen warning with the screen's and the fields' sizes.
+std::string LargerThanScreenWarning(int screenWidth, int screenHeight, const std::string& width,
+                                    const std::string& height);
+extern const char* const kWidthNotNumber;
+extern const char* const kHeightNotNumber;
+
+class Apply {
+ public:
+  Apply(formkit::Form& form, MainState& state, const ProgramState& program, OptionFile& options,
+        WindowSystem& windows, Undo& undo);
+
+  // ChangeWindowStyle: from the list (restored and activated first) or from a drop.
+  void ChangeWindowStyle(WindowHandle hWnd, bool flgFromList);
+  // The click of cmdExec: applies to the window selected in the list, if any.
+  void ExecClick(WindowHandle selected);
+
+  // The width and height fields must hold numbers; otherwise the error message is shown, the
+  // focus goes to the field, and false comes back.
+  bool CheckSizeFields();
+
+ private:
+  formkit::Form& form_;
+  MainState& state_;
+  const ProgramState& program_;
+  OptionFile& options_;
+  WindowSystem& windows_;
+  Undo& undo_;
+};
+
+}  // namespace pemka

@@ -1,0 +1,59 @@
+// One level of undo: the state of the window last changed, and the button that puts it back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "formkit/form.h"
+#include "foundation/app.h"
+#include "foundation/option_file.h"
+#include "foundation/window_system.h"
+#include "mainwindow/main_state.h"
+
+namespace pemka {
+
+struct UndoInfo {
+  WindowHandle hWnd = 0;
+  std::int32_t lngWidth = 0;
+  std::int32_t lngHeight = 0;
+  std::int32_t lngTop = 0;
+  std::int32_t lngLeft = 0;
+  std::int32_t lngShowState = 0;  // 0 normal, 1 minimised, 2 maximised
+  bool flgWasLayered = false;
+  std::int16_t intAlpha = 0;
+  bool flgWasTopMost = false;
+  friend bool operator==(const UndoInfo&, const UndoInfo&) = default;
+};
+
+extern const char* const kUndoNotFound;
+// The notice that translucency cannot be undone on this system; the last line names what Cancel
+// cancels.
+std::string TransparencyNotice(const std::string& cancelLine);
+extern const char* const kCancelApplyLine;
+extern const char* const kCancelUndoLine;
+
+// Shows the transparency notice when the system cannot read a level back and the user has not
+// turned it off; stores the answer. Returns false when the user cancelled.
+bool ConfirmTransparencyNotice(formkit::Form& form, MainState& state, OptionFile& options,
+                               const ProgramState& program, const char* cancelLine);
+
+class Undo {
+ public:
+  Undo(formkit::Form& form, MainState& state, const ProgramState& program, OptionFile& options,
+       WindowSystem& windows);
+
+  void Wire();
+  // The click of cmdUndo.
+  void Click();
+
+  UndoInfo udtUndo;
+
+ private:
+  formkit::Form& form_;
+  MainState& state_;
+  const ProgramState& program_;
+  OptionFile& options_;
+  WindowSystem& windows_;
+};
+
+}  // namespace pemka

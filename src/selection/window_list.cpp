@@ -1,0 +1,154 @@
+#include "selection/window_list.h"
+
+#include <charconv>
+#include <vector>
+
+#include "foundation/win_constants.h"
+#include "selection/info_panel.h"
+
+namespace pemka {
+
+bool HasResizableStyle(std::uint32_t style) {
+  constexpr std::uint32_t all =
+      win::kWsSysMenu | win::kWsThickFrame | win::kWsMinimizeBox | win::kWsMaximizeBox;
+  return (style & win::kWsCaption) != 0 && (style & all) == all;
+}
+
+WindowList::WindowList(formkit::Form& form, WindowSystem& windows)
+    : form_(form), windows_(windows) {}
+
+void WindowList::Wire() {
+  auto& list = form_.list("lstWindows");
+  list.onDblClick = [this] {
+    if (execClick) execClick();
+  };
+  // While the list has the focus Enter runs cmdExec; once the focus leaves, it no longer does.
+  list.onGotFocus = [this] { form_.item("cmdExec").SetDefault(true); };
+  list.onLostFocus = [this] { form_.item("cmdExec").SetDefault(false); };
+  list.onMouseUp = [this](const formkit::MouseEvent& e) {
+    if (e.button == 2) form_.PopupMenu("mPopup");
+  };
+  auto& menu = form_.menu("mPopup");
+  menu.Find("mSetForeground")->onClick = [this] { BringToFront(); };
+  menu.Find("mCloseWindow")->onClick = [this] { ForceClose(); };
+}
+
+bool WindowList::IsCandidate(WindowHandle h) {
+  if (h == self_ || !windows_.IsWindowVisible(h)) return false;
+  auto style = static_cast<std::uint32_t>(windows_.GetWindowLongValue(h, win::kGwlStyle));
+  // Windows the system keeps out of view without hiding them are not offered either.
+  return HasResizableStyle(style) && !windows_.IsCloaked(h);
+}
+
+void WindowList::ReloadWindowList(const std::string& select) {
+  std::vector<std::string> titles, handles;
+  WindowHandle first = windows_.GetWindow(self_ ? self_ : windows_.GetDesktopWindow(),
+                                          self_ ? win::kGwHwndFirst : win::kGwChild);
+  // Bounded against a Z order that keeps changing under the walk.
+  int guard = 0;
+  for (WindowHandle p = first; p && guard < 100000;
+       p = windows_.GetWindow(p, win::kGwHwndNext), ++guard) {
+    if (!IsCandidate(p)) continue;
+    std::string title = GetWindowTitle(windows_, p);
+    if (title.empty()) continue;
+    titles.push_back(std::move(title));
+    handles.push_back(std::to_string(p));
+  }
+
+  auto& list = form_.list("lstWindows");
+  auto& hidden = form_.list("lstHWND");
+  // The same windows in the same order: the rows stay as they are (no flicker, the scroll
+  // position kept) and only the selection rule runs again.
+  if (titles == list.items() && handles == hidden.items() && !titles.empty()) {
+    int index = -1;
+    if (select.empty()) {
+      index = 0;
+    } else {
+      for (int i = 0; i < list.count(); ++i)
+        if (list.List(i) == select) {
+          index = i;
+          break;
+        }
+    }
+    if (index != list.listIndex())
+      list.SetListIndex(index);
+    else if (index >= 0)
+      ListClick();
+    return;
+  }
+
+  list.BeginUpdate();
+  hidden.BeginUpdate();
+  list.Clear();
+  hidden.Clear();
+  for (size_t i = 0; i < titles.size(); ++i) {
+    list.AddItem(titles[i]);
+    hidden.AddItem(handles[i]);
+  }
+  hidden.EndUpdate();
+  list.EndUpdate();
+
+  if (list.count() > 0) {
+    form_.item("cmdExec").SetEnabled(true);
+    list.SetEnabled(true);
+    if (select.empty()) {
+      list.SetListIndex(0);
+    } else {
+      for (int i = 0; i < list.count(); ++i)
+        if (list.List(i) == select) {
+          list.SetListIndex(i);
+          break;
+        }
+    }
+  } else {
+    form_.item("cmdExec").SetEnabled(false);
+    list.SetEnabled(false);
+    ClearInfoPanel(form_);
+  }
+}
+
+WindowHandle WindowList::SelectedHandle() const {
+  const auto& list = form_.list("lstWindows");
+  if (list.listIndex() < 0) return 0;
+  std::string text = form_.list("lstHWND").List(list.listIndex());
+  long long value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return 0;
+  return static_cast<WindowHandle>(value);
+}
+
+std::string WindowList::SelectedTitle() const {
+  const auto& list = form_.list("lstWindows");
+  return list.List(list.listIndex());
+}
+
+void WindowList::ListClick() {
+  const auto& list = form_.list("lstWindows");
+  if (!list.enabled() || list.listIndex() < 0) return;
+  WindowHandle h = SelectedHandle();
+  ShowInPanel(form_, windows_, h, windows_.GetWindowRect(h));
+}
+
+void WindowList::BringToFront() {
+  WindowHandle h = SelectedHandle();
+  if (!h) return;
+  windows_.OpenIcon(h);
+  windows_.SetForegroundWindow(h);
+}
+
+void WindowList::ForceClose() {
+  WindowHandle h = SelectedHandle();
+  if (!h) return;
+  form_.SetAppPointer(formkit::Pointer::Hourglass);
+  // Each message is handled before the next is sent; a window that stops answering is given
+  // up at the first message that runs out of time, so the user waits one bound at most.
+  for (std::uint32_t message : {win::kWmDestroy, win::kWmNcDestroy, win::kWmClose}) {
+    if (!windows_.SendMessageBounded(h, message, 0, 0, kForeignMessageTimeoutMs) &&
+        windows_.IsWindow(h))
+      break;
+  }
+  ReloadWindowList("");
+  form_.SetAppPointer(formkit::Pointer::Default);
+}
+
+}  // namespace pemka

@@ -1,0 +1,52 @@
+// The window list: the visible, resizable top-level windows by title in Z order, with a hidden
+// parallel list of their handles, re-selection by title across rebuilds, and the two commands of
+// its pop-up menu (bring to front, force close).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "formkit/form.h"
+#include "foundation/window_system.h"
+
+namespace pemka {
+
+// The style rules that make a window resizable in the program's sense: at least one bit of
+// WS_CAPTION and all of WS_SYSMENU, WS_THICKFRAME, WS_MINIMIZEBOX and WS_MAXIMIZEBOX.
+bool HasResizableStyle(std::uint32_t style);
+
+class WindowList {
+ public:
+  WindowList(formkit::Form& form, WindowSystem& windows);
+
+  // The main window's own handle, never listed.
+  void SetSelf(WindowHandle self) { self_ = self; }
+  // Sets the handlers of the list, its menu and the double-click/Enter road to cmdExec.
+  void Wire();
+
+  // Rebuilds both lists and selects the first entry titled exactly `select`, or the first entry
+  // when `select` is empty.
+  void ReloadWindowList(const std::string& select);
+  // The list's click: shows the selected window in the panel.
+  void ListClick();
+  // The handle of the selected entry; 0 when none is selected.
+  WindowHandle SelectedHandle() const;
+  // The title of the selected entry; empty when none is selected.
+  std::string SelectedTitle() const;
+
+  // The pop-up menu's commands on the selected entry.
+  void BringToFront();
+  void ForceClose();
+
+  // Runs the apply of cmdExec (double click, Enter while the list has the focus).
+  std::function<void()> execClick;
+
+ private:
+  bool IsCandidate(WindowHandle h);
+
+  formkit::Form& form_;
+  WindowSystem& windows_;
+  WindowHandle self_ = 0;
+};
+
+}  // namespace pemka
