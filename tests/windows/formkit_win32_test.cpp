@@ -25,7 +25,7 @@ namespace pemka::formkit {
 namespace {
 
 const ControlSpec kTable[] = {
-    {"fraOptions", Kind::Frame, nullptr, {8, 8, 345, 373}, "設定", "", kDarkBlue},
+    {"fraOptions", Kind::Frame, nullptr, {8, 8, 345, 373}, "設定(&S)", "", kDarkBlue},
     {"chkTop", Kind::CheckBox, "fraOptions", {12, 24, 150, 17}, "常に手前", "手前に表示"},
     {"opt(0)", Kind::OptionButton, "fraOptions", {12, 48, 100, 17}, "左"},
     {"opt(1)", Kind::OptionButton, "fraOptions", {12, 68, 100, 17}, "右"},
@@ -37,6 +37,7 @@ const ControlSpec kTable[] = {
     {"lblTitle", Kind::Label, nullptr, {364, 272, 200, 13}, "タイトル", "", kAlignRight | kBold},
     {"picBox", Kind::PictureBox, nullptr, {364, 300, 100, 60}, "", "", kBorder | kWindowBack},
     {"imgFinder", Kind::Image, "picBox", {4, 4, 32, 32}},
+    {"lblOnPicture", Kind::Label, "picBox", {40, 4, 50, 13}, "透明", "", kTransparent},
     {"cmdApply", Kind::Button, nullptr, {600, 390, 100, 25}, "適用(&A)"},
 };
 
@@ -75,6 +76,31 @@ bool PumpUntil(Win32Backend& backend, const std::function<bool()>& done, int tim
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
   }
   return true;
+}
+
+// Draws a window's client area into a bitmap (WM_PRINTCLIENT) and counts the pixels that are
+// not of the background colour.
+int PixelsUnlike(HWND h, COLORREF background) {
+  RECT rc{};
+  GetClientRect(h, &rc);
+  HDC screen = GetDC(h);
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, rc.right, rc.bottom);
+  HGDIOBJ old = SelectObject(mem, bitmap);
+  SendMessageW(h, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT);
+  int count = 0;
+  for (int y = 0; y < rc.bottom; ++y)
+    for (int x = 0; x < rc.right; ++x)
+      if (GetPixel(mem, x, y) != background) ++count;
+  SelectObject(mem, old);
+  DeleteObject(bitmap);
+  DeleteDC(mem);
+  ReleaseDC(h, screen);
+  return count;
+}
+
+bool HasResource(int id, LPCWSTR type) {
+  return FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), type) != nullptr;
 }
 
 // Removes a quit message left by closing a form, so the next test's loop is not ended by it.
@@ -264,6 +290,24 @@ TEST_F(FormkitWin32, ChangingTheDpiLaysEverythingOutAgain) {
   RECT button = RectInParent(W("cmdApply"));
   EXPECT_EQ(button.left, 750);
   EXPECT_EQ(button.top, 585);
+
+  // The system's DPI change message: the window takes the suggested rectangle.
+  RECT suggested{50, 60, 950, 610};
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(backend.DpiOf(*form), 120);
+  RECT placed{};
+  GetWindowRect(window, &placed);
+  EXPECT_EQ(placed.left, 50);
+  EXPECT_EQ(placed.top, 60);
+  EXPECT_EQ(placed.right, 950);
+  EXPECT_EQ(placed.bottom, 610);
+  frame = RectInParent(W("fraOptions"));
+  EXPECT_EQ(frame.left, 10);
+  EXPECT_EQ(frame.right - frame.left, 431);
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(W("txtWidth"), WM_GETFONT, 0, 0)), sizeof lf,
+             &lf);
+  EXPECT_EQ(lf.lfHeight, -15);
+  EXPECT_EQ(win32::LiveHandles(win32::HandleKind::Font), fontsBefore);
 }
 
 TEST_F(FormkitWin32, CodeChangesReachTheControlsAndRunHandlersOnce) {
@@ -688,6 +732,122 @@ TEST_F(FormkitWin32, ApplicationPointerShowsOverEveryWindow) {
   form->SetAppPointer(Pointer::Default);
   askCursor(edit);
   EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_IBEAM));
+
+  // A control's own pointer (a cursor resource; the arrow where the program has none).
+  HCURSOR hand = LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(103));
+  if (!hand) hand = LoadCursorW(nullptr, IDC_ARROW);
+  form->control("txtWidth").SetMouseIcon(103);
+  EXPECT_TRUE(askCursor(edit));
+  EXPECT_EQ(GetCursor(), hand);
+  askCursor(W("txtHeight"));
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_IBEAM));
+  // The application's pointer wins over the control's.
+  form->SetAppPointer(Pointer::Hourglass);
+  askCursor(edit);
+  EXPECT_EQ(GetCursor(), wait);
+  form->SetAppPointer(Pointer::Default);
+  form->control("txtWidth").SetMouseIcon(0);
+  askCursor(edit);
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_IBEAM));
+}
+
+TEST_F(FormkitWin32, ColoursComeFromTheModels) {
+  Open();
+  HDC dc = GetDC(window);
+  COLORREF face = GetSysColor(COLOR_BTNFACE), white = GetSysColor(COLOR_WINDOW);
+  auto ask = [&](UINT msg, const char* name) {
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, RGB(1, 1, 1));
+    SetTextColor(dc, RGB(1, 1, 1));
+    return reinterpret_cast<HBRUSH>(SendMessageW(
+        GetParent(W(name)), msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(W(name))));
+  };
+  auto brushColor = [](HBRUSH b) {
+    LOGBRUSH lb{};
+    GetObjectW(b, sizeof lb, &lb);
+    return lb.lbColor;
+  };
+  auto& label = form->control("lblTitle");
+  label.SetForeColor(Color::Rgb(0, 0, 192));
+  HBRUSH brush = ask(WM_CTLCOLORSTATIC, "lblTitle");
+  EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 192));
+  EXPECT_EQ(GetBkColor(dc), face);
+  EXPECT_EQ(brushColor(brush), face);
+  label.SetBackColor(Color::Rgb(10, 20, 30));
+  brush = ask(WM_CTLCOLORSTATIC, "lblTitle");
+  EXPECT_EQ(GetBkColor(dc), RGB(10, 20, 30));
+  EXPECT_EQ(brushColor(brush), RGB(10, 20, 30));
+  EXPECT_EQ(ask(WM_CTLCOLORSTATIC, "lblTitle"), brush);  // cached
+
+  // Controls show their container's colour; transparent labels draw no background.
+  form->control("fraOptions").SetBackColor(Color::Window());
+  brush = ask(WM_CTLCOLORSTATIC, "chkTop");
+  EXPECT_EQ(GetBkColor(dc), white);
+  EXPECT_EQ(brushColor(brush), white);
+  EXPECT_EQ(ask(WM_CTLCOLORSTATIC, "lblOnPicture"), GetStockObject(NULL_BRUSH));
+  EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
+
+  // Text boxes enabled and disabled by the helper: window colour, then the button face.
+  auto& box = form->textBox("txtWidth");
+  SetControlEnabled(box, false);
+  EXPECT_FALSE(IsWindowEnabled(W("txtWidth")));
+  EXPECT_EQ(brushColor(ask(WM_CTLCOLORSTATIC, "txtWidth")), face);
+  SetControlEnabled(box, true);
+  EXPECT_EQ(brushColor(ask(WM_CTLCOLOREDIT, "txtWidth")), white);
+  // Without any colour the system's default answer is left alone.
+  LRESULT standard =
+      DefWindowProcW(GetParent(W("txtHeight")), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
+                     reinterpret_cast<LPARAM>(W("txtHeight")));
+  EXPECT_EQ(ask(WM_CTLCOLOREDIT, "txtHeight"), reinterpret_cast<HBRUSH>(standard));
+  ReleaseDC(window, dc);
+}
+
+TEST_F(FormkitWin32, PicturesAreDrawnFromTheProgramsResources) {
+  if (!HasResource(101, RT_GROUP_CURSOR) || !HasResource(201, RT_BITMAP))
+    GTEST_SKIP() << "the test program carries no cursor 101 or bitmap 201";
+  using win32::HandleKind;
+  using win32::LiveHandles;
+  int cursors = LiveHandles(HandleKind::Cursor), bitmaps = LiveHandles(HandleKind::Bitmap);
+  Open();
+  HWND img = W("imgFinder");
+  COLORREF white = GetSysColor(COLOR_WINDOW);  // the picture box's colour shows through
+  EXPECT_EQ(PixelsUnlike(img, white), 0);
+  auto& image = form->item("imgFinder");
+  image.SetPicture(101);
+  EXPECT_EQ(LiveHandles(HandleKind::Cursor), cursors + 1);
+  int drawn = PixelsUnlike(img, white);
+  EXPECT_GT(drawn, 20);
+  image.SetBorder(true);
+  EXPECT_GT(PixelsUnlike(img, white), drawn);
+  image.SetPicture(0);
+  image.SetBorder(false);
+  EXPECT_EQ(PixelsUnlike(img, white), 0);
+  EXPECT_EQ(LiveHandles(HandleKind::Cursor), cursors);
+
+  auto& box = form->item("picBox");
+  box.SetPicture(201);
+  EXPECT_EQ(LiveHandles(HandleKind::Bitmap), bitmaps + 1);
+  EXPECT_GT(PixelsUnlike(W("picBox"), white), 100);
+  image.SetPicture(101);
+  DestroyWindow(window);
+  EXPECT_EQ(LiveHandles(HandleKind::Cursor), cursors);
+  EXPECT_EQ(LiveHandles(HandleKind::Bitmap), bitmaps);
+}
+
+TEST_F(FormkitWin32, MnemonicsClickButtonsAndEnterContainers) {
+  Open();
+  auto alt = [&](wchar_t letter) {
+    HWND focus = GetFocus();
+    // The loop's TranslateMessage makes the WM_SYSCHAR.
+    PostMessageW(focus, WM_SYSKEYDOWN, static_cast<WPARAM>(towupper(letter)), 0x20000001);
+    PostMessageW(focus, WM_SYSKEYUP, static_cast<WPARAM>(towupper(letter)), 0xE0000001);
+    backend.DoEvents();
+  };
+  Focus("lstWindows");
+  alt(L'a');
+  EXPECT_EQ(runs["cmdApply"], 1);
+  alt(L's');  // the frame's caption: the first control inside it
+  EXPECT_EQ(GetFocus(), W("chkTop"));
 }
 
 TEST_F(FormkitWin32, PopupMenuRunsTheChosenEntry) {
@@ -776,6 +936,19 @@ TEST_F(FormkitWin32, ClosingTheLastFormEndsTheMessageLoop) {
   EXPECT_FALSE(TakeQuitMessage());  // one form is left
   SendMessageW(other, WM_CLOSE, 0, 0);
   EXPECT_TRUE(TakeQuitMessage());
+}
+
+TEST_F(FormkitWin32, DoEventsLeavesTheQuitMessageToTheLoop) {
+  Open();
+  int ticks = 0;
+  PostQuitMessage(7);
+  PostMessageW(window, WM_NULL, 0, 0);
+  form->DoEvents();
+  form->DoEvents();
+  MSG msg;
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 7u);
+  EXPECT_EQ(ticks, 0);
 }
 
 TEST(FormkitWin32Handles, WrappersCountTheirHandles) {

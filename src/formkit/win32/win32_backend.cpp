@@ -893,8 +893,13 @@ void FormState::NextDialogControl(WPARAM wp, LPARAM lp) {
     }
   } else {
     HWND from = mnemonicAnchor ? mnemonicAnchor : GetFocus();
+    // A frame named by its mnemonic leads to the first control inside it.
+    if (mnemonicAnchor && !wp && (GetWindowLongW(from, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)) {
+      HWND inside = GetNextDlgTabItem(from, nullptr, FALSE);
+      if (inside && IsChild(from, inside)) target = inside;
+    }
     mnemonicAnchor = nullptr;
-    target = GetNextDlgTabItem(hwnd, from == hwnd ? nullptr : from, wp != 0);
+    if (!target) target = GetNextDlgTabItem(hwnd, from == hwnd ? nullptr : from, wp != 0);
   }
   mnemonicAnchor = nullptr;
   if (!target) return;
@@ -1075,16 +1080,17 @@ LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;
-    case WM_PAINT: {
+    case WM_PAINT:
+    case WM_PRINTCLIENT: {
       PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
+      HDC dc = msg == WM_PAINT ? BeginPaint(hwnd, &ps) : reinterpret_cast<HDC>(wp);
       if (cs->hwnd) {
         if (cs->model->kind() == Kind::Image)
           s->PaintImage(*cs, dc);
         else
           s->PaintContainer(*cs, dc);
       }
-      EndPaint(hwnd, &ps);
+      if (msg == WM_PAINT) EndPaint(hwnd, &ps);
       return 0;
     }
     case WM_GETDLGCODE:
