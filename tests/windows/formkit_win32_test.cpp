@@ -613,6 +613,17 @@ TEST_F(FormkitWin32, KeyboardPreviewSeesKeysFirstAndLeavesThemToTheControl) {
   ::SetFocus(window);
   PressKey(VK_F6);
   EXPECT_EQ(seen.back().key, VK_F6);
+
+  // The shift state comes from the keyboard state: Ctrl and Shift held.
+  BYTE keys[256] = {}, saved[256] = {};
+  GetKeyboardState(saved);
+  keys[VK_SHIFT] = keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  Focus("txtWidth");
+  PressKey(VK_F7);
+  SetKeyboardState(saved);
+  EXPECT_EQ(seen.back().key, VK_F7);
+  EXPECT_EQ(seen.back().shift, 3);
 }
 
 TEST_F(FormkitWin32, KeyboardNavigationGoesThroughContainers) {
@@ -824,6 +835,17 @@ TEST_F(FormkitWin32, PicturesAreDrawnFromTheProgramsResources) {
   EXPECT_EQ(PixelsUnlike(img, white), 0);
   EXPECT_EQ(LiveHandles(HandleKind::Cursor), cursors);
 
+  // The form's icon is the class icon of its window.
+  if (HasResource(1, RT_GROUP_ICON)) {
+    Form iconic("frmIcon", backend);
+    iconic.clientArea = {0, 0, 100, 50};
+    iconic.icon = 1;
+    HWND h = backend.CreateFormWindow(iconic, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0);
+    EXPECT_NE(GetClassLongPtrW(h, GCLP_HICON), 0);
+    EXPECT_EQ(GetClassLongPtrW(window, GCLP_HICON), 0);
+    DestroyWindow(h);
+  }
+
   auto& box = form->item("picBox");
   box.SetPicture(201);
   EXPECT_EQ(LiveHandles(HandleKind::Bitmap), bitmaps + 1);
@@ -949,6 +971,29 @@ TEST_F(FormkitWin32, DoEventsLeavesTheQuitMessageToTheLoop) {
   ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(msg.wParam, 7u);
   EXPECT_EQ(ticks, 0);
+}
+
+TEST(FormkitWin32Lifetime, BackendGoingFirstLeavesTheGoneModelsAlone) {
+  int fonts = win32::LiveHandles(win32::HandleKind::Font);
+  HWND window = nullptr;
+  {
+    Win32Backend backend(GetModuleHandleW(nullptr));
+    backend.SetQuitOnLastWindow(false);
+    auto form = std::make_unique<Form>("frmGone", backend);
+    form->clientArea = {0, 0, 717, 429};
+    form->Build(kTable);
+    int lostFocus = 0;
+    form->control("txtWidth").onLostFocus = [&] { ++lostFocus; };
+    window = backend.CreateFormWindow(*form, WS_OVERLAPPED | WS_CAPTION, 0);
+    ASSERT_NE(window, nullptr);
+    ShowWindow(window, SW_SHOW);
+    ::SetFocus(backend.WindowOf(form->control("txtWidth")));
+    form.reset();  // the models go while their window is still open
+    EXPECT_EQ(lostFocus, 0);
+  }
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(win32::LiveHandles(win32::HandleKind::Font), fonts);
+  TakeQuitMessage();
 }
 
 TEST(FormkitWin32Handles, WrappersCountTheirHandles) {

@@ -141,6 +141,9 @@ struct FormState final : ControlView, Timer::View {
   int echo = 0;   // > 0 while the backend itself changes a control
   int depth = 0;  // window procedures of this form running
   bool dead = false;
+  // The backend is going away with the window still open: its models may be gone already, so
+  // nothing reaches them any more.
+  bool orphan = false;
 
   ControlState* Find(HWND h) const {
     auto it = byWindow.find(h);
@@ -978,13 +981,14 @@ void FormState::OnDestroy() {
 void FormState::OnNcDestroy() {
   // The child windows are gone: nothing uses the fonts and brushes any more.
   for (auto& cs : controls) {
-    cs->model->AttachView(nullptr);
+    if (!orphan) cs->model->AttachView(nullptr);
     cs->hwnd = nullptr;
     cs->cursorPicture.reset();
     cs->iconPicture.reset();
     cs->bitmapPicture.reset();
   }
-  for (auto& [timer, id] : timerIds) const_cast<Timer*>(timer)->AttachView(nullptr);
+  if (!orphan)
+    for (auto& [timer, id] : timerIds) const_cast<Timer*>(timer)->AttachView(nullptr);
   fonts.clear();
   brushes.clear();
   dead = true;
@@ -1005,6 +1009,8 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     s->hwnd = hwnd;
   }
   if (!s || s->dead) return DefWindowProcW(hwnd, msg, wp, lp);
+  if (s->orphan && msg != WM_DESTROY && msg != WM_NCDESTROY)
+    return DefWindowProcW(hwnd, msg, wp, lp);
   Busy busy(s);
   LRESULT result = 0;
   if (s->HandleChildMessage(msg, wp, lp, result)) return result;
@@ -1071,7 +1077,8 @@ LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     cs = static_cast<ControlState*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs));
   }
-  if (!cs || !cs->form || cs->form->dead) return DefWindowProcW(hwnd, msg, wp, lp);
+  if (!cs || !cs->form || cs->form->dead || cs->form->orphan)
+    return DefWindowProcW(hwnd, msg, wp, lp);
   FormState* s = cs->form;
   Busy busy(s);
   LRESULT result = 0;
@@ -1131,7 +1138,7 @@ LRESULT CALLBACK ControlSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, 
     return DefSubclassProc(hwnd, msg, wp, lp);
   }
   FormState* s = cs->form;
-  if (s->dead || !cs->hwnd) return DefSubclassProc(hwnd, msg, wp, lp);
+  if (s->dead || s->orphan || !cs->hwnd) return DefSubclassProc(hwnd, msg, wp, lp);
   Busy busy(s);
   Control& c = *cs->model;
   const bool text = c.kind() == Kind::TextBox;
@@ -1268,6 +1275,7 @@ Win32Backend::Win32Backend(HINSTANCE instance) : impl_(std::make_unique<Impl>())
 
 Win32Backend::~Win32Backend() {
   impl_->quitOnLastWindow = false;
+  for (auto& [hwnd, s] : impl_->byWindow) s->orphan = true;
   while (!impl_->byWindow.empty()) {
     HWND h = impl_->byWindow.begin()->first;
     size_t before = impl_->byWindow.size();
