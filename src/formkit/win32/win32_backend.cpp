@@ -208,10 +208,13 @@ struct BackendShared {
   }
   // Answers WM_SETCURSOR for a window of the program; false leaves it to the default.
   bool SetCursorFor(HWND over, UINT hitTest);
+  // The form whose window is h or holds it (a form window may itself be a child window).
   FormState* FormOfWindow(HWND h) const {
-    if (!h) return nullptr;
-    auto it = byWindow.find(GetAncestor(h, GA_ROOT));
-    return it == byWindow.end() ? nullptr : it->second;
+    for (HWND w = h; w; w = GetAncestor(w, GA_PARENT)) {
+      auto it = byWindow.find(w);
+      if (it != byWindow.end()) return it->second;
+    }
+    return nullptr;
   }
   void FormGone(FormState* s);
 };

@@ -22,6 +22,8 @@ class Win32Backend final : public FormBackend {
   // Creates the form's top-level window (hidden) with the given styles and all its controls,
   // timers and menus. The window's caption is form.caption, its client area form.clientArea
   // scaled by the window's DPI. Returns nullptr when the window cannot be created.
+  // The form must outlive its window (destroy the window first); closing the window
+  // (WM_CLOSE) runs form.onQueryUnload and destroys it.
   HWND CreateFormWindow(Form& form, DWORD style, DWORD exStyle, HWND owner = nullptr);
 
   // The window of a control or a form (nullptr when it has none).
