@@ -126,6 +126,9 @@ class Control {
   void SetBorder(bool b);
   bool transparent() const { return transparent_; }
   void set_transparent(bool t) { transparent_ = t; }
+  // Labels: the width follows the text in the control's font.
+  bool autoSize() const { return autoSize_; }
+  void set_autoSize(bool a) { autoSize_ = a; }
   const std::optional<Color>& backColor() const { return backColor_; }
   void SetBackColor(Color c);
   const std::optional<Color>& foreColor() const { return foreColor_; }
@@ -190,6 +193,7 @@ class Control {
   Align alignment_ = Align::Left;
   bool border_ = false;
   bool transparent_ = false;
+  bool autoSize_ = false;
   std::optional<Color> backColor_;
   std::optional<Color> foreColor_;
   bool enabled_ = true;

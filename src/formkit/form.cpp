@@ -54,6 +54,7 @@ void Form::Build(std::span<const ControlSpec> table) {
     if (s.flags & kHidden) c->SetVisible(false);
     if (s.flags & kDisabled) c->SetEnabled(false);
     if (s.flags & kTransparent) c->set_transparent(true);
+    if (s.flags & kAutoSize) c->set_autoSize(true);
     if (s.flags & kDarkBlue) c->SetForeColor(Color::Rgb(0, 0, 192));
     if (s.flags & kWindowBack) c->SetBackColor(Color::Window());
     if ((s.flags & kBold) || s.fontFace) {

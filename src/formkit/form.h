@@ -26,6 +26,7 @@ enum SpecFlag : unsigned {
   kDarkBlue = 1u << 7,    // caption in RGB(0, 0, 192)
   kWindowBack = 1u << 8,  // background in the window colour
   kNoBorder = 1u << 9,    // frames: no edge and no caption (frames have one by default)
+  kAutoSize = 1u << 10,   // labels: as wide as their text
 };
 
 // One row of a form's layout table: where a control sits at 96 dpi and what it shows.

@@ -37,6 +37,8 @@ void MainForm::BuildControls() {
   form_.clientArea = {0, 0, kMainClientWidth, kMainClientHeight};
   form_.icon = kIdiProgram;
   form_.Build(MainWindowControls());
+  form_.item("imgIcon").SetPicture(kIdiProgram);
+  form_.item("picDrag").SetPicture(kIdbDragBackdrop);
   auto& timer = form_.AddTimer("Timer1");
   timer.SetInterval(500);
   timer.onTimer = [this] { windowList_.ReloadWindowList(SelectedWindowTitle()); };

@@ -358,6 +358,16 @@ void FormState::SetControlFont(ControlState& cs, BOOL redraw) {
 
 void FormState::Place(ControlState& cs) {
   Rect96 r = Scale(cs.model->bounds(), dpi);
+  if (cs.model->autoSize()) {
+    std::wstring text = Wide(cs.model->text());
+    HDC dc = GetDC(cs.hwnd);
+    HGDIOBJ old = SelectObject(dc, FontFor(cs.model));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(cs.hwnd, dc);
+    r.width = extent.cx;
+  }
   int height = r.height;
   if (cs.model->kind() == Kind::DropDownList) height += MulDiv(kDropHeight96, dpi, 96);
   MoveWindow(cs.hwnd, r.x, r.y, r.width, height, TRUE);
@@ -594,6 +604,7 @@ void FormState::Changed(Control& control, Property property) {
   switch (property) {
     case Property::Text:
       ApplyText(*cs);
+      if (control.autoSize()) Place(*cs);
       break;
     case Property::Enabled:
       EnableWindow(h, control.enabled());
@@ -1103,6 +1114,9 @@ LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (msg == WM_PAINT) EndPaint(hwnd, &ps);
       return 0;
     }
+    case WM_GETFONT:
+      // Frames and picture boxes have a font too: controls created inside them take it.
+      return reinterpret_cast<LRESULT>(s->FontFor(cs->model));
     case WM_GETDLGCODE:
       // A frame's caption carries a mnemonic for the first control inside.
       return cs->model->kind() == Kind::Frame ? DLGC_STATIC : 0;
@@ -1406,6 +1420,7 @@ HWND Win32Backend::CreateFormWindow(Form& form, DWORD style, DWORD exStyle, HWND
     s->byWindow[h] = raw;
     s->byId[raw->id] = raw;
     s->SetControlFont(*raw, FALSE);
+    if (c.autoSize()) s->Place(*raw);
     switch (c.kind()) {
       case Kind::TextBox: {
         auto& box = static_cast<TextBox&>(c);
@@ -1432,6 +1447,23 @@ HWND Win32Backend::CreateFormWindow(Form& form, DWORD style, DWORD exStyle, HWND
         break;
     }
     c.AttachView(s);
+  }
+
+  // A control that overlaps one created before it in the same container lies above it (the
+  // page frames over the tab strip, the option buttons on their frames' edges). Only these are
+  // raised, so the tab order keeps following the table elsewhere.
+  for (size_t i = 0; i < s->controls.size(); ++i) {
+    const ControlState& later = *s->controls[i];
+    for (size_t j = 0; j < i; ++j) {
+      const ControlState& earlier = *s->controls[j];
+      if (later.model->container() != earlier.model->container()) continue;
+      const Rect96 &a = later.model->bounds(), &b = earlier.model->bounds();
+      if (a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+          b.y < a.y + a.height) {
+        SetWindowPos(later.hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        break;
+      }
+    }
   }
 
   // One tooltip window for the form, a tool for each control that has a tip.
