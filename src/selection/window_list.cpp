@@ -111,10 +111,12 @@ WindowHandle WindowList::SelectedHandle() const {
   const auto& list = form_.list("lstWindows");
   if (list.listIndex() < 0) return 0;
   std::string text = form_.list("lstHWND").List(list.listIndex());
-  long long value = 0;
+  // Read back as the same unsigned type it was written from: a 64-bit handle may have its top
+  // bit set.
+  WindowHandle value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return 0;
-  return static_cast<WindowHandle>(value);
+  return value;
 }
 
 std::string WindowList::SelectedTitle() const {
