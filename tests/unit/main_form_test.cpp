@@ -2,92 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
-#include "formkit/headless.h"
-#include "foundation/fake_desktop.h"
 #include "foundation/win_constants.h"
-#include "mainwindow/fake_tab_strip.h"
+#include "main_form_fixture.h"
 #include "mainwindow/main_layout.h"
 
 namespace pemka {
 namespace {
-
-// Settings in memory, with every write recorded in order.
-class MemoryOptions final : public OptionFile {
- public:
-  std::map<std::pair<std::string, std::string>, std::string> values;
-  std::vector<std::string> writes;
-  std::string ReadOptionValue(std::string_view s, std::string_view k) override {
-    auto it = values.find({std::string(s), std::string(k)});
-    return it == values.end() ? "" : it->second;
-  }
-  void WriteOptionValue(std::string_view s, std::string_view k, std::string_view v) override {
-    values[{std::string(s), std::string(k)}] = std::string(v);
-    writes.push_back(std::string(s) + "/" + std::string(k) + "=" + std::string(v));
-  }
-  int KeysIn(const std::string& section) const {
-    int n = 0;
-    for (auto& [key, value] : values) n += key.first == section;
-    return n;
-  }
-  void Set(const std::string& s, const std::string& k, const std::string& v) { values[{s, k}] = v; }
-};
-
-class MainFormTest : public ::testing::Test {
- protected:
-  ProgramState program{.productName = "Pemka", .appTitle = "Pemka v2.00", .flgLayered = true};
-  MemoryOptions options;
-  FakeDesktop desktop;
-  formkit::HeadlessBackend backend;
-  FakeTabStrip* tabs = nullptr;
-  std::unique_ptr<MainForm> main;
-  WindowHandle self = 0;
-  WindowHandle target = 0;
-  static constexpr std::uint32_t kResizable = 0x00CF0000;  // WS_OVERLAPPEDWINDOW
-  bool shown = false;
-
-  void SetUp() override {
-    main.reset();
-    options = MemoryOptions();
-    desktop = FakeDesktop();
-    backend = formkit::HeadlessBackend();
-    shown = false;
-    self = desktop.Add({.title = "",
-                        .style = 0x00CA0000,
-                        .rect = {100, 100, 833, 568},
-                        .visible = false,
-                        .foreign = false});
-    main = std::make_unique<MainForm>(program, options, desktop, backend, [this] {
-      auto t = std::make_unique<FakeTabStrip>();
-      tabs = t.get();
-      return t;
-    });
-    backend.Attach(main->form());
-    target = desktop.Add({.title = "メモ帳", .style = kResizable, .rect = {10, 10, 410, 310}});
-  }
-  void Load() {
-    main->Load(self, [this] { shown = true; });
-  }
-  formkit::Form& form() { return main->form(); }
-  std::string Text(const char* name) { return form().control(name).text(); }
-  int Check(const char* name) { return form().check(name).value(); }
-  bool Enabled(const char* name) { return form().control(name).enabled(); }
-  int SizeMode() { return form().option("optSelect(0)").group()->SelectedIndex(); }
-  // A complete, valid set of stored settings, as after a confirmed options dialog.
-  void StoreAll() {
-    options.Set("APP", "ALWAYSONTOP", "0");
-    options.Set("APP", "AUTORELOAD", "0");
-    options.Set("APP", "SELECT", "1");
-    options.Set("APP", "OPTION", "0");
-    options.Set("APP", "WIDTH", "800");
-    options.Set("APP", "HEIGHT", "600");
-    options.Set("APP", "RESOLUTION", "2");
-    options.Set("APP", "PATTERN", "3");
-    for (const char* k : {"MAXIMIZED", "MINIMIZED", "VGA", "MOVE0", "CENTERING"})
-      options.Set("APP", k, "0");
-  }
-};
 
 TEST_F(MainFormTest, FirstStartWritesTheSixDefaultsAndComesUpInResolutionMode) {
   Load();

@@ -1,0 +1,233 @@
+#include "adjustment/size_specification.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/win_constants.h"
+#include "main_form_fixture.h"
+
+namespace pemka {
+namespace {
+
+using formkit::Color;
+
+// Loaded with the defaults: resolution mode, first row, 640 × 480.
+class SizeTest : public MainFormTest {
+ protected:
+  void SetUp() override {
+    MainFormTest::SetUp();
+    Load();
+  }
+  void Mode(int i) { form().option("optSelect(" + std::to_string(i) + ")").UserSelect(); }
+  // Typed sizes with the 4:3 box checked; 640 × 480 asks nothing.
+  void TypedWithRatio() {
+    Mode(0);
+    UserCheck("chkVGA", 1);
+    ASSERT_TRUE(backend.messageBoxes.empty());
+  }
+  std::pair<std::string, std::string> Fields() { return {Text("txtWidth"), Text("txtHeight")}; }
+  void SetFields(const char* width, const char* height) {
+    form().textBox("txtWidth").SetText(width);
+    form().textBox("txtHeight").SetText(height);
+  }
+  bool ShowsEnabled(const char* name) {
+    auto& c = form().control(name);
+    EXPECT_EQ(c.backColor(), c.enabled() ? Color::Window() : Color::ButtonFace()) << name;
+    return c.enabled();
+  }
+};
+
+TEST_F(SizeTest, EachSizeModeEnablesOnlyItsOwnInputs) {
+  for (int mode : {0, 2, 1}) {
+    Mode(mode);
+    EXPECT_EQ(ShowsEnabled("txtWidth"), mode == 0) << mode;
+    EXPECT_EQ(ShowsEnabled("txtHeight"), mode == 0) << mode;
+    EXPECT_EQ(Enabled("chkVGA"), mode == 0) << mode;
+    EXPECT_EQ(ShowsEnabled("lstResolution"), mode == 1) << mode;
+    EXPECT_EQ(ShowsEnabled("lstPattern"), mode == 2) << mode;
+  }
+}
+
+TEST_F(SizeTest, AResolutionRowFillsBothFieldsAsItStands) {
+  EXPECT_EQ(form().list("lstResolution").items(),
+            (std::vector<std::string>{"VGA   640*480", "SVGA  800*600", "XGA   1024*768",
+                                      "SXGA  1280*1024", "UXGA  1600*1200"}));
+  const std::pair<std::string, std::string> rows[] = {
+      {"640", "480"}, {"800", "600"}, {"1024", "768"}, {"1280", "1024"}, {"1600", "1200"}};
+  for (int row : {4, 2, 1, 3, 0}) {
+    form().list("lstResolution").UserSetListIndex(row);
+    EXPECT_EQ(Fields(), rows[row]) << row;
+  }
+  // The ratio box never reshapes a row, not even 5:4, whichever way the row arrives.
+  TypedWithRatio();
+  form().list("lstResolution").SetListIndex(3);
+  EXPECT_EQ(Fields(), (std::pair<std::string, std::string>{"1280", "1024"}));
+  Mode(1);
+  EXPECT_EQ(Fields(), (std::pair<std::string, std::string>{"1280", "1024"}));
+  Mode(0);
+  UserType("txtWidth", "");
+  UserType("txtHeight", "");
+  UserCheck("chkVGA", 0);
+  UserCheck("chkVGA", 1);  // both fields 0: the selected row comes back
+  EXPECT_EQ(Fields(), (std::pair<std::string, std::string>{"1280", "1024"}));
+}
+
+TEST_F(SizeTest, PatternsAreSharesOfTheWorkArea) {
+  struct Case {
+    Rect workArea;
+    int row;
+    const char* width;
+    const char* height;
+  } cases[] = {
+      {{0, 0, 1366, 738}, 0, "683", "738"},     {{0, 0, 1366, 738}, 1, "1366", "369"},
+      {{0, 0, 1366, 738}, 2, "683", "369"},     {{0, 0, 1366, 738}, 3, "1366", "738"},
+      {{0, 30, 1366, 768}, 2, "683", "369"},    {{0, 0, 1366, 739}, 1, "1366", "369.5"},
+      {{0, 0, 1365, 739}, 2, "682.5", "369.5"},
+  };
+  EXPECT_EQ(
+      form().list("lstPattern").items(),
+      (std::vector<std::string>{"縦 2分の1", "横 2分の1", "全体の4分の1", "デスクトップの大きさ"}));
+  TypedWithRatio();  // no ratio for a pattern either
+  for (const Case& c : cases) {
+    desktop.SetWorkArea(c.workArea);
+    form().list("lstPattern").SetListIndex(-1);
+    Mode(2);
+    form().list("lstPattern").UserSetListIndex(c.row);
+    EXPECT_EQ(Fields(), (std::pair<std::string, std::string>{c.width, c.height})) << c.row;
+    Mode(0);
+  }
+}
+
+TEST_F(SizeTest, TheRatioFollowsATypedFieldRoundingHalvesToEven) {
+  struct Case {
+    const char* field;
+    const char* typed;
+    const char* other;
+  } cases[] = {{"txtWidth", "1366", "1024"},  {"txtWidth", "1002", "752"},
+               {"txtWidth", "1006", "754"},   {"txtWidth", "800", "600"},
+               {"txtHeight", "1024", "1365"}, {"txtHeight", "768", "1024"},
+               {"txtHeight", "9999", "13332"}};
+  TypedWithRatio();
+  for (const Case& c : cases) {
+    UserType(c.field, c.typed);
+    EXPECT_EQ(Text(c.field), c.typed) << c.typed;
+    EXPECT_EQ(Text(c.field == std::string("txtWidth") ? "txtHeight" : "txtWidth"), c.other)
+        << c.typed;
+  }
+  // Without the box the other field stays.
+  UserCheck("chkVGA", 0);
+  UserType("txtWidth", "1280");
+  EXPECT_EQ(Fields(), (std::pair<std::string, std::string>{"1280", "9999"}));
+}
+
+TEST_F(SizeTest, TheRatioFollowsEveryKeyTyped) {
+  TypedWithRatio();
+  std::vector<std::string> heights;
+  for (const char* typed : {"1", "12", "128", "1280"}) {
+    UserType("txtWidth", typed);
+    heights.push_back(Text("txtHeight"));
+  }
+  EXPECT_EQ(heights, (std::vector<std::string>{"1", "9", "96", "960"}));
+}
+
+TEST_F(SizeTest, AnEmptiedFieldBecomesASelectedZero) {
+  struct Case {
+    const char* field;
+    const char* other;
+    bool ratio;
+    const char* otherAfter;
+  } cases[] = {{"txtWidth", "txtHeight", false, "480"},
+               {"txtWidth", "txtHeight", true, "0"},
+               {"txtHeight", "txtWidth", false, "640"},
+               {"txtHeight", "txtWidth", true, "0"}};
+  for (const Case& c : cases) {
+    SetUp();
+    Mode(0);
+    UserCheck("chkVGA", c.ratio);
+    UserType(c.field, "");
+    auto& box = form().textBox(c.field);
+    EXPECT_EQ(box.text(), "0") << c.field << c.ratio;
+    EXPECT_EQ(box.selStart(), 0) << c.field << c.ratio;
+    EXPECT_EQ(box.selLength(), 1) << c.field << c.ratio;
+    EXPECT_EQ(Text(c.other), c.otherAfter) << c.field << c.ratio;
+  }
+}
+
+TEST_F(SizeTest, CheckingTheRatioBoxAsksWhichFieldLeadsWhenTheyDisagree) {
+  constexpr int kNone = 0;
+  struct Case {
+    const char* width;
+    const char* height;
+    int answer;  // kNone: no question
+    const char* widthAfter;
+    const char* heightAfter;
+    int box;
+  } cases[] = {
+      {"800", "600", kNone, "800", "600", 1},      {"800", "500", win::kIdYes, "800", "600", 1},
+      {"800", "500", win::kIdNo, "667", "500", 1}, {"800", "500", win::kIdCancel, "800", "500", 0},
+      {"0", "600", kNone, "800", "600", 1},        {"800", "0", kNone, "800", "600", 1},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Mode(0);
+    SetFields(c.width, c.height);
+    if (c.answer != kNone) backend.ScriptAnswers({c.answer});
+    UserCheck("chkVGA", 1);
+    EXPECT_EQ(Fields(), (std::pair<std::string, std::string>{c.widthAfter, c.heightAfter}))
+        << c.width << "/" << c.height << " " << c.answer;
+    EXPECT_EQ(Check("chkVGA"), c.box) << c.width << "/" << c.height << " " << c.answer;
+    if (c.answer == kNone) {
+      EXPECT_TRUE(backend.messageBoxes.empty()) << c.width << "/" << c.height;
+      continue;
+    }
+    ASSERT_EQ(backend.messageBoxes.size(), 1u);
+    EXPECT_EQ(backend.messageBoxes[0].text,
+              "幅を元に、比率を計算します。よろしいですか？\r\n\r\n"
+              "※ [ いいえ(N) ]で、高さを元に比率計算します。");
+    EXPECT_EQ(backend.messageBoxes[0].flags, win::kMbYesNoCancel | win::kMbIconQuestion);
+    EXPECT_EQ(backend.messageBoxes[0].caption, "Pemka v2.00");
+  }
+}
+
+TEST_F(SizeTest, LeavingAFieldRewritesItsNumber) {
+  Mode(0);
+  UserType("txtWidth", "0800");
+  UserLeave("txtWidth");
+  EXPECT_EQ(Text("txtWidth"), "800");
+  UserType("txtHeight", "abc");  // pasted: left for the user to correct
+  UserLeave("txtHeight");
+  EXPECT_EQ(Text("txtHeight"), "abc");
+
+  UserType("txtHeight", "600");
+  UserCheck("chkVGA", 1);
+  UserType("txtWidth", "0640");
+  UserLeave("txtWidth");
+  EXPECT_EQ(Fields(), (std::pair<std::string, std::string>{"640", "480"}));
+}
+
+TEST_F(SizeTest, ThePatternModeTakesAwayForcedResize) {
+  SuppressWarnings();
+  UserCheck("chkCompulsion", 1);
+  ASSERT_TRUE(Enabled("chkMaxMin(0)"));
+  Mode(2);
+  EXPECT_FALSE(Enabled("chkCompulsion"));
+  EXPECT_FALSE(Enabled("chkMaxMin(0)"));
+  EXPECT_FALSE(Enabled("chkMaxMin(1)"));
+  Mode(0);
+  EXPECT_TRUE(Enabled("chkCompulsion"));
+  EXPECT_TRUE(Enabled("chkMaxMin(0)"));
+  EXPECT_TRUE(Enabled("chkMaxMin(1)"));
+  Mode(2);
+  Mode(1);
+  EXPECT_TRUE(Enabled("chkCompulsion"));
+
+  // While the size stays as it is, no size mode gives the box back.
+  UserCheck("chkAlwaysTop", 1);
+  UserCheck("chkNoChangeWindowSize", 1);
+  for (int mode : {0, 1}) {
+    main->size().SizeModeClick(mode);
+    EXPECT_FALSE(Enabled("chkCompulsion")) << mode;
+  }
+}
+
+}  // namespace
+}  // namespace pemka
