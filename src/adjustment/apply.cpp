@@ -42,9 +42,14 @@ bool Apply::CheckSizeFields() {
 void Apply::ExecClick(WindowHandle selected) {
   const auto& list = form_.list("lstWindows");
   if (list.count() == 0 || list.listIndex() < 0) return;
-  // Text that is not a number can reach the fields by pasting; it gets the same message as the
-  // drag picker's check instead of an apply with a made-up size.
-  if (!CheckSizeFields()) return;
+  // Text that is not a number can reach the fields by pasting; where the size is going to be
+  // applied it gets the same message as the drag picker's check instead of a made-up size.
+  auto used = [this](const char* n) {
+    return form_.check(n).checked() && form_.check(n).enabled();
+  };
+  bool sizeApplied = !form_.check("chkNoChangeWindowSize").checked() && !used("chkMaxMin(0)") &&
+                     !used("chkMaxMin(1)");
+  if (sizeApplied && !CheckSizeFields()) return;
   ChangeWindowStyle(selected, true);
 }
 

@@ -120,6 +120,8 @@ struct ControlState {
   bool selectionAsked = false;
   bool reapplyOnButtonUp = false;
   int askedStart = 0, askedLength = 0;
+  // Lists that are never shown keep their rows in the model only, until they are shown.
+  bool rowsPending = false;
 };
 
 struct FormState final : ControlView, Timer::View {
@@ -519,14 +521,28 @@ void FormState::ApplyRange(ControlState& cs) {
 // many.
 void FormState::FillList(ControlState& cs) {
   auto* list = static_cast<ListControl*>(cs.model);
+  // A hidden list (the handles beside the window list) is filled when it is shown.
+  cs.rowsPending = !list->visible();
+  if (cs.rowsPending) {
+    SendMessageW(cs.hwnd, list->kind() == Kind::ListBox ? LB_RESETCONTENT : CB_RESETCONTENT, 0, 0);
+    return;
+  }
   const bool box = list->kind() == Kind::ListBox;
+  // A refill is many messages: the rows go straight to the control's class procedure, past the
+  // subclasses (ours and the tooltip's), with room reserved and drawing held, which keeps a
+  // refill of a thousand rows in milliseconds.
+  auto classProc = reinterpret_cast<WNDPROC>(GetClassLongPtrW(cs.hwnd, GCLP_WNDPROC));
   SendMessageW(cs.hwnd, WM_SETREDRAW, FALSE, 0);
   int top = box ? static_cast<int>(SendMessageW(cs.hwnd, LB_GETTOPINDEX, 0, 0)) : 0;
   SendMessageW(cs.hwnd, box ? LB_RESETCONTENT : CB_RESETCONTENT, 0, 0);
+  size_t bytes = 0;
+  for (const std::string& row : list->items()) bytes += (row.size() + 1) * sizeof(wchar_t);
+  SendMessageW(cs.hwnd, box ? LB_INITSTORAGE : CB_INITSTORAGE, static_cast<WPARAM>(list->count()),
+               static_cast<LPARAM>(bytes));
   for (const std::string& row : list->items()) {
     std::wstring w = Wide(row);
-    SendMessageW(cs.hwnd, box ? LB_ADDSTRING : CB_ADDSTRING, 0,
-                 reinterpret_cast<LPARAM>(w.c_str()));
+    CallWindowProcW(classProc, cs.hwnd, box ? LB_ADDSTRING : CB_ADDSTRING, 0,
+                    reinterpret_cast<LPARAM>(w.c_str()));
   }
   ApplyValue(cs);
   if (box && list->count() > 0) {
@@ -611,6 +627,7 @@ void FormState::Changed(Control& control, Property property) {
       InvalidateRect(h, nullptr, TRUE);
       break;
     case Property::Visible:
+      if (control.visible() && cs->rowsPending) FillList(*cs);
       ShowWindow(h, control.visible() ? SW_SHOWNA : SW_HIDE);
       break;
     case Property::Bounds:

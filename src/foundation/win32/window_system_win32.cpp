@@ -98,10 +98,16 @@ std::int32_t Win32WindowSystem::GetWindowLongValue(WindowHandle h, int index) {
 // For another program's window this reads the title the system keeps, without sending a
 // message, so a hung window cannot block it.
 std::string Win32WindowSystem::GetWindowTextUtf8(WindowHandle h) {
+  // Most titles fit a small buffer: one call reads them; a longer one is read at its length.
+  wchar_t small[256];
+  int n = ::GetWindowTextW(H(h), small, 256);
+  if (n <= 0) return {};
+  if (n < 255)
+    return formkit::ToUtf8(
+        std::u16string_view(reinterpret_cast<const char16_t*>(small), static_cast<size_t>(n)));
   int length = ::GetWindowTextLengthW(H(h));
-  if (length <= 0) return {};
   std::u16string text(static_cast<size_t>(length) + 1, u'\0');
-  int n = ::GetWindowTextW(H(h), reinterpret_cast<wchar_t*>(text.data()), length + 1);
+  n = ::GetWindowTextW(H(h), reinterpret_cast<wchar_t*>(text.data()), length + 1);
   text.resize(n > 0 ? static_cast<size_t>(n) : 0);
   return formkit::ToUtf8(text);
 }

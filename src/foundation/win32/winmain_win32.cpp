@@ -73,6 +73,9 @@ class Win32StartupHost final : public StartupHost {
       return std::make_unique<Win32TabStrip>(
           [this](const formkit::Control& c) { return backend_.WindowOf(c); });
     });
+    // The caption is there from the start, so the window that first shows during the load
+    // already carries the title by which a second start finds it.
+    main_->form().caption = state_.appTitle;
     HWND hwnd = backend_.CreateFormWindow(
         main_->form(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0);
     if (!hwnd) return;

@@ -1,0 +1,95 @@
+// Apply-and-undo benchmark: one ChangeWindowStyle plus one undo on a real window, against the
+// bare SetWindowPos and MoveWindow calls that the round trip boils down to, in the same run.
+//
+//   pemka_apply_bench [--runs=N]
+//
+// Times are reported, never asserted.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cwchar>
+#include <vector>
+
+#include "adjustment/apply.h"
+#include "adjustment/undo.h"
+#include "formkit/form.h"
+#include "formkit/win32/win32_backend.h"
+#include "foundation/ini_option_file.h"
+#include "foundation/win32/window_system_win32.h"
+#include "mainwindow/main_layout.h"
+
+namespace {
+
+double NowMs() {
+  LARGE_INTEGER now, frequency;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  int runs = 51;
+  for (int i = 1; i < argc; ++i)
+    if (wcsncmp(argv[i], L"--runs=", 7) == 0) runs = _wtoi(argv[i] + 7);
+
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"PemkaApplyBenchTarget";
+  RegisterClassW(&wc);
+  HWND target = CreateWindowExW(0, wc.lpszClassName, L"target", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                100, 100, 400, 300, nullptr, nullptr, wc.hInstance, nullptr);
+
+  pemka::formkit::Win32Backend backend(GetModuleHandleW(nullptr));
+  backend.SetQuitOnLastWindow(false);
+  pemka::formkit::Form form("frmMain", backend);
+  form.clientArea = {0, 0, 717, 429};
+  form.Build(pemka::MainWindowControls());
+  backend.CreateFormWindow(form, WS_OVERLAPPEDWINDOW, 0);
+  form.textBox("txtWidth").SetText("800");
+  form.textBox("txtHeight").SetText("600");
+
+  pemka::ProgramState program{.productName = "Pemka", .appTitle = "Pemka v2.00"};
+  pemka::MainState state;
+  pemka::Win32WindowSystem windows;
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  pemka::IniOptionFile options(std::wstring(temp) + L"pemka-apply-bench.ini");
+  pemka::Undo undo(form, state, program, options, windows);
+  pemka::Apply apply(form, state, program, options, windows, undo);
+  auto h = reinterpret_cast<pemka::WindowHandle>(target);
+
+  std::vector<double> bare, pemka;
+  for (int run = 0; run < runs; ++run) {
+    double t0 = NowMs();
+    SetWindowPos(target, HWND_TOP, 0, 0, 800, 600, SWP_NOMOVE);
+    MoveWindow(target, 100, 100, 400, 300, TRUE);
+    SetWindowPos(target, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
+    ShowWindow(target, SW_SHOWNORMAL);
+    double t1 = NowMs();
+    apply.ChangeWindowStyle(h, false);
+    undo.Click();
+    double t2 = NowMs();
+    bare.push_back(t1 - t0);
+    pemka.push_back(t2 - t1);
+    backend.DoEvents();
+  }
+  RECT r{};
+  GetWindowRect(target, &r);
+  std::printf("target after the last undo: %ld,%ld %ldx%ld\n", r.left, r.top, r.right - r.left,
+              r.bottom - r.top);
+  std::printf("bare calls (floor):    median %8.3f ms\n", Median(bare));
+  std::printf("apply + undo:          median %8.3f ms   ratio %.2f\n", Median(pemka),
+              Median(pemka) / Median(bare));
+  backend.DestroyFormWindow(form);
+  DestroyWindow(target);
+  return 0;
+}
