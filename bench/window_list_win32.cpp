@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_clock.h"
 #include "formkit/form.h"
 #include "formkit/win32/win32_backend.h"
 #include "foundation/win32/window_system_win32.h"
@@ -21,17 +22,8 @@
 
 namespace {
 
-double NowMs() {
-  LARGE_INTEGER now, frequency;
-  QueryPerformanceCounter(&now);
-  QueryPerformanceFrequency(&frequency);
-  return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using pemka::bench::Median;
+using pemka::bench::NowMs;
 
 int Arg(int argc, wchar_t** argv, const wchar_t* name, int fallback) {
   size_t n = wcslen(name);

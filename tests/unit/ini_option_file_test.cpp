@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "common/tricky_ini.h"
 #include "foundation/ansi_text.h"
 
 namespace pemka {
@@ -40,39 +41,10 @@ TEST_F(IniFile, AbsentFileSectionAndKeyAllReadEmpty) {
 
 // The rules of the system's profile reader, one tricky line at a time.
 TEST_F(IniFile, ReadsTrickyFilesAsTheSystemDoes) {
-  Write(
-      "; a comment\r\n"
-      "[ app ]\r\n"
-      "  select  =  2  \r\n"
-      "QUOTED=\"  padded  \"\r\n"
-      "SINGLE='x'\r\n"
-      "HALF=\"open\r\n"
-      "EMPTY=\r\n"
-      "NOVALUE\r\n"
-      "DUP=first\r\n"
-      "dup=second\r\n"
-      ";HIDDEN=1\r\n"
-      "INLINE=1 ; not a comment\r\n"
-      "[APP]\r\n"
-      "LATER=from the second section\r\n"
-      "[Tab]\r\n"
-      "T=a\tb\r\n"
-      "[LAST]\r\n"
-      "NOEOL=yes");
+  Write(testing::TrickyIniFile());
   IniOptionFile file(path);
-  EXPECT_EQ(file.ReadOptionValue("APP", "SELECT"), "2");
-  EXPECT_EQ(file.ReadOptionValue("app", "Select"), "2");
-  EXPECT_EQ(file.ReadOptionValue("APP", "QUOTED"), "  padded  ");
-  EXPECT_EQ(file.ReadOptionValue("APP", "SINGLE"), "x");
-  EXPECT_EQ(file.ReadOptionValue("APP", "HALF"), "\"open");
-  EXPECT_EQ(file.ReadOptionValue("APP", "EMPTY"), "");
-  EXPECT_EQ(file.ReadOptionValue("APP", "NOVALUE"), "");
-  EXPECT_EQ(file.ReadOptionValue("APP", "DUP"), "first");
-  EXPECT_EQ(file.ReadOptionValue("APP", "HIDDEN"), "");
-  EXPECT_EQ(file.ReadOptionValue("APP", "INLINE"), "1 ; not a comment");
-  EXPECT_EQ(file.ReadOptionValue("APP", "LATER"), "");  // only the first [APP] counts
-  EXPECT_EQ(file.ReadOptionValue("TAB", "T"), "a\tb");
-  EXPECT_EQ(file.ReadOptionValue("LAST", "NOEOL"), "yes");
+  for (const auto& k : testing::TrickyIniKeys())
+    EXPECT_EQ(file.ReadOptionValue(k.section, k.key), k.value) << "[" << k.section << "] " << k.key;
 }
 
 TEST_F(IniFile, LongValuesComeBackCutTo1023AnsiBytes) {

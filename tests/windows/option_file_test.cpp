@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/tricky_ini.h"
 #include "foundation/ansi_text.h"
 #include "foundation/ini_option_file.h"
 #include "foundation/win32/profile_option_file_win32.h"
@@ -44,50 +45,14 @@ class OptionFileTest : public ::testing::Test {
 };
 
 TEST_F(OptionFileTest, TheSystemAndTheProgramsOwnReaderReadTrickyFilesAlike) {
-  const std::string longValue(1500, 'v');
-  const std::string file =
-      "; a comment\r\n"
-      "[ app ]\r\n"
-      "  select  =  2  \r\n"
-      "QUOTED=\"  padded  \"\r\n"
-      "SINGLE='x'\r\n"
-      "HALF=\"open\r\n"
-      "EMPTY=\r\n"
-      "NOVALUE\r\n"
-      "DUP=first\r\n"
-      "dup=second\r\n"
-      ";HIDDEN=1\r\n"
-      "INLINE=1 ; not a comment\r\n"
-      "LONG=" +
-      longValue +
-      "\r\n"
-      "JA=" +
-      Utf8ToAnsi("幅と高さ") +
-      "\r\n"
-      "[APP]\r\n"
-      "LATER=from the second section\r\n"
-      "[Tab]\r\n"
-      "T=a\tb\r\n"
-      "[LAST]\r\n"
-      "NOEOL=yes";
-  auto path = Write("tricky.ini", file);
+  auto path = Write("tricky.ini", testing::TrickyIniFile());
   ProfileOptionFile system(Utf8Path(path));
   IniOptionFile own(path);
-  struct Key {
-    const char* section;
-    const char* key;
-  } keys[] = {{"APP", "SELECT"},  {"app", "Select"},    {"APP", "QUOTED"},  {"APP", "SINGLE"},
-              {"APP", "HALF"},    {"APP", "EMPTY"},     {"APP", "NOVALUE"}, {"APP", "DUP"},
-              {"APP", "HIDDEN"},  {"APP", "INLINE"},    {"APP", "LONG"},    {"APP", "JA"},
-              {"APP", "LATER"},   {"TAB", "T"},         {"LAST", "NOEOL"},  {"NONE", "X"},
-              {"APP", "MISSING"}, {" APP ", " SELECT "}};
-  for (const Key& k : keys) {
-    std::string expected = system.ReadOptionValue(k.section, k.key);
-    EXPECT_EQ(own.ReadOptionValue(k.section, k.key), expected) << "[" << k.section << "] " << k.key;
+  for (const auto& k : testing::TrickyIniKeys()) {
+    std::string read = system.ReadOptionValue(k.section, k.key);
+    EXPECT_EQ(read, k.value) << "[" << k.section << "] " << k.key;
+    EXPECT_EQ(own.ReadOptionValue(k.section, k.key), read) << "[" << k.section << "] " << k.key;
   }
-  EXPECT_EQ(system.ReadOptionValue("APP", "SELECT"), "2");
-  EXPECT_EQ(system.ReadOptionValue("APP", "LONG"), std::string(1023, 'v'));
-  EXPECT_EQ(system.ReadOptionValue("APP", "JA"), "幅と高さ");
 }
 
 TEST_F(OptionFileTest, WritesKeepTheAnsiCodePageAndReadBack) {
