@@ -1,0 +1,215 @@
+// The apply from the window list and its undo, read back in the target's own process: the
+// typed size at the old corner, always on top, translucency with its level, the moves to the
+// work area's corner and centre, Ctrl+Z, and the warning before a size larger than the screen.
+#include "pemka_fixture.h"
+
+namespace pemka::e2e {
+namespace {
+
+constexpr wchar_t kMainCaption[] = L"Pemka v2.00";
+
+RECT WorkArea() {
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  return work;
+}
+
+bool Topmost(const TargetState& s) { return (s.exStyle & WS_EX_TOPMOST) != 0; }
+bool Layered(const TargetState& s) { return (s.exStyle & WS_EX_LAYERED) != 0; }
+
+std::string Describe(const TargetState& s) {
+  return RectText(s.rect) + (Topmost(s) ? " topmost" : "") + (Layered(s) ? " layered" : "") +
+         " alpha=" + std::to_string(s.alpha);
+}
+
+class ApplyTest : public PemkaTest {
+ protected:
+  void SetUp() override {
+    PemkaTest::SetUp();
+    StartTargets();
+  }
+
+  // Starts Pemka with the settings and chooses the target's row in the list.
+  bool StartOn(HWND target, const std::vector<IniSetting>& settings = ListTabSettings()) {
+    if (!target || !StartPemka(settings)) return false;
+    int row = main_->WaitForListed(target);
+    EXPECT_GE(row, 0) << "the target is not listed";
+    if (row < 0) return false;
+    return ChooseRow(row);
+  }
+
+  bool ChooseRow(int row) {
+    if (main_->SelectedRow("lstWindows") != row && !main_->ClickRow("lstWindows", row)) {
+      return false;
+    }
+    return WaitUntil([&] { return main_->SelectedRow("lstWindows") == row; }, kActionTimeout);
+  }
+
+  // Waits until the target shows the state; the test fails with what it shows otherwise.
+  template <typename Condition>
+  void ExpectState(HWND target, Condition condition, const std::string& what) {
+    EXPECT_TRUE(WaitForState(target, condition))
+        << what << "; the target shows " << Describe(StateOf(target));
+  }
+
+  // A later input that Pemka has handled once the box shows the check: the input before it has
+  // been handled too.
+  bool InputHandled() {
+    bool wanted = !main_->Checked("chkMove0");
+    return main_->SetChecked("chkMove0", wanted);
+  }
+};
+
+TEST_F(ApplyTest, TypedSizeGoesToTheWindowAtItsOldCornerAndUndoPutsItBack) {
+  HWND target = Open("resizable at 30 40 400 300", "数値で変える窓");
+  // Stored in the resolution mode: the typed mode is chosen by hand.
+  ASSERT_TRUE(StartOn(target, With(ListTabSettings(), "APP", "OPTION", "1")));
+  ASSERT_FALSE(main_->Enabled("txtWidth"));
+  ASSERT_TRUE(main_->Click("optSelect(0)")) << main_->Error();
+  ASSERT_TRUE(WaitUntil([&] { return main_->Enabled("txtWidth"); }, kActionTimeout));
+  ASSERT_TRUE(main_->TypeInto("txtWidth", L"800")) << main_->Error();
+  ASSERT_TRUE(main_->TypeInto("txtHeight", L"600")) << main_->Error();
+  ASSERT_TRUE(main_->Click("cmdExec")) << main_->Error();
+  ExpectState(
+      target, [](const TargetState& s) { return SameRect(s.rect, MakeRect(30, 40, 800, 600)); },
+      "800 x 600 at 30,40");
+  ASSERT_TRUE(WaitUntil([&] { return main_->Enabled("cmdUndo"); }, kActionTimeout));
+
+  ASSERT_TRUE(main_->Click("cmdUndo")) << main_->Error();
+  ExpectState(
+      target, [](const TargetState& s) { return SameRect(s.rect, MakeRect(30, 40, 400, 300)); },
+      "back at 30,40 400 x 300");
+  EXPECT_TRUE(WaitUntil([&] { return !main_->Enabled("cmdUndo"); }, kActionTimeout));
+}
+
+enum class Place { kCorner, kWorkAreaTopLeft, kWorkAreaCentre };
+
+struct StyleCase {
+  const char* name;
+  const char* kind;                // the target's kind (its alpha for "layered")
+  std::vector<const char*> boxes;  // checked before the apply
+  const wchar_t* level;            // typed into the level box, or nullptr
+  Place place;
+  bool topmost;
+  int alpha;  // -1: not layered
+};
+
+void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.name; }
+
+class StyleApplyTest : public ApplyTest, public testing::WithParamInterface<StyleCase> {};
+
+// The typed 300 × 150 goes with every switch; the undo brings back the rectangle, the Z order
+// band, the layered style and the level.
+TEST_P(StyleApplyTest, AppliesTheSwitchAndUndoBringsTheWindowBack) {
+  const StyleCase& c = GetParam();
+  HWND target = Open(std::string(c.kind) + " at 10 20 280 180", "スタイルを変える窓");
+  ASSERT_NE(target, nullptr);
+  const TargetState before = StateOf(target);
+  ASSERT_TRUE(StartOn(target));
+  for (const char* box : c.boxes) ASSERT_TRUE(main_->SetChecked(box, true)) << main_->Error();
+  if (c.level) {
+    ASSERT_TRUE(main_->TypeInto("txtLevel", c.level)) << main_->Error();
+  }
+  ASSERT_TRUE(main_->Click("cmdExec")) << main_->Error();
+
+  const RECT work = WorkArea();
+  RECT rect = MakeRect(10, 20, 300, 150);
+  if (c.place == Place::kWorkAreaTopLeft) rect = MakeRect(work.left, work.top, 300, 150);
+  if (c.place == Place::kWorkAreaCentre) {
+    rect = MakeRect(work.left + (work.right - work.left - 300) / 2,
+                    work.top + (work.bottom - work.top - 150) / 2, 300, 150);
+  }
+  ExpectState(
+      target,
+      [&](const TargetState& s) {
+        return SameRect(s.rect, rect) && Topmost(s) == c.topmost && Layered(s) == (c.alpha >= 0) &&
+               s.alpha == c.alpha;
+      },
+      "after the apply: " + RectText(rect) + (c.topmost ? " topmost" : "") +
+          " alpha=" + std::to_string(c.alpha));
+
+  ASSERT_TRUE(WaitUntil([&] { return main_->Enabled("cmdUndo"); }, kActionTimeout));
+  ASSERT_TRUE(main_->Click("cmdUndo")) << main_->Error();
+  ExpectState(
+      target,
+      [&](const TargetState& s) {
+        return SameRect(s.rect, before.rect) && Topmost(s) == Topmost(before) &&
+               Layered(s) == Layered(before) && s.alpha == before.alpha;
+      },
+      "after the undo: " + Describe(before));
+}
+
+const StyleCase kStyleCases[] = {
+    {"AlwaysOnTop", "resizable", {"chkAlwaysTop"}, nullptr, Place::kCorner, true, -1},
+    {"Translucent", "resizable", {"chkTransparent"}, L"128", Place::kCorner, false, 128},
+    {"TranslucentOverALevel",
+     "layered 200",
+     {"chkTransparent"},
+     L"128",
+     Place::kCorner,
+     false,
+     128},
+    {"WorkAreaTopLeft", "resizable", {"chkMove0"}, nullptr, Place::kWorkAreaTopLeft, false, -1},
+    {"WorkAreaCentre", "resizable", {"chkCentering"}, nullptr, Place::kWorkAreaCentre, false, -1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Switch, StyleApplyTest, testing::ValuesIn(kStyleCases),
+                         [](const testing::TestParamInfo<StyleCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(ApplyTest, CtrlZUndoesWhileTheUndoButtonIsEnabledAndDoesNothingAfter) {
+  HWND target = Open("resizable at 30 40 280 180", "Ctrl+Zで戻す窓");
+  ASSERT_TRUE(StartOn(target));
+  ASSERT_TRUE(main_->Click("cmdExec")) << main_->Error();
+  ExpectState(
+      target, [](const TargetState& s) { return SameRect(s.rect, MakeRect(30, 40, 300, 150)); },
+      "300 x 150 after the apply");
+  ASSERT_TRUE(WaitUntil([&] { return main_->Enabled("cmdUndo"); }, kActionTimeout));
+
+  ASSERT_TRUE(main_->Activate());
+  ASSERT_TRUE(PressKeys({VK_CONTROL, 'Z'}));
+  ExpectState(
+      target, [](const TargetState& s) { return SameRect(s.rect, MakeRect(30, 40, 280, 180)); },
+      "back after Ctrl+Z");
+  EXPECT_TRUE(WaitUntil([&] { return !main_->Enabled("cmdUndo"); }, kActionTimeout));
+
+  // Moved elsewhere by its user; a second Ctrl+Z has nothing to undo and leaves it there.
+  SetWindowPos(target, nullptr, 50, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_TRUE(WaitForState(
+      target, [](const TargetState& s) { return SameRect(s.rect, MakeRect(50, 60, 280, 180)); }));
+  ASSERT_TRUE(main_->Activate());
+  ASSERT_TRUE(PressKeys({VK_CONTROL, 'Z'}));
+  ASSERT_TRUE(InputHandled());
+  EXPECT_TRUE(SameRect(StateOf(target).rect, MakeRect(50, 60, 280, 180)))
+      << "the target moved to " << RectText(StateOf(target).rect);
+  EXPECT_FALSE(main_->Enabled("cmdUndo"));
+}
+
+TEST_F(ApplyTest, ASizeLargerThanTheScreenAsksFirstAndNoLeavesTheWindowAlone) {
+  HWND target = Open("resizable at 30 40 280 180", "大きすぎる指定の窓");
+  ASSERT_TRUE(StartOn(target));
+  ASSERT_TRUE(main_->TypeInto("txtWidth", L"2000")) << main_->Error();
+  ASSERT_TRUE(main_->TypeInto("txtHeight", L"2000")) << main_->Error();
+  ASSERT_TRUE(ChooseRow(main_->RowOf(target)));
+  ASSERT_TRUE(main_->Click("cmdExec")) << main_->Error();
+
+  HWND box = WaitForMessageBox(pemka_->Pid(), kMainCaption);
+  ASSERT_NE(box, nullptr) << "no warning";
+  std::string text = MessageBoxText(box);
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN),
+            screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  EXPECT_NE(text.find(std::to_string(screenWidth) + "*" + std::to_string(screenHeight)),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("2000*2000"), std::string::npos) << text;
+  ASSERT_TRUE(AnswerMessageBox(box, IDNO));
+
+  EXPECT_TRUE(SameRect(StateOf(target).rect, MakeRect(30, 40, 280, 180)))
+      << "the target is at " << RectText(StateOf(target).rect);
+  EXPECT_FALSE(main_->Enabled("cmdUndo")) << "a refused apply left something to undo";
+  EXPECT_TRUE(Responds(main_->hwnd(), 1000));
+}
+
+}  // namespace
+}  // namespace pemka::e2e
