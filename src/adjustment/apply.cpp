@@ -87,14 +87,8 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
 
   // 3. The rest of the state.
   record.hWnd = hWnd;
-  Rect r = windows_.GetWindowRect(hWnd);
-  record.lngTop = r.top;
-  record.lngLeft = r.left;
-  record.lngHeight = r.Height();
-  record.lngWidth = r.Width();
   record.flgWasTopMost = (exStyle & win::kWsExTopmost) != 0;
   record.lngShowState = windows_.IsZoomed(hWnd) ? 2 : windows_.IsIconic(hWnd) ? 1 : 0;
-  undo_.udtUndo = record;
 
   // 4-6.
   form_.item("cmdUndo").SetEnabled(true);
@@ -103,6 +97,15 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
     windows_.OpenIcon(hWnd);
     windows_.SetForegroundWindow(hWnd);
   }
+  // The rectangle is read once the window is restored: the undo puts it back before showing the
+  // window maximised or minimised again, and the maximised or icon rectangle put there would
+  // become the window's restored one.
+  Rect r = windows_.GetWindowRect(hWnd);
+  record.lngTop = r.top;
+  record.lngLeft = r.left;
+  record.lngHeight = r.Height();
+  record.lngWidth = r.Width();
+  undo_.udtUndo = record;
 
   // 7. Size and Z order. A hung target is not waited for longer than the bound.
   if (checkedAndEnabled("chkMaxMin(0)")) {

@@ -158,6 +158,56 @@ INSTANTIATE_TEST_SUITE_P(Switch, StyleApplyTest, testing::ValuesIn(kStyleCases),
                            return std::string(info.param.name);
                          });
 
+struct ShownCase {
+  const char* name;
+  int show;  // how the target is shown before the apply
+  bool iconic;
+  bool zoomed;
+};
+
+void PrintTo(const ShownCase& c, std::ostream* os) { *os << c.name; }
+
+class ShownStateTest : public ApplyTest, public testing::WithParamInterface<ShownCase> {};
+
+// The apply works on the restored window. The undo shows it minimised or maximised again, and
+// restoring it then, as its user would, brings back the rectangle it had before.
+TEST_P(ShownStateTest, UndoShowsTheWindowAsItWasWithItsRestoredRectangle) {
+  const ShownCase& c = GetParam();
+  HWND target = Open("resizable at 10 20 280 180", "表示状態を戻す窓");
+  ShowWindow(target, c.show);
+  ASSERT_TRUE(WaitForState(
+      target, [&](const TargetState& s) { return s.iconic == c.iconic && s.zoomed == c.zoomed; }));
+  ASSERT_TRUE(StartOn(target));
+  ASSERT_TRUE(main_->Click("cmdExec")) << main_->Error();
+  ExpectState(
+      target,
+      [](const TargetState& s) {
+        return !s.iconic && !s.zoomed && SameRect(s.rect, MakeRect(10, 20, 300, 150));
+      },
+      "restored, 300 x 150 at 10,20");
+
+  ASSERT_TRUE(WaitUntil([&] { return main_->Enabled("cmdUndo"); }, kActionTimeout));
+  ASSERT_TRUE(main_->Click("cmdUndo")) << main_->Error();
+  ExpectState(
+      target, [&](const TargetState& s) { return s.iconic == c.iconic && s.zoomed == c.zoomed; },
+      std::string(c.name) + " again");
+  ShowWindow(target, SW_RESTORE);
+  ExpectState(
+      target,
+      [](const TargetState& s) {
+        return !s.iconic && !s.zoomed && SameRect(s.rect, MakeRect(10, 20, 280, 180));
+      },
+      "restored to 280 x 180 at 10,20");
+}
+
+const ShownCase kShownCases[] = {{"Minimised", SW_MINIMIZE, true, false},
+                                 {"Maximised", SW_MAXIMIZE, false, true}};
+
+INSTANTIATE_TEST_SUITE_P(Shown, ShownStateTest, testing::ValuesIn(kShownCases),
+                         [](const testing::TestParamInfo<ShownCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 TEST_F(ApplyTest, CtrlZUndoesWhileTheUndoButtonIsEnabledAndDoesNothingAfter) {
   HWND target = Open("resizable at 30 40 280 180", "Ctrl+Zで戻す窓");
   ASSERT_TRUE(StartOn(target));

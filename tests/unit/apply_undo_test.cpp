@@ -84,20 +84,20 @@ TEST_F(ApplyTest, AMaximisedOrMinimisedTargetIsRestoredFirst) {
     bool fromList;
     std::vector<std::string> before;  // the calls before the size
     int state;
-    Rect recorded;
+    Rect recorded;  // the restored rectangle, whatever the window showed
   } cases[] = {
-      {kSwShowMaximized, false, {Call("ShowWindow", target, kSwRestore)}, 2, {0, 0, 1366, 738}},
+      {kSwShowMaximized, false, {Call("ShowWindow", target, kSwRestore)}, 2, {10, 10, 410, 310}},
       {kSwShowMaximized,
        true,
        {Call("ShowWindow", target, kSwRestore), Call("OpenIcon", target),
         Call("SetForegroundWindow", target)},
        2,
-       {0, 0, 1366, 738}},
+       {10, 10, 410, 310}},
       {kSwMinimize,
        true,
        {Call("OpenIcon", target), Call("SetForegroundWindow", target)},
        1,
-       {-32000, -32000, -31840, -31972}},
+       {10, 10, 410, 310}},
       {kSwShowNormal,
        true,
        {Call("OpenIcon", target), Call("SetForegroundWindow", target)},
