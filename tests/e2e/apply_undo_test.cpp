@@ -1,6 +1,9 @@
 // The apply from the window list and its undo, read back in the target's own process: the
 // typed size at the old corner, always on top, translucency with its level, the moves to the
 // work area's corner and centre, Ctrl+Z, and the warning before a size larger than the screen.
+#include <chrono>
+
+#include "foundation/window_system.h"
 #include "pemka_fixture.h"
 
 namespace pemka::e2e {
@@ -47,8 +50,9 @@ class ApplyTest : public PemkaTest {
 
   // Waits until the target shows the state; the test fails with what it shows otherwise.
   template <typename Condition>
-  void ExpectState(HWND target, Condition condition, const std::string& what) {
-    EXPECT_TRUE(WaitForState(target, condition))
+  void ExpectState(HWND target, Condition condition, const std::string& what,
+                   Millis timeout = kActionTimeout) {
+    EXPECT_TRUE(WaitForState(target, condition, timeout))
         << what << "; the target shows " << Describe(StateOf(target));
   }
 
@@ -234,6 +238,37 @@ TEST_F(ApplyTest, CtrlZUndoesWhileTheUndoButtonIsEnabledAndDoesNothingAfter) {
   EXPECT_TRUE(SameRect(StateOf(target).rect, MakeRect(50, 60, 280, 180)))
       << "the target moved to " << RectText(StateOf(target).rect);
   EXPECT_FALSE(main_->Enabled("cmdUndo"));
+}
+
+// A window the system reports as not answering is changed without waiting for it: Pemka takes
+// the next input at once, and the changes reach the window when it answers again.
+TEST_F(ApplyTest, AWindowThatStoppedAnsweringIsNotWaitedFor) {
+  constexpr Millis kHang{10000};
+  HWND target = Open("hung at 1050 20 280 180", "応答しない窓");
+  ASSERT_TRUE(StartOn(target));
+
+  struct Step {
+    const char* button;
+    RECT after;
+  } const steps[] = {{"cmdExec", MakeRect(1050, 20, 300, 150)},
+                     {"cmdUndo", MakeRect(1050, 20, 280, 180)}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.button);
+    ASSERT_TRUE(targets_.Hang(target, kHang)) << targets_.LastReply();
+    ASSERT_TRUE(WaitUntil([&] { return IsHungAppWindow(target) != FALSE; }, kHang))
+        << "the system does not report the window as not answering";
+    // A later click, handled once the button's work is done.
+    const bool moveChecked = main_->Checked("chkMove0");
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(main_->Click(step.button)) << main_->Error();
+    ASSERT_TRUE(main_->Click("chkMove0")) << main_->Error();
+    ASSERT_TRUE(WaitUntil([&] { return main_->Checked("chkMove0") != moveChecked; }, kHang));
+    auto elapsed = std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - start);
+    EXPECT_LT(elapsed.count(), kForeignMessageTimeoutMs) << "Pemka waited for the window";
+    ExpectState(
+        target, [&](const TargetState& s) { return SameRect(s.rect, step.after); },
+        "once it answers again: " + RectText(step.after), kHang);
+  }
 }
 
 TEST_F(ApplyTest, ASizeLargerThanTheScreenAsksFirstAndNoLeavesTheWindowAlone) {

@@ -126,6 +126,11 @@ bool Win32WindowSystem::SetWindowPos(WindowHandle h, std::intptr_t insertAfter, 
 
 bool Win32WindowSystem::MoveWindow(WindowHandle h, std::int32_t x, std::int32_t y, std::int32_t cx,
                                    std::int32_t cy, bool repaint) {
+  // As SetWindowPos: a hung window of another program gets the change posted.
+  if (IsForeignWindow(h) && IsHungAppWindow(h)) {
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS | (repaint ? 0 : SWP_NOREDRAW);
+    return ::SetWindowPos(H(h), nullptr, x, y, cx, cy, flags) != FALSE;
+  }
   return ::MoveWindow(H(h), x, y, cx, cy, repaint) != FALSE;
 }
 
@@ -136,10 +141,15 @@ Point Win32WindowSystem::ScreenToClient(WindowHandle h, Point screen) {
 }
 
 bool Win32WindowSystem::ShowWindow(WindowHandle h, int command) {
+  if (IsForeignWindow(h) && IsHungAppWindow(h)) return ::ShowWindowAsync(H(h), command) != FALSE;
   return ::ShowWindow(H(h), command) != FALSE;
 }
 
-bool Win32WindowSystem::OpenIcon(WindowHandle h) { return ::OpenIcon(H(h)) != FALSE; }
+bool Win32WindowSystem::OpenIcon(WindowHandle h) {
+  if (IsForeignWindow(h) && IsHungAppWindow(h))
+    return ::IsIconic(H(h)) && ::ShowWindowAsync(H(h), SW_RESTORE) != FALSE;
+  return ::OpenIcon(H(h)) != FALSE;
+}
 
 bool Win32WindowSystem::SetForegroundWindow(WindowHandle h) {
   return ::SetForegroundWindow(H(h)) != FALSE;
