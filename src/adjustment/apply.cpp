@@ -1,6 +1,6 @@
 #include "adjustment/apply.h"
 
-#include "adjustment/size_specification.h"
+#include "adjustment/size_settings.h"
 #include "foundation/option_value.h"
 #include "foundation/win_constants.h"
 

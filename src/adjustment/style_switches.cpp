@@ -1,6 +1,6 @@
 #include "adjustment/style_switches.h"
 
-#include "adjustment/size_specification.h"
+#include "adjustment/size_settings.h"
 #include "formhelpers/input_helpers.h"
 #include "foundation/option_value.h"
 #include "foundation/win_constants.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "adjustment/apply.h"
-#include "adjustment/size_specification.h"
+#include "adjustment/size_settings.h"
 #include "adjustment/style_switches.h"
 #include "adjustment/undo.h"
 #include "formkit/form.h"
@@ -46,7 +46,7 @@ class MainForm {
   formkit::Form& form() { return form_; }
   MainState& state() { return state_; }
   TabStrip* tabStrip() { return tabStrip_.get(); }
-  SizeSpecification& size() { return size_; }
+  SizeSettings& size() { return size_; }
   StyleSwitches& switches() { return switches_; }
   WindowList& windowList() { return windowList_; }
   Undo& undo() { return undo_; }
@@ -92,7 +92,7 @@ class MainForm {
   TabStripFactory makeTabStrip_;
   std::unique_ptr<TabStrip> tabStrip_;
   MainState state_;
-  SizeSpecification size_;
+  SizeSettings size_;
   StyleSwitches switches_;
   WindowList windowList_;
   Undo undo_;

@@ -25,10 +25,10 @@ extern const char* const kResolutionRows[5];
 extern const char* const kPatternRows[4];
 extern const char* const kVgaQuestion;
 
-class SizeSpecification {
+class SizeSettings {
  public:
-  SizeSpecification(formkit::Form& form, MainState& state, const ProgramState& program,
-                    WindowSystem& windows);
+  SizeSettings(formkit::Form& form, MainState& state, const ProgramState& program,
+               WindowSystem& windows);
 
   // Sets the handlers of the size controls and their fixed properties.
   void Wire();

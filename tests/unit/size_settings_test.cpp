@@ -1,4 +1,4 @@
-#include "adjustment/size_specification.h"
+#include "adjustment/size_settings.h"
 
 #include <gtest/gtest.h>
 

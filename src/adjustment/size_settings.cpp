@@ -1,4 +1,4 @@
-#include "adjustment/size_specification.h"
+#include "adjustment/size_settings.h"
 
 #include <cmath>
 #include <cstdio>
@@ -32,11 +32,11 @@ std::string NumberText(double value) {
   return buffer;
 }
 
-SizeSpecification::SizeSpecification(formkit::Form& form, MainState& state,
-                                     const ProgramState& program, WindowSystem& windows)
+SizeSettings::SizeSettings(formkit::Form& form, MainState& state, const ProgramState& program,
+                           WindowSystem& windows)
     : form_(form), state_(state), program_(program), windows_(windows) {}
 
-void SizeSpecification::Wire() {
+void SizeSettings::Wire() {
   for (int i = 0; i < 3; ++i)
     form_.option("optSelect(" + std::to_string(i) + ")").onClick = [this, i] { SizeModeClick(i); };
   form_.list("lstResolution").onClick = [this] { ResolutionClick(); };
@@ -55,15 +55,15 @@ void SizeSpecification::Wire() {
   form_.textBox("txtHeight").onChange = [this] { HeightChange(); };
 }
 
-void SizeSpecification::FillResolutionRows() {
+void SizeSettings::FillResolutionRows() {
   for (const char* row : kResolutionRows) form_.list("lstResolution").AddItem(row);
 }
 
-void SizeSpecification::FillPatternRows() {
+void SizeSettings::FillPatternRows() {
   for (const char* row : kPatternRows) form_.list("lstPattern").AddItem(row);
 }
 
-void SizeSpecification::SizeModeClick(int index) {
+void SizeSettings::SizeModeClick(int index) {
   bool typed = index == 0, resolution = index == 1, pattern = index == 2;
   SetControlEnabled(form_.textBox("txtWidth"), typed);
   SetControlEnabled(form_.textBox("txtHeight"), typed);
@@ -83,7 +83,7 @@ void SizeSpecification::SizeModeClick(int index) {
   }
 }
 
-void SizeSpecification::ResolutionClick() {
+void SizeSettings::ResolutionClick() {
   auto& list = form_.list("lstResolution");
   std::string row = list.List(list.listIndex());
   auto blank = row.rfind(' ');
@@ -100,7 +100,7 @@ void SizeSpecification::ResolutionClick() {
   state_.restoreFailure = false;
 }
 
-void SizeSpecification::PatternClick() {
+void SizeSettings::PatternClick() {
   Rect work = windows_.GetWorkArea();
   double w = work.Width(), h = work.Height();
   double width, height;
@@ -145,17 +145,17 @@ void FieldChange(formkit::Form& form, formkit::TextBox& box, formkit::TextBox& o
 
 }  // namespace
 
-void SizeSpecification::WidthChange() {
+void SizeSettings::WidthChange() {
   FieldChange(form_, form_.textBox("txtWidth"), form_.textBox("txtHeight"), state_.flgSettingWidth,
               state_.flgSettingHeight, 3.0 / 4.0);
 }
 
-void SizeSpecification::HeightChange() {
+void SizeSettings::HeightChange() {
   FieldChange(form_, form_.textBox("txtHeight"), form_.textBox("txtWidth"), state_.flgSettingHeight,
               state_.flgSettingWidth, 4.0 / 3.0);
 }
 
-void SizeSpecification::VgaClick() {
+void SizeSettings::VgaClick() {
   auto& vga = form_.check("chkVGA");
   if (!vga.checked() || state_.flgLoading) return;
   const std::string& width = form_.textBox("txtWidth").text();
@@ -184,7 +184,7 @@ void SizeSpecification::VgaClick() {
     vga.SetValue(0);
 }
 
-void SizeSpecification::ValidateField(formkit::TextBox& box) {
+void SizeSettings::ValidateField(formkit::TextBox& box) {
   if (auto value = WholeValue(box.text())) box.SetText(NumberText(*value));
 }
 
