@@ -265,22 +265,20 @@ HWND WaitForMessageBox(DWORD pid, const std::wstring& caption, Millis timeout) {
   return box;
 }
 
+// An enumeration callback must be stdcall on 32-bit Windows, which a lambda cannot be.
+BOOL CALLBACK JoinStaticText(HWND hwnd, LPARAM param) {
+  auto& joined = *reinterpret_cast<std::string*>(param);
+  if (SameClass(ClassName(hwnd), L"Static")) {
+    std::string text = ControlText(hwnd);
+    if (!text.empty()) joined += (joined.empty() ? "" : "\n") + text;
+  }
+  return TRUE;
+}
+
 std::string MessageBoxText(HWND box) {
-  struct Texts {
-    std::string joined;
-  } texts;
-  EnumChildWindows(
-      box,
-      [](HWND hwnd, LPARAM param) -> BOOL {
-        auto& t = *reinterpret_cast<Texts*>(param);
-        if (SameClass(ClassName(hwnd), L"Static")) {
-          std::string text = ControlText(hwnd);
-          if (!text.empty()) t.joined += (t.joined.empty() ? "" : "\n") + text;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&texts));
-  return texts.joined;
+  std::string joined;
+  EnumChildWindows(box, JoinStaticText, reinterpret_cast<LPARAM>(&joined));
+  return joined;
 }
 
 bool AnswerMessageBox(HWND box, int buttonId) {
