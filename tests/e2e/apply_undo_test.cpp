@@ -212,6 +212,40 @@ INSTANTIATE_TEST_SUITE_P(Shown, ShownStateTest, testing::ValuesIn(kShownCases),
                            return std::string(info.param.name);
                          });
 
+struct WarningCase {
+  const char* name;
+  const char* key;  // under EXCLAMATIONDIALOG
+  const char* box;
+};
+
+void PrintTo(const WarningCase& c, std::ostream* os) { *os << c.name; }
+
+class SwitchWarningTest : public ApplyTest, public testing::WithParamInterface<WarningCase> {};
+
+// While the settings want the warning, checking the box asks first: No leaves it clear, Yes
+// checks it.
+TEST_P(SwitchWarningTest, AsksBeforeCheckingAndNoLeavesTheBoxClear) {
+  const WarningCase& c = GetParam();
+  ASSERT_NE(StartPemka(With(ListTabSettings(), "EXCLAMATIONDIALOG", c.key, "0")), nullptr);
+  for (int answer : {IDNO, IDYES}) {
+    ASSERT_TRUE(main_->Click(c.box)) << main_->Error();
+    HWND box = WaitForMessageBox(pemka_->Pid(), kMainCaption);
+    ASSERT_NE(box, nullptr) << "no warning";
+    ASSERT_TRUE(AnswerMessageBox(box, answer));
+    EXPECT_TRUE(
+        WaitUntil([&] { return main_->Checked(c.box) == (answer == IDYES); }, kActionTimeout))
+        << (answer == IDYES ? "Yes" : "No");
+  }
+}
+
+const WarningCase kWarningCases[] = {{"AlwaysOnTop", "ALWAYSTOP", "chkAlwaysTop"},
+                                     {"Translucent", "TRANCEPARENT", "chkTransparent"}};
+
+INSTANTIATE_TEST_SUITE_P(Warning, SwitchWarningTest, testing::ValuesIn(kWarningCases),
+                         [](const testing::TestParamInfo<WarningCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 TEST_F(ApplyTest, CtrlZUndoesWhileTheUndoButtonIsEnabledAndDoesNothingAfter) {
   HWND target = Open("resizable at 30 40 280 180", "Ctrl+Zで戻す窓");
   ASSERT_TRUE(StartOn(target));

@@ -70,6 +70,15 @@ TEST_F(MainWindowTest, FirstStartWritesExactlyTheDefaultSections) {
   EXPECT_EQ(IniValue(text, "BORDER", "BORDER_COLOR"), "255");
 }
 
+TEST_F(MainWindowTest, TheClientAreaIs717By429At96Dpi) {
+  ASSERT_NE(StartPemka(), nullptr);
+  UINT dpi = GetDpiForWindow(main_->hwnd());
+  RECT client{};
+  ASSERT_TRUE(GetClientRect(main_->hwnd(), &client));
+  EXPECT_EQ(client.right, MulDiv(717, static_cast<int>(dpi), 96)) << "at " << dpi << " dpi";
+  EXPECT_EQ(client.bottom, MulDiv(429, static_cast<int>(dpi), 96)) << "at " << dpi << " dpi";
+}
+
 TEST_F(MainWindowTest, ClosingWritesThePositionAndTheTwelveAppKeys) {
   ASSERT_NE(StartPemka(), nullptr);
   ASSERT_TRUE(MoveMainTo(137, 91));

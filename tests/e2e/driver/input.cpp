@@ -1,5 +1,6 @@
 #include "driver/input.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace pemka::e2e {
@@ -39,6 +40,19 @@ INPUT MoveTo(POINT screen) {
 }
 
 }  // namespace
+
+bool MovePointerTo(POINT screen, Millis timeout) {
+  std::vector<INPUT> inputs{MoveTo(screen)};
+  if (!Send(inputs)) return false;
+  return WaitUntil(
+      [&] {
+        POINT at{};
+        // The absolute coordinates are scaled: a pixel off is rounding.
+        return GetCursorPos(&at) && std::abs(at.x - screen.x) <= 1 &&
+               std::abs(at.y - screen.y) <= 1;
+      },
+      timeout);
+}
 
 bool ClickAt(POINT screen, MouseButton button) {
   DWORD down = button == MouseButton::kLeft ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN;

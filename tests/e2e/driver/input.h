@@ -13,6 +13,9 @@ namespace pemka::e2e {
 
 enum class MouseButton { kLeft, kRight };
 
+// Moves the pointer to the screen point and waits until the system reports it there (a pixel
+// off at most: SendInput scales absolute coordinates).
+bool MovePointerTo(POINT screen, Millis timeout = kActionTimeout);
 // Moves the pointer to the screen point and clicks there.
 bool ClickAt(POINT screen, MouseButton button = MouseButton::kLeft);
 bool DoubleClickAt(POINT screen);

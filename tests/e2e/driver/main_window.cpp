@@ -90,12 +90,14 @@ BOOL CALLBACK FindChild(HWND hwnd, LPARAM param) {
   return TRUE;
 }
 
-HWND FocusOf(HWND window) {
+GUITHREADINFO ThreadInfoOf(HWND window) {
   GUITHREADINFO info{};
   info.cbSize = sizeof info;
-  if (!GetGUIThreadInfo(ThreadOf(window), &info)) return nullptr;
-  return info.hwndFocus;
+  if (!GetGUIThreadInfo(ThreadOf(window), &info)) return GUITHREADINFO{};
+  return info;
 }
+
+HWND FocusOf(HWND window) { return ThreadInfoOf(window).hwndFocus; }
 
 // The first visible top-level window of the process with this class (and caption, unless null).
 HWND FindTopLevel(DWORD pid, const wchar_t* className, const std::wstring* caption) {
@@ -183,7 +185,13 @@ int MainWindow::RowOf(HWND target) const {
   return it == rows.end() ? -1 : static_cast<int>(it - rows.begin());
 }
 
-bool MainWindow::Activate() const { return BringToFront(hwnd_); }
+// The system makes the window the foreground window at once; its own thread activates it a
+// moment later. Input given before that could be split by it: a button pressed, then the focus
+// moved by the activation before it is released.
+bool MainWindow::Activate() const {
+  return BringToFront(hwnd_) &&
+         WaitUntil([&] { return ThreadInfoOf(hwnd_).hwndActive == hwnd_; }, kActionTimeout);
+}
 
 bool MainWindow::Click(std::string_view name, MouseButton button) const {
   HWND h = Control(name);
@@ -196,6 +204,13 @@ bool MainWindow::Click(std::string_view name, MouseButton button) const {
 // control, not whatever lay above it.
 bool MainWindow::ClickOn(HWND control, POINT at, MouseButton button, bool twice) const {
   if (!Activate()) return Fail("the main window does not come to the front");
+  // A control still holding the mouse from the last click would take this one too.
+  if (!WaitUntil([&] { return ThreadInfoOf(hwnd_).hwndCapture == nullptr; }, kActionTimeout)) {
+    return Fail("a control keeps the mouse captured");
+  }
+  // The pointer is where the click goes before the buttons are pressed: a press sent along with
+  // the move can still land where the pointer was.
+  if (!MovePointerTo(at)) return Fail("the pointer does not move to the control");
   HWND over = nullptr;
   if (!WaitUntil([&] { return (over = WindowFromPoint(at)) == control; }, kActionTimeout)) {
     return Fail("the point " + std::to_string(at.x) + "," + std::to_string(at.y) + " shows \"" +
@@ -240,7 +255,9 @@ bool MainWindow::TypeInto(std::string_view name, const std::wstring& text) const
   HWND h = Control(name);
   if (!Click(name)) return false;
   if (!WaitUntil([&] { return FocusOf(hwnd_) == h; }, kActionTimeout)) {
-    return Fail(std::string(name) + " does not take the focus");
+    HWND focus = FocusOf(hwnd_);
+    return Fail(std::string(name) + " does not take the focus; it is on a window of class " +
+                Narrow(ClassName(focus)) + " with id " + std::to_string(GetDlgCtrlID(focus)));
   }
   // Emptied key by key: the size fields put back a selected "0" when emptied, which the typed
   // text then replaces.
@@ -283,9 +300,11 @@ std::string MessageBoxText(HWND box) {
 
 bool AnswerMessageBox(HWND box, int buttonId) {
   HWND button = GetDlgItem(box, buttonId);
-  if (!button || !IsWindowVisible(button)) return false;
-  BringToFront(box);
-  if (!ClickAt(CentreOf(button))) return false;
+  if (!button || !IsWindowVisible(button) || !BringToFront(box)) return false;
+  POINT at = CentreOf(button);
+  if (!MovePointerTo(at)) return false;
+  if (!WaitUntil([&] { return WindowFromPoint(at) == button; }, kActionTimeout)) return false;
+  if (!ClickAt(at)) return false;
   return WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, kActionTimeout);
 }
 
