@@ -18,7 +18,7 @@ using formkit::Kind;
 constexpr int kFirstControlId = 100;
 constexpr DWORD kReadTimeoutMs = 5000;
 
-const formkit::ControlSpec* SpecOf(std::string_view name, int* index) {
+const formkit::ControlSpec* TableEntryOf(std::string_view name, int* index) {
   auto table = MainWindowControls();
   for (size_t i = 0; i < table.size(); ++i) {
     if (name == table[i].name) {
@@ -113,14 +113,14 @@ HWND FindTopLevel(DWORD pid, const wchar_t* className, const std::wstring* capti
 
 HWND MainWindow::Control(std::string_view name) const {
   int index = 0;
-  const formkit::ControlSpec* spec = SpecOf(name, &index);
-  if (!spec || !IsWindow(hwnd_)) return nullptr;
+  const formkit::ControlSpec* entry = TableEntryOf(name, &index);
+  if (!entry || !IsWindow(hwnd_)) return nullptr;
   ChildQuery query{kFirstControlId + index};
   EnumChildWindows(hwnd_, FindChild, reinterpret_cast<LPARAM>(&query));
-  if (!query.found || !SameClass(ClassName(query.found), ClassOfKind(spec->kind))) return nullptr;
-  bool captioned = spec->kind == Kind::Button || spec->kind == Kind::CheckBox ||
-                   spec->kind == Kind::OptionButton;
-  if (captioned && ControlText(query.found) != spec->text) return nullptr;
+  if (!query.found || !SameClass(ClassName(query.found), ClassOfKind(entry->kind))) return nullptr;
+  bool captioned = entry->kind == Kind::Button || entry->kind == Kind::CheckBox ||
+                   entry->kind == Kind::OptionButton;
+  if (captioned && ControlText(query.found) != entry->text) return nullptr;
   return query.found;
 }
 
