@@ -40,6 +40,9 @@ struct LayeredAttributes {
 // The wait for a message to another program's window before Pemka gives up on it, so a target
 // that stopped pumping messages never freezes Pemka for longer than this.
 inline constexpr std::uint32_t kForeignMessageTimeoutMs = 2000;
+// How long a window of another thread may take to answer before a change of its place or show
+// state is posted to it instead of waited for.
+inline constexpr std::uint32_t kAnswerProbeTimeoutMs = 250;
 
 class WindowSystem {
  public:

@@ -162,6 +162,35 @@ TEST_F(WindowSystemTest, ABoundedMessageToAWindowThatStoppedAnsweringGivesUp) {
   EXPECT_LT(waited, 5000u);  // bounded: it did not wait for the window to answer
 }
 
+// Placing or showing a window whose thread stopped pumping only moments ago (too soon for the
+// system to call it hung) is posted to it, not waited for.
+TEST_F(WindowSystemTest, ChangesToAWindowThatJustStoppedAnsweringAreNotWaitedFor) {
+  std::atomic<HWND> hung{nullptr};
+  HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::thread worker([&] {
+    HWND h = CreateWindowExW(0, TestClass(), L"just hung", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50,
+                             300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    hung = h;
+    WaitForSingleObject(release, 20000);  // not pumping messages
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    DestroyWindow(h);
+  });
+  while (!hung) std::this_thread::yield();
+  WindowHandle h = W(hung);
+  DWORD start = GetTickCount();
+  ws.SetWindowPos(h, win::kHwndTop, 0, 0, 640, 480, win::kSwpNoMove);
+  ws.MoveWindow(h, 10, 10, 320, 240, true);
+  ws.ShowWindow(h, win::kSwShowNormal);
+  DWORD waited = GetTickCount() - start;
+  SetEvent(release);
+  worker.join();
+  CloseHandle(release);
+  // Three probes of 250 ms at most; a waited-for change would take until the release (20 s).
+  EXPECT_LT(waited, 5000u);
+}
+
 TEST_F(WindowSystemTest, DesktopMetricsAndVersion) {
   Rect work = ws.GetWorkArea();
   Rect screen = ws.GetScreenRect();

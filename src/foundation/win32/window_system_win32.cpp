@@ -115,19 +115,36 @@ std::string Win32WindowSystem::GetWindowTextUtf8(WindowHandle h) {
 bool Win32WindowSystem::IsZoomed(WindowHandle h) { return ::IsZoomed(H(h)) != FALSE; }
 bool Win32WindowSystem::IsIconic(WindowHandle h) { return ::IsIconic(H(h)) != FALSE; }
 
+namespace {
+
+// Changing the place or show state of another thread's window waits until that window answers.
+// A window the system already reports hung, or one that does not answer a message within a short
+// bound (the system takes about five seconds to call a window hung), gets the change posted, so
+// Pemka never waits on it.
+bool NotAnswering(HWND h) {
+  DWORD pid = 0;
+  DWORD thread = ::GetWindowThreadProcessId(h, &pid);
+  if (!thread || thread == ::GetCurrentThreadId()) return false;
+  static const auto isHung = User32<IsHungFn>("IsHungAppWindow");
+  if (isHung && isHung(h)) return true;
+  DWORD_PTR ignored = 0;
+  return !::SendMessageTimeoutW(h, WM_NULL, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                                kAnswerProbeTimeoutMs, &ignored) &&
+         ::IsWindow(h);
+}
+
+}  // namespace
+
 bool Win32WindowSystem::SetWindowPos(WindowHandle h, std::intptr_t insertAfter, std::int32_t x,
                                      std::int32_t y, std::int32_t cx, std::int32_t cy,
                                      std::uint32_t flags) {
-  // Moving a hung window of another program would wait for it to answer; let the system post
-  // the change to it instead.
-  if (IsForeignWindow(h) && IsHungAppWindow(h)) flags |= SWP_ASYNCWINDOWPOS;
+  if (NotAnswering(H(h))) flags |= SWP_ASYNCWINDOWPOS;
   return ::SetWindowPos(H(h), reinterpret_cast<HWND>(insertAfter), x, y, cx, cy, flags) != FALSE;
 }
 
 bool Win32WindowSystem::MoveWindow(WindowHandle h, std::int32_t x, std::int32_t y, std::int32_t cx,
                                    std::int32_t cy, bool repaint) {
-  // As SetWindowPos: a hung window of another program gets the change posted.
-  if (IsForeignWindow(h) && IsHungAppWindow(h)) {
+  if (NotAnswering(H(h))) {
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS | (repaint ? 0 : SWP_NOREDRAW);
     return ::SetWindowPos(H(h), nullptr, x, y, cx, cy, flags) != FALSE;
   }
@@ -141,13 +158,12 @@ Point Win32WindowSystem::ScreenToClient(WindowHandle h, Point screen) {
 }
 
 bool Win32WindowSystem::ShowWindow(WindowHandle h, int command) {
-  if (IsForeignWindow(h) && IsHungAppWindow(h)) return ::ShowWindowAsync(H(h), command) != FALSE;
+  if (NotAnswering(H(h))) return ::ShowWindowAsync(H(h), command) != FALSE;
   return ::ShowWindow(H(h), command) != FALSE;
 }
 
 bool Win32WindowSystem::OpenIcon(WindowHandle h) {
-  if (IsForeignWindow(h) && IsHungAppWindow(h))
-    return ::IsIconic(H(h)) && ::ShowWindowAsync(H(h), SW_RESTORE) != FALSE;
+  if (NotAnswering(H(h))) return ::IsIconic(H(h)) && ::ShowWindowAsync(H(h), SW_RESTORE) != FALSE;
   return ::OpenIcon(H(h)) != FALSE;
 }
 
