@@ -5,17 +5,10 @@
 
 #include "driver/desktop.h"
 #include "driver/files.h"
+#include "driver/ini_text.h"
 
 namespace pemka::e2e {
 namespace {
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
-    s.remove_suffix(1);
-  }
-  return s;
-}
 
 bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -96,15 +89,16 @@ std::optional<std::string> IniValue(std::string_view text, std::string_view sect
   bool inSection = false;
   while (!text.empty()) {
     size_t eol = text.find('\n');
-    std::string_view line = Trim(text.substr(0, eol));
+    std::string_view line = TrimBlanks(text.substr(0, eol));
     text.remove_prefix(eol == std::string_view::npos ? text.size() : eol + 1);
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-      inSection = SameName(Trim(line.substr(1, line.size() - 2)), section);
+      inSection = SameName(TrimBlanks(line.substr(1, line.size() - 2)), section);
       continue;
     }
     size_t eq = line.find('=');
-    if (inSection && eq != std::string_view::npos && SameName(Trim(line.substr(0, eq)), key)) {
-      return std::string(Trim(line.substr(eq + 1)));
+    if (inSection && eq != std::string_view::npos &&
+        SameName(TrimBlanks(line.substr(0, eq)), key)) {
+      return std::string(TrimBlanks(line.substr(eq + 1)));
     }
   }
   return std::nullopt;
