@@ -41,7 +41,7 @@ void MainForm::BuildControls() {
   form_.item("picDrag").SetPicture(kIdbDragBackdrop);
   auto& timer = form_.AddTimer("Timer1");
   timer.SetInterval(500);
-  timer.onTimer = [this] { windowList_.ReloadWindowList(SelectedWindowTitle()); };
+  timer.onTimer = [this] { windowList_.ReloadWindowList(windowList_.SelectedTitle()); };
   form_.AddMenu({"mPopup",
                  "おまけ",
                  {{"mSetForeground", "このウィンドウをアクティブにする(&S)"},
@@ -70,7 +70,7 @@ void MainForm::BuildControls() {
   form_.item("cmdReload").onClick = [this] {
     auto& list = form_.list("lstWindows");
     form_.SetAppPointer(formkit::Pointer::Hourglass);
-    if (list.count() > 0) windowList_.ReloadWindowList(SelectedWindowTitle());
+    if (list.count() > 0) windowList_.ReloadWindowList(windowList_.SelectedTitle());
     form_.SetAppPointer(formkit::Pointer::Default);
   };
   form_.check("chkAutoReloadList").onClick = [this] {
@@ -78,7 +78,7 @@ void MainForm::BuildControls() {
     if (form_.check("chkAutoReloadList").checked() && tabStrip_ &&
         tabStrip_->SelectedItem() == kTabList) {
       timer.SetEnabled(true);
-      windowList_.ReloadWindowList(SelectedWindowTitle());
+      windowList_.ReloadWindowList(windowList_.SelectedTitle());
     } else {
       timer.SetEnabled(false);
     }
@@ -90,11 +90,6 @@ void MainForm::BuildControls() {
     else
       ClearPanel();
   };
-}
-
-std::string MainForm::SelectedWindowTitle() {
-  auto& list = form_.list("lstWindows");
-  return list.List(list.listIndex());
 }
 
 void MainForm::ClearPanel() { ClearInfoPanel(form_); }

@@ -83,7 +83,6 @@ class MainForm {
   bool RestoreCheckBoxes();
   bool RestoreTopMost();
   bool RestoreSizeValues();
-  std::string SelectedWindowTitle();
 
   ProgramState& program_;
   OptionFile& options_;

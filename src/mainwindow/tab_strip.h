@@ -2,6 +2,7 @@
 // methods and two events.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -16,6 +17,17 @@ class TabStrip {
   // Creation options; they take effect when PictureBox is set.
   int Style = 0;  // 0 tabs, 1 buttons, 2 flat buttons
   bool HotTracking = false;
+
+  // The tab control's window style from the creation options: WS_CHILD | WS_VISIBLE |
+  // WS_CLIPSIBLINGS, plus TCS_BUTTONS (and TCS_FLATBUTTONS) by Style and TCS_HOTTRACK |
+  // TCS_FOCUSONBUTTONDOWN for HotTracking.
+  std::uint32_t CreationStyle() const {
+    std::uint32_t style = 0x54000000;
+    if (Style == 1) style |= 0x0100;
+    if (Style == 2) style |= 0x0108;
+    if (HotTracking) style |= 0x1040;
+    return style;
+  }
 
   // Creates the tab control inside the picture box (releasing an earlier one first).
   virtual void SetPictureBox(formkit::Control& pictureBox) = 0;

@@ -59,52 +59,34 @@ void WindowList::ReloadWindowList(const std::string& select) {
   auto& hidden = form_.list("lstHWND");
   // The same windows in the same order: the rows stay as they are (no flicker, the scroll
   // position kept) and only the selection rule runs again.
-  if (titles == list.items() && handles == hidden.items() && !titles.empty()) {
-    int index = -1;
-    if (select.empty()) {
-      index = 0;
-    } else {
-      for (int i = 0; i < list.count(); ++i)
-        if (list.List(i) == select) {
-          index = i;
-          break;
-        }
+  bool unchanged = !titles.empty() && titles == list.items() && handles == hidden.items();
+  if (!unchanged) {
+    list.BeginUpdate();
+    hidden.BeginUpdate();
+    list.Clear();
+    hidden.Clear();
+    for (size_t i = 0; i < titles.size(); ++i) {
+      list.AddItem(titles[i]);
+      hidden.AddItem(handles[i]);
     }
-    if (index != list.listIndex())
-      list.SetListIndex(index);
-    else if (index >= 0)
-      ListClick();
-    return;
+    hidden.EndUpdate();
+    list.EndUpdate();
+    bool filled = list.count() > 0;
+    form_.item("cmdExec").SetEnabled(filled);
+    list.SetEnabled(filled);
+    if (!filled) {
+      ClearInfoPanel(form_);
+      return;
+    }
   }
 
-  list.BeginUpdate();
-  hidden.BeginUpdate();
-  list.Clear();
-  hidden.Clear();
-  for (size_t i = 0; i < titles.size(); ++i) {
-    list.AddItem(titles[i]);
-    hidden.AddItem(handles[i]);
-  }
-  hidden.EndUpdate();
-  list.EndUpdate();
-
-  if (list.count() > 0) {
-    form_.item("cmdExec").SetEnabled(true);
-    list.SetEnabled(true);
-    if (select.empty()) {
-      list.SetListIndex(0);
-    } else {
-      for (int i = 0; i < list.count(); ++i)
-        if (list.List(i) == select) {
-          list.SetListIndex(i);
-          break;
-        }
-    }
-  } else {
-    form_.item("cmdExec").SetEnabled(false);
-    list.SetEnabled(false);
-    ClearInfoPanel(form_);
-  }
+  int index = select.empty() ? 0 : -1;
+  for (int i = 0; index < 0 && i < list.count(); ++i)
+    if (list.List(i) == select) index = i;
+  if (index != list.listIndex())
+    list.SetListIndex(index);
+  else if (index >= 0)
+    ListClick();  // selected again: the panel shows the window as it is now
 }
 
 WindowHandle WindowList::SelectedHandle() const {

@@ -7,6 +7,10 @@
 namespace pemka {
 namespace {
 
+static_assert((WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS) == 0x54000000 && TCS_BUTTONS == 0x0100 &&
+              (TCS_BUTTONS | TCS_FLATBUTTONS) == 0x0108 &&
+              (TCS_HOTTRACK | TCS_FOCUSONBUTTONDOWN) == 0x1040);
+
 constexpr UINT_PTR kSubclassId = 0x7AB5;
 
 int DpiOf(HWND hwnd) {
@@ -29,14 +33,6 @@ Win32TabStrip::Win32TabStrip(std::function<HWND(const formkit::Control&)> window
 
 Win32TabStrip::~Win32TabStrip() { Release(); }
 
-DWORD Win32TabStrip::CreationStyle() const {
-  DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
-  if (Style == 1) style |= TCS_BUTTONS;
-  if (Style == 2) style |= TCS_BUTTONS | TCS_FLATBUTTONS;
-  if (HotTracking) style |= TCS_HOTTRACK | TCS_FOCUSONBUTTONDOWN;
-  return style;
-}
-
 void Win32TabStrip::SetPictureBox(formkit::Control& pictureBox) {
   Release();
   pictureBox_ = &pictureBox;
@@ -46,8 +42,9 @@ void Win32TabStrip::SetPictureBox(formkit::Control& pictureBox) {
   if (!box || !InitCommonControlsEx(&icc)) return;
   RECT client{};
   GetClientRect(box, &client);
-  tab_ = CreateWindowExW(0, WC_TABCONTROLW, L"", CreationStyle(), 0, 0, client.right, client.bottom,
-                         box, nullptr, GetModuleHandleW(nullptr), nullptr);
+  tab_ = CreateWindowExW(0, WC_TABCONTROLW, L"", static_cast<DWORD>(CreationStyle()), 0, 0,
+                         client.right, client.bottom, box, nullptr, GetModuleHandleW(nullptr),
+                         nullptr);
   if (!tab_) return;
   HFONT font = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
   if (!font)

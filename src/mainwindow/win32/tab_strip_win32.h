@@ -28,8 +28,6 @@ class Win32TabStrip final : public TabStrip {
   float ClientHeight() override { return clientHeight_; }
 
   HWND hWnd() const { return tab_; }
-  // The window style the control gets from the creation options.
-  DWORD CreationStyle() const;
 
  private:
   static LRESULT CALLBACK BoxProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
