@@ -91,7 +91,7 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
   record.lngShowState = windows_.IsZoomed(hWnd) ? 2 : windows_.IsIconic(hWnd) ? 1 : 0;
 
   // 4-6.
-  form_.item("cmdUndo").SetEnabled(true);
+  form_.button("cmdUndo").SetEnabled(true);
   if (record.lngShowState == 2) windows_.ShowWindow(hWnd, win::kSwRestore);
   if (flgFromList) {
     windows_.OpenIcon(hWnd);

@@ -11,7 +11,7 @@
 #include "formkit/form.h"
 #include "foundation/app.h"
 #include "foundation/window_system.h"
-#include "mainwindow/main_state.h"
+#include "foundation/main_state.h"
 
 namespace pemka {
 

@@ -111,7 +111,7 @@ void StyleSwitches::CompulsionClick() {
     form_.check("chkCentering").SetEnabled(false);
     state_.flgCompulsion = true;
   }
-  if (tabStrip && tabStrip->SelectedItem() == 2 && !state_.flgLoading && reloadList) reloadList();
+  if (compulsionChanged) compulsionChanged();
 }
 
 void StyleSwitches::NoChangeWindowSizeClick() {

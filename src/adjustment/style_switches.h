@@ -10,8 +10,7 @@
 #include "formkit/form.h"
 #include "foundation/app.h"
 #include "foundation/option_file.h"
-#include "mainwindow/main_state.h"
-#include "mainwindow/tab_strip.h"
+#include "foundation/main_state.h"
 
 namespace pemka {
 
@@ -37,10 +36,9 @@ class StyleSwitches {
   void LevelTextChange();
   void LevelValidate();
 
-  // Set by the main window: the tab strip (for the list reload on the list tab), the reload
-  // button's routine and the size mode routine.
-  TabStrip* tabStrip = nullptr;
-  std::function<void()> reloadList;
+  // Raised whenever the forced-resize switch has run: the list shows other windows with it.
+  std::function<void()> compulsionChanged;
+  // The size mode routine, run again when the size controls come back.
   std::function<void(int)> sizeModeClick;
 
  private:

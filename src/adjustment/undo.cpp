@@ -38,7 +38,7 @@ Undo::Undo(formkit::Form& form, MainState& state, const ProgramState& program, O
     : form_(form), state_(state), program_(program), options_(options), windows_(windows) {}
 
 void Undo::Wire() {
-  form_.item("cmdUndo").onClick = [this] { Click(); };
+  form_.button("cmdUndo").onClick = [this] { Click(); };
 }
 
 void Undo::Click() {
@@ -75,7 +75,7 @@ void Undo::Click() {
                                           win::kLwaAlpha);
   }
   udtUndo = UndoInfo{};
-  form_.item("cmdUndo").SetEnabled(false);
+  form_.button("cmdUndo").SetEnabled(false);
 }
 
 }  // namespace pemka

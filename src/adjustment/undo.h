@@ -8,7 +8,7 @@
 #include "foundation/app.h"
 #include "foundation/option_file.h"
 #include "foundation/window_system.h"
-#include "mainwindow/main_state.h"
+#include "foundation/main_state.h"
 
 namespace pemka {
 

@@ -1,6 +1,6 @@
 #include "formkit/controls.h"
 
-#include "formkit/text.h"
+#include "foundation/utf16_text.h"
 
 namespace pemka::formkit {
 
@@ -236,12 +236,12 @@ void ScrollBar::UserSetValue(int v) {
   Fire(onChange);
 }
 
-void StaticControl::SetPicture(int resourceId) {
+void Picture::SetPicture(int resourceId) {
   picture_ = resourceId;
   Notify(Property::Picture);
 }
 
-void StaticControl::SetDefault(bool d) {
+void Button::SetDefault(bool d) {
   if (d == default_) return;
   default_ = d;
   Notify(Property::Default);

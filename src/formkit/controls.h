@@ -332,19 +332,32 @@ class ScrollBar final : public Control {
   int value_ = 0;
 };
 
-// Labels, frames, picture boxes, buttons and images: captions, pictures and clicks.
-class StaticControl final : public Control {
+// Labels and frames: a caption and clicks.
+class Label final : public Control {
  public:
-  StaticControl(std::string name, Kind kind) : Control(std::move(name), kind) {}
-  // Images and picture boxes: a cursor or icon resource drawn as the picture; 0 for none.
+  Label(std::string name, Kind kind) : Control(std::move(name), kind) {}
+};
+
+// Images and picture boxes: a cursor, icon or bitmap resource drawn as the picture.
+class Picture final : public Control {
+ public:
+  Picture(std::string name, Kind kind) : Control(std::move(name), kind) {}
+  // 0 for none.
   int picture() const { return picture_; }
   void SetPicture(int resourceId);
-  // Buttons: the default button runs on Enter.
+
+ private:
+  int picture_ = 0;
+};
+
+// A push button; the default button runs on Enter.
+class Button final : public Control {
+ public:
+  explicit Button(std::string name) : Control(std::move(name), Kind::Button) {}
   bool isDefault() const { return default_; }
   void SetDefault(bool d);
 
  private:
-  int picture_ = 0;
   bool default_ = false;
 };
 

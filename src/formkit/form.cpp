@@ -19,7 +19,7 @@ Rect96 Scale(Rect96 r, int dpi) {
 
 namespace {
 
-std::unique_ptr<Control> Make(const ControlSpec& s) {
+std::unique_ptr<Control> Make(const LayoutRow& s) {
   switch (s.kind) {
     case Kind::CheckBox:
       return std::make_unique<CheckBox>(s.name);
@@ -32,15 +32,22 @@ std::unique_ptr<Control> Make(const ControlSpec& s) {
       return std::make_unique<ListControl>(s.name, s.kind);
     case Kind::HScrollBar:
       return std::make_unique<ScrollBar>(s.name);
-    default:
-      return std::make_unique<StaticControl>(s.name, s.kind);
+    case Kind::Image:
+    case Kind::PictureBox:
+      return std::make_unique<Picture>(s.name, s.kind);
+    case Kind::Button:
+      return std::make_unique<Button>(s.name);
+    case Kind::Label:
+    case Kind::Frame:
+      break;
   }
+  return std::make_unique<Label>(s.name, s.kind);
 }
 
 }  // namespace
 
-void Form::Build(std::span<const ControlSpec> table) {
-  for (const ControlSpec& s : table) {
+void Form::Build(std::span<const LayoutRow> table) {
+  for (const LayoutRow& s : table) {
     table_.push_back(s);
     auto c = Make(s);
     if (s.container) c->set_container(&control(s.container));

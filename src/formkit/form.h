@@ -15,7 +15,7 @@
 namespace pemka::formkit {
 
 // Layout-table flags.
-enum SpecFlag : unsigned {
+enum LayoutFlag : unsigned {
   kBorder = 1u << 0,
   kAlignRight = 1u << 1,
   kAlignCenter = 1u << 2,
@@ -30,7 +30,7 @@ enum SpecFlag : unsigned {
 };
 
 // One row of a form's layout table: where a control sits at 96 dpi and what it shows.
-struct ControlSpec {
+struct LayoutRow {
   const char* name;
   Kind kind;
   const char* container;  // nullptr: the form itself
@@ -60,7 +60,7 @@ class Form {
 
   // Creates the models of the table's controls in order. Option buttons of one container form
   // a group.
-  void Build(std::span<const ControlSpec> table);
+  void Build(std::span<const LayoutRow> table);
   Timer& AddTimer(const std::string& name);
   Menu& AddMenu(Menu menu);
 
@@ -77,14 +77,16 @@ class Form {
   TextBox& textBox(const std::string& n) const { return get<TextBox>(n); }
   ListControl& list(const std::string& n) const { return get<ListControl>(n); }
   ScrollBar& scroll(const std::string& n) const { return get<ScrollBar>(n); }
-  StaticControl& item(const std::string& n) const { return get<StaticControl>(n); }
+  Label& label(const std::string& n) const { return get<Label>(n); }
+  Picture& picture(const std::string& n) const { return get<Picture>(n); }
+  Button& button(const std::string& n) const { return get<Button>(n); }
   Timer& timer(const std::string& n) const;
   Menu& menu(const std::string& n) const;
 
   const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
   const std::vector<std::unique_ptr<Timer>>& timers() const { return timers_; }
   const std::vector<std::unique_ptr<Menu>>& menus() const { return menus_; }
-  const std::vector<ControlSpec>& table() const { return table_; }
+  const std::vector<LayoutRow>& table() const { return table_; }
 
   // The form's own properties.
   std::string caption;
@@ -108,7 +110,7 @@ class Form {
  private:
   std::string name_;
   FormBackend& backend_;
-  std::vector<ControlSpec> table_;
+  std::vector<LayoutRow> table_;
   std::vector<std::unique_ptr<Control>> controls_;
   std::map<std::string, Control*> byName_;
   std::map<std::string, std::unique_ptr<OptionGroup>> groups_;

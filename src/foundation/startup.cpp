@@ -16,7 +16,7 @@ bool Main(ProgramState& state, WindowSystem& windows, StartupHost& host) {
     return false;
   }
 
-  host.SetAppPointer(formkit::Pointer::Hourglass);
+  host.SetBusy(true);
   host.DoEvents();
   host.ShowMainWindow();
   return true;

@@ -6,7 +6,6 @@
 
 #include "foundation/app.h"
 #include "foundation/window_system.h"
-#include "formkit/controls.h"
 
 namespace pemka {
 
@@ -17,7 +16,8 @@ class StartupHost {
   virtual std::string LoadResourceString(int id) = 0;
   // True when another instance already runs; the first caller keeps the claim for its lifetime.
   virtual bool AnotherInstanceRunning() = 0;
-  virtual void SetAppPointer(formkit::Pointer pointer) = 0;
+  // Shows the hourglass over the program's windows (busy) or each window's own pointer again.
+  virtual void SetBusy(bool busy) = 0;
   // Lets the pending window messages run once.
   virtual void DoEvents() = 0;
   // Loads the main window and shows it modeless; its load ends with the default pointer.

@@ -37,8 +37,8 @@ void MainForm::BuildControls() {
   form_.clientArea = {0, 0, kMainClientWidth, kMainClientHeight};
   form_.icon = kIdiProgram;
   form_.Build(MainWindowControls());
-  form_.item("imgIcon").SetPicture(kIdiProgram);
-  form_.item("picDrag").SetPicture(kIdbDragBackdrop);
+  form_.picture("imgIcon").SetPicture(kIdiProgram);
+  form_.picture("picDrag").SetPicture(kIdbDragBackdrop);
   auto& timer = form_.AddTimer("Timer1");
   timer.SetInterval(500);
   timer.onTimer = [this] { windowList_.ReloadWindowList(windowList_.SelectedTitle()); };
@@ -53,21 +53,24 @@ void MainForm::BuildControls() {
   size_.compulsionClick = [this] { switches_.CompulsionClick(); };
   switches_.Wire();
   switches_.sizeModeClick = [this](int i) { size_.SizeModeClick(i); };
-  switches_.reloadList = [this] { form_.item("cmdReload").UserClick(); };
+  switches_.compulsionChanged = [this] {
+    if (tabStrip_ && tabStrip_->SelectedItem() == kTabList && !state_.flgLoading)
+      form_.button("cmdReload").UserClick();
+  };
   windowList_.Wire();
-  windowList_.execClick = [this] { form_.item("cmdExec").UserClick(); };
+  windowList_.execClick = [this] { form_.button("cmdExec").UserClick(); };
   undo_.Wire();
-  form_.item("cmdExec").onClick = [this] { apply_.ExecClick(windowList_.SelectedHandle()); };
+  form_.button("cmdExec").onClick = [this] { apply_.ExecClick(windowList_.SelectedHandle()); };
 
   form_.onKeyDown = [this](int key, int shift) { KeyDown(key, shift); };
   form_.onQueryUnload = [this] { QueryUnload(); };
-  form_.item("imgIcon").onClick = [this] {
+  form_.picture("imgIcon").onClick = [this] {
     if (hooks.showAbout) hooks.showAbout();
   };
-  form_.item("cmdOption").onClick = [this] {
+  form_.button("cmdOption").onClick = [this] {
     if (hooks.showOptions) hooks.showOptions();
   };
-  form_.item("cmdReload").onClick = [this] {
+  form_.button("cmdReload").onClick = [this] {
     auto& list = form_.list("lstWindows");
     form_.SetAppPointer(formkit::Pointer::Hourglass);
     if (list.count() > 0) windowList_.ReloadWindowList(windowList_.SelectedTitle());
@@ -84,7 +87,7 @@ void MainForm::BuildControls() {
     }
   };
   form_.list("lstWindows").onClick = [this] { windowList_.ListClick(); };
-  form_.item("imgTarget").onMouseUp = [this](const formkit::MouseEvent& e) {
+  form_.picture("imgTarget").onMouseUp = [this](const formkit::MouseEvent& e) {
     if (hooks.pickerMouseUp)
       hooks.pickerMouseUp(e);
     else
@@ -236,7 +239,6 @@ void MainForm::Load(WindowHandle self, const std::function<void()>& show) {
   tabStrip_->SetPictureBox(form_.control("picTab"));
   tabStrip_->SetSelectedItem(kTabDrag);
   tabStrip_->Click = [this] { TabClick(); };
-  switches_.tabStrip = tabStrip_.get();
   for (int i = 1; i <= 2; ++i) {
     auto& frame = form_.control("fraSelType(" + std::to_string(i) + ")");
     tabStrip_->TabsAdd(i, frame.text());
@@ -252,7 +254,7 @@ void MainForm::Load(WindowHandle self, const std::function<void()>& show) {
   };
   step(RestorePosition());                       // 4
   form_.caption = program_.appTitle;             // 5
-  form_.item("imgIcon").SetMouseIcon(kIdcHand);  // 6
+  form_.picture("imgIcon").SetMouseIcon(kIdcHand);  // 6
   for (const char* name : {"lblCaption(0)", "lblCaption(1)", "picButton", "picContainer"})
     form_.control(name).SetBackColor(formkit::Color::ButtonFace());    // 7
   auto undoErr = options_.ReadOptionValue("DIALOG", "NOSHOWUNDOERR");  // 8
@@ -271,7 +273,7 @@ void MainForm::Load(WindowHandle self, const std::function<void()>& show) {
   step(ReadBorder());                                    // 12
   state_.restoreFailure = false;                         // 13
   if (hooks.insertSystemMenu) hooks.insertSystemMenu();  // 14
-  form_.item("imgTarget").SetPicture(kIdcPick);          // 15
+  form_.picture("imgTarget").SetPicture(kIdcPick);          // 15
   form_.control("lblKaisetsu").SetText(kKaisetsuText);   // 16
   size_.FillResolutionRows();                            // 17
   form_.list("lstResolution").SetListIndex(0);
@@ -352,15 +354,14 @@ void MainForm::QueryUnload() {
     options_.WriteOptionValue("APP", key, std::to_string(form_.check(box).value()));
   if (hooks.removeHook) hooks.removeHook();
   tabStrip_.reset();
-  switches_.tabStrip = nullptr;
 }
 
 void MainForm::KeyDown(int keyCode, int shift) {
   if (keyCode == 27) {
     state_.flgValidTarget = false;
-    form_.item("imgTarget").UserMouseUp({0, 0, 0, 0});
+    form_.picture("imgTarget").UserMouseUp({0, 0, 0, 0});
   } else if (keyCode == 'Z' && shift == 2) {
-    auto& undo = form_.item("cmdUndo");
+    auto& undo = form_.button("cmdUndo");
     if (undo.enabled()) undo.UserClick();
   }
 }

@@ -2,7 +2,7 @@
 
 namespace pemka {
 
-using formkit::ControlSpec;
+using formkit::LayoutRow;
 using formkit::Kind;
 using namespace formkit;  // the layout flags
 
@@ -16,7 +16,7 @@ namespace {
 
 // Rows are created in this order; a row lies above the rows before it in the same container, so
 // the option buttons and the captions that sit on frame edges come after their frames.
-const ControlSpec kControls[] = {
+const LayoutRow kControls[] = {
     // The two ways of picking, on a tab strip.
     {"picTab", Kind::PictureBox, nullptr, {8, 8, 345, 373}},
     {"fraSelType(1)",
@@ -248,6 +248,6 @@ const ControlSpec kControls[] = {
 
 }  // namespace
 
-std::span<const ControlSpec> MainWindowControls() { return kControls; }
+std::span<const LayoutRow> MainWindowControls() { return kControls; }
 
 }  // namespace pemka

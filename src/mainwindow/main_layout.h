@@ -7,7 +7,7 @@
 
 namespace pemka {
 
-std::span<const formkit::ControlSpec> MainWindowControls();
+std::span<const formkit::LayoutRow> MainWindowControls();
 
 // The explanation under the drag icon, set at load.
 extern const char* const kKaisetsuText;

@@ -23,8 +23,8 @@ void WindowList::Wire() {
     if (execClick) execClick();
   };
   // While the list has the focus Enter runs cmdExec; once the focus leaves, it no longer does.
-  list.onGotFocus = [this] { form_.item("cmdExec").SetDefault(true); };
-  list.onLostFocus = [this] { form_.item("cmdExec").SetDefault(false); };
+  list.onGotFocus = [this] { form_.button("cmdExec").SetDefault(true); };
+  list.onLostFocus = [this] { form_.button("cmdExec").SetDefault(false); };
   list.onMouseUp = [this](const formkit::MouseEvent& e) {
     if (e.button == 2) form_.PopupMenu("mPopup");
   };
@@ -72,7 +72,7 @@ void WindowList::ReloadWindowList(const std::string& select) {
     hidden.EndUpdate();
     list.EndUpdate();
     bool filled = list.count() > 0;
-    form_.item("cmdExec").SetEnabled(filled);
+    form_.button("cmdExec").SetEnabled(filled);
     list.SetEnabled(filled);
     if (!filled) {
       ClearInfoPanel(form_);

@@ -42,7 +42,7 @@ class ApplyTest : public MainFormTest {
   void Apply(WindowHandle h, bool fromList = false) {
     main->apply().ChangeWindowStyle(h, fromList);
   }
-  void Undo() { form().item("cmdUndo").UserClick(); }
+  void Undo() { form().button("cmdUndo").UserClick(); }
   const UndoInfo& Record() { return main->undo().udtUndo; }
   void Typed(const char* width, const char* height) {
     form().option("optSelect(0)").UserSelect();
@@ -261,20 +261,20 @@ TEST_F(ApplyTest, ExecNeedsASelectedEntry) {
   desktop.Destroy(target);
   tabs->UserSelect(kTabList);
   ASSERT_EQ(list.count(), 0);
-  form().item("cmdExec").UserClick();
+  form().button("cmdExec").UserClick();
   WindowHandle late = desktop.Add({.title = "後から", .style = kResizable});
-  form().item("cmdReload").UserClick();
+  form().button("cmdReload").UserClick();
   tabs->UserSelect(kTabDrag);
   tabs->UserSelect(kTabList);
   ASSERT_EQ(list.count(), 1);
   list.SetListIndex(-1);
   desktop.calls.clear();
-  form().item("cmdExec").UserClick();
+  form().button("cmdExec").UserClick();
   EXPECT_TRUE(desktop.calls.empty());
   EXPECT_EQ(Record(), UndoInfo{});
   EXPECT_FALSE(Enabled("cmdUndo"));
   list.UserSetListIndex(0);
-  form().item("cmdExec").UserClick();
+  form().button("cmdExec").UserClick();
   EXPECT_EQ(Record().hWnd, late);
 }
 
@@ -292,7 +292,7 @@ TEST_F(ApplyTest, ExecRefusesAFieldThatIsNotANumber) {
     form().option("optSelect(0)").UserSelect();
     UserType(c.field, c.text);  // pasted
     desktop.calls.clear();
-    form().item("cmdExec").UserClick();
+    form().button("cmdExec").UserClick();
     ASSERT_EQ(backend.messageBoxes.size(), 1u);
     EXPECT_EQ(backend.messageBoxes[0].text, c.message);
     EXPECT_EQ(backend.messageBoxes[0].flags, kMbOk | kMbIconError);

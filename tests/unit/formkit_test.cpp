@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "formkit/form.h"
-#include "formkit/headless.h"
+#include "support/headless_backend.h"
 
 namespace pemka::formkit {
 namespace {
@@ -14,7 +14,7 @@ class ModelRules : public ::testing::Test {
   std::map<std::string, int> runs;
 
   void SetUp() override {
-    static const ControlSpec table[] = {
+    static const LayoutRow table[] = {
         {"picContainer", Kind::PictureBox, nullptr, {364, 8, 345, 413}},
         {"chk", Kind::CheckBox, "picContainer", {8, 140, 157, 13}, "check"},
         {"opt(0)", Kind::OptionButton, "picContainer", {20, 40, 85, 13}},

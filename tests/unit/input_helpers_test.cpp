@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "formkit/form.h"
-#include "formkit/headless.h"
+#include "support/headless_backend.h"
 
 namespace pemka {
 namespace {
@@ -30,7 +30,7 @@ class HelperForm : public ::testing::Test {
   formkit::HeadlessBackend backend;
   formkit::Form form{"frmTest", backend};
   void SetUp() override {
-    static const formkit::ControlSpec table[] = {
+    static const formkit::LayoutRow table[] = {
         {"txtWidth", formkit::Kind::TextBox, nullptr, {24, 18, 33, 19}},
     };
     form.Build(table);

@@ -35,8 +35,8 @@ TEST_F(MainFormTest, FirstStartWritesTheSixDefaultsAndComesUpInResolutionMode) {
   EXPECT_FALSE(form().timer("Timer1").enabled());
   EXPECT_EQ(Text("txtLevel"), "255");
   EXPECT_EQ(form().textBox("txtLevel").maxLength(), 3);
-  EXPECT_EQ(form().item("imgTarget").picture(), kIdcPick);
-  EXPECT_EQ(form().item("imgIcon").mouseIcon(), kIdcHand);
+  EXPECT_EQ(form().picture("imgTarget").picture(), kIdcPick);
+  EXPECT_EQ(form().picture("imgIcon").mouseIcon(), kIdcHand);
   EXPECT_EQ(Text("lblKaisetsu"), kKaisetsuText);
   EXPECT_FALSE(main->state().flgLoading);
   ASSERT_FALSE(backend.pointers.empty());
@@ -207,12 +207,12 @@ TEST_F(MainFormTest, MaximiseAndMinimiseNeverSurviveARestart) {
 TEST_F(MainFormTest, EscAndCtrlZWithEachModifierCombination) {
   Load();
   int undoClicks = 0;
-  form().item("cmdUndo").onClick = [&] { ++undoClicks; };
+  form().button("cmdUndo").onClick = [&] { ++undoClicks; };
   form().control("lblWinTitle").SetText("title");
   main->state().flgValidTarget = true;
   for (int shift = 0; shift < 8; ++shift) main->KeyDown('Z', shift);
   EXPECT_EQ(undoClicks, 0);  // the button is disabled
-  form().item("cmdUndo").SetEnabled(true);
+  form().button("cmdUndo").SetEnabled(true);
   for (int shift = 0; shift < 8; ++shift) main->KeyDown('Z', shift);
   EXPECT_EQ(undoClicks, 1);  // exactly Ctrl
   main->KeyDown('Y', 2);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/fake_desktop.h"
+#include "support/fake_desktop.h"
 #include "foundation/win_constants.h"
 
 namespace pemka {
@@ -30,8 +30,8 @@ class FakeHost : public StartupHost {
     return id == kIdsProductName ? "Pemka" : "";
   }
   bool AnotherInstanceRunning() override { return running; }
-  void SetAppPointer(formkit::Pointer p) override {
-    steps.push_back(p == formkit::Pointer::Hourglass ? "Hourglass" : "Pointer");
+  void SetBusy(bool busy) override {
+    steps.push_back(busy ? "Hourglass" : "Pointer");
   }
   void DoEvents() override { steps.push_back("DoEvents"); }
   void ShowMainWindow() override { steps.push_back("ShowMainWindow"); }

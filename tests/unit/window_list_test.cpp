@@ -204,7 +204,7 @@ TEST_F(WindowListTest, ReloadRebuildsOnlyAListThatHasEntries) {
   ASSERT_EQ(list().count(), 0);
   Add("後から開いた");
   backend.pointers.clear();
-  form().item("cmdReload").UserClick();
+  form().button("cmdReload").UserClick();
   EXPECT_EQ(list().count(), 0);
   EXPECT_EQ(backend.pointers, (std::vector<Pointer>{Pointer::Hourglass, Pointer::Default}));
 
@@ -212,7 +212,7 @@ TEST_F(WindowListTest, ReloadRebuildsOnlyAListThatHasEntries) {
   tabs->UserSelect(kTabList);  // the tab switch rebuilds
   Add("もう一つ");
   backend.pointers.clear();
-  form().item("cmdReload").UserClick();
+  form().button("cmdReload").UserClick();
   EXPECT_EQ(Rows(), (std::vector<std::string>{"もう一つ", "後から開いた"}));
   EXPECT_EQ(backend.pointers, (std::vector<Pointer>{Pointer::Hourglass, Pointer::Default}));
 }
@@ -225,13 +225,13 @@ TEST_F(WindowListTest, DoubleClickAndExecApplyToTheSelectedWindow) {
   EXPECT_EQ(desktop.GetWindowRect(target), (Rect{10, 10, 650, 490}));
   EXPECT_EQ(desktop.GetWindowRect(other), (Rect{0, 0, 100, 100}));
   list().UserSetListIndex(0);
-  form().item("cmdExec").UserClick();
+  form().button("cmdExec").UserClick();
   EXPECT_EQ(desktop.GetWindowRect(other), (Rect{0, 0, 640, 480}));
 }
 
 TEST_F(WindowListTest, TheListsFocusMakesExecTheDefaultButton) {
   OpenListTab();
-  auto& exec = form().item("cmdExec");
+  auto& exec = form().button("cmdExec");
   list().UserFocusChanged(true);
   EXPECT_TRUE(exec.isDefault());
   list().UserFocusChanged(false);

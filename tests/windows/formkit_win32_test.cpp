@@ -17,14 +17,14 @@
 
 #include "formhelpers/input_helpers.h"
 #include "formkit/form.h"
-#include "formkit/text.h"
+#include "foundation/utf16_text.h"
 #include "formkit/win32/win32_backend.h"
 #include "foundation/win32/unique_handle.h"
 
 namespace pemka::formkit {
 namespace {
 
-const ControlSpec kTable[] = {
+const LayoutRow kTable[] = {
     {"fraOptions", Kind::Frame, nullptr, {8, 8, 345, 373}, "設定(&S)", "", kDarkBlue},
     {"chkTop", Kind::CheckBox, "fraOptions", {12, 24, 150, 17}, "常に手前", "手前に表示"},
     {"opt(0)", Kind::OptionButton, "fraOptions", {12, 48, 100, 17}, "左"},
@@ -370,7 +370,7 @@ TEST_F(FormkitWin32, CodeChangesReachTheControlsAndRunHandlersOnce) {
   EXPECT_EQ(GetScrollPos(W("hscAlpha"), SB_CTL), 100);
   EXPECT_EQ(runs["hscAlpha.change"], 1);
 
-  auto& label = form->item("lblTitle");
+  auto& label = form->label("lblTitle");
   label.SetText("新しい題");
   EXPECT_EQ(TextOf(W("lblTitle")), L"新しい題");
   label.SetEnabled(false);
@@ -388,7 +388,7 @@ TEST_F(FormkitWin32, CodeChangesReachTheControlsAndRunHandlersOnce) {
   label.SetBorder(true);
   EXPECT_TRUE(GetWindowLongW(W("lblTitle"), GWL_EXSTYLE) & WS_EX_STATICEDGE);
 
-  auto& button = form->item("cmdApply");
+  auto& button = form->button("cmdApply");
   button.SetDefault(true);
   EXPECT_EQ(GetWindowLongW(W("cmdApply"), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
   button.SetDefault(false);
@@ -567,18 +567,18 @@ TEST_F(FormkitWin32, SelectAllAskedOnFocusOutlastsTheClick) {
 
 TEST_F(FormkitWin32, EnterRunsTheDefaultButton) {
   Open();
-  form->item("cmdApply").SetDefault(true);
+  form->button("cmdApply").SetDefault(true);
   Focus("txtWidth");
   PressKey(VK_RETURN);
   EXPECT_EQ(runs["cmdApply"], 1);
   EXPECT_EQ(form->textBox("txtWidth").text(), "640");  // the edit got no line break
   // No default button: Enter runs nothing.
-  form->item("cmdApply").SetDefault(false);
+  form->button("cmdApply").SetDefault(false);
   PressKey(VK_RETURN);
   EXPECT_EQ(runs["cmdApply"], 1);
   // A disabled default button does not run.
-  form->item("cmdApply").SetDefault(true);
-  form->item("cmdApply").SetEnabled(false);
+  form->button("cmdApply").SetDefault(true);
+  form->button("cmdApply").SetEnabled(false);
   PressKey(VK_RETURN);
   EXPECT_EQ(runs["cmdApply"], 1);
 }
@@ -697,7 +697,7 @@ TEST_F(FormkitWin32, MouseOnImagesAndListsReachesTheModels) {
                        std::to_string(e.y));
     };
   };
-  auto& image = form->item("imgFinder");
+  auto& image = form->picture("imgFinder");
   image.onMouseDown = record("down");
   image.onMouseMove = record("move");
   image.onMouseUp = record("up");
@@ -823,7 +823,7 @@ TEST_F(FormkitWin32, PicturesAreDrawnFromTheProgramsResources) {
   HWND img = W("imgFinder");
   COLORREF white = GetSysColor(COLOR_WINDOW);  // the picture box's colour shows through
   EXPECT_EQ(PixelsUnlike(img, white), 0);
-  auto& image = form->item("imgFinder");
+  auto& image = form->picture("imgFinder");
   image.SetPicture(101);
   EXPECT_EQ(LiveHandles(HandleKind::Cursor), cursors + 1);
   int drawn = PixelsUnlike(img, white);
@@ -846,7 +846,7 @@ TEST_F(FormkitWin32, PicturesAreDrawnFromTheProgramsResources) {
     DestroyWindow(h);
   }
 
-  auto& box = form->item("picBox");
+  auto& box = form->picture("picBox");
   box.SetPicture(201);
   EXPECT_EQ(LiveHandles(HandleKind::Bitmap), bitmaps + 1);
   EXPECT_GT(PixelsUnlike(W("picBox"), white), 100);

@@ -29,7 +29,7 @@ class TabStripTest : public ::testing::Test {
  protected:
   HWND form = nullptr;
   HWND box = nullptr;
-  formkit::StaticControl picTab{"picTab", formkit::Kind::PictureBox};
+  formkit::Picture picTab{"picTab", formkit::Kind::PictureBox};
   std::unique_ptr<Win32TabStrip> strip;
   std::vector<std::string> events;
 

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <thread>
 
-#include "formkit/text.h"
+#include "foundation/utf16_text.h"
 #include "foundation/win32/window_system_win32.h"
 #include "foundation/win_constants.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 WindowHandle W(HWND h) { return reinterpret_cast<WindowHandle>(h); }
 std::wstring Wide(const std::string& s) {
-  auto u = formkit::ToUtf16(s);
+  auto u = ToUtf16(s);
   return {u.begin(), u.end()};
 }
 

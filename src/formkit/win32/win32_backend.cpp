@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "formkit/text.h"
+#include "foundation/utf16_text.h"
 #include "foundation/win32/unique_handle.h"
 
 namespace pemka::formkit {
@@ -582,7 +582,7 @@ void FormState::LoadPicture(ControlState& cs) {
   cs.cursorPicture.reset();
   cs.iconPicture.reset();
   cs.bitmapPicture.reset();
-  int id = static_cast<StaticControl*>(cs.model)->picture();
+  int id = static_cast<Picture*>(cs.model)->picture();
   if (!id) return;
   HINSTANCE inst = impl->instance;
   auto load = [&](UINT type, UINT flags) {
@@ -686,7 +686,7 @@ void FormState::Changed(Control& control, Property property) {
     case Property::Default:
       SendMessageW(
           h, BM_SETSTYLE,
-          static_cast<StaticControl&>(control).isDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
+          static_cast<Button&>(control).isDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
           TRUE);
       break;
   }
@@ -908,7 +908,7 @@ void FormState::ReportMouse(ControlState& cs, UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT FormState::DefaultButtonId() const {
   for (auto& cs : controls) {
-    if (cs->model->kind() == Kind::Button && static_cast<StaticControl*>(cs->model)->isDefault())
+    if (cs->model->kind() == Kind::Button && static_cast<Button*>(cs->model)->isDefault())
       return MAKELRESULT(cs->id, DC_HASDEFID);
   }
   return 0;
@@ -1403,7 +1403,7 @@ HWND Win32Backend::CreateFormWindow(Form& form, DWORD style, DWORD exStyle, HWND
       case Kind::Button:
         wc = L"BUTTON";
         cstyle |= WS_TABSTOP | WS_GROUP |
-                  (static_cast<StaticControl&>(c).isDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+                  (static_cast<Button&>(c).isDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
         break;
       case Kind::Frame:
       case Kind::PictureBox:

@@ -5,18 +5,18 @@
 #include <vector>
 
 #include "foundation/ansi_text.h"
-#include "formkit/text.h"
+#include "foundation/utf16_text.h"
 
 namespace pemka {
 namespace {
 
 std::wstring Wide(std::string_view utf8) {
-  std::u16string s = formkit::ToUtf16(utf8);
+  std::u16string s = ToUtf16(utf8);
   return std::wstring(s.begin(), s.end());
 }
 
 std::string Utf8(const wchar_t* wide, size_t length) {
-  return formkit::ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(wide), length));
+  return ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(wide), length));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "formkit/text.h"
+#include "foundation/utf16_text.h"
 #include "foundation/win_constants.h"
 
 namespace pemka {
@@ -53,7 +53,7 @@ WindowHandle Win32WindowSystem::GetWindow(WindowHandle h, unsigned relation) {
 WindowHandle Win32WindowSystem::GetDesktopWindow() { return W(::GetDesktopWindow()); }
 
 WindowHandle Win32WindowSystem::FindWindowByTitle(const std::string& title) {
-  std::u16string wide = formkit::ToUtf16(title);
+  std::u16string wide = ToUtf16(title);
   return W(::FindWindowW(nullptr, reinterpret_cast<const wchar_t*>(wide.c_str())));
 }
 
@@ -103,13 +103,13 @@ std::string Win32WindowSystem::GetWindowTextUtf8(WindowHandle h) {
   int n = ::GetWindowTextW(H(h), small, 256);
   if (n <= 0) return {};
   if (n < 255)
-    return formkit::ToUtf8(
+    return ToUtf8(
         std::u16string_view(reinterpret_cast<const char16_t*>(small), static_cast<size_t>(n)));
   int length = ::GetWindowTextLengthW(H(h));
   std::u16string text(static_cast<size_t>(length) + 1, u'\0');
   n = ::GetWindowTextW(H(h), reinterpret_cast<wchar_t*>(text.data()), length + 1);
   text.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  return formkit::ToUtf8(text);
+  return ToUtf8(text);
 }
 
 bool Win32WindowSystem::IsZoomed(WindowHandle h) { return ::IsZoomed(H(h)) != FALSE; }

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "formkit/text.h"
+#include "foundation/utf16_text.h"
 
 namespace pemka {
 namespace {
@@ -66,7 +66,7 @@ void Win32TabStrip::Release() {
 
 int Win32TabStrip::TabsAdd(int index, const std::string& caption) {
   if (!tab_) return -1;
-  std::u16string text = formkit::ToUtf16(caption);
+  std::u16string text = ToUtf16(caption);
   TCITEMW item{};
   item.mask = TCIF_TEXT;
   item.pszText = reinterpret_cast<LPWSTR>(text.data());

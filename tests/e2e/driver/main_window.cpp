@@ -18,7 +18,7 @@ using formkit::Kind;
 constexpr int kFirstControlId = 100;
 constexpr DWORD kReadTimeoutMs = 5000;
 
-const formkit::ControlSpec* TableEntryOf(std::string_view name, int* index) {
+const formkit::LayoutRow* TableEntryOf(std::string_view name, int* index) {
   auto table = MainWindowControls();
   for (size_t i = 0; i < table.size(); ++i) {
     if (name == table[i].name) {
@@ -113,7 +113,7 @@ HWND FindTopLevel(DWORD pid, const wchar_t* className, const std::wstring* capti
 
 HWND MainWindow::Control(std::string_view name) const {
   int index = 0;
-  const formkit::ControlSpec* entry = TableEntryOf(name, &index);
+  const formkit::LayoutRow* entry = TableEntryOf(name, &index);
   if (!entry || !IsWindow(hwnd_)) return nullptr;
   ChildQuery query{kFirstControlId + index};
   EnumChildWindows(hwnd_, FindChild, reinterpret_cast<LPARAM>(&query));

@@ -1,4 +1,4 @@
-#include "foundation/fake_desktop.h"
+#include "support/fake_desktop.h"
 
 #include <algorithm>
 #include <stdexcept>

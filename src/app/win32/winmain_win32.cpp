@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "formkit/text.h"
+#include "foundation/utf16_text.h"
 #include "formkit/win32/win32_backend.h"
 #include "foundation/startup.h"
 #include "foundation/win32/profile_option_file_win32.h"
@@ -55,7 +55,7 @@ class Win32StartupHost final : public StartupHost {
     const wchar_t* text = nullptr;
     int n = LoadStringW(instance_, static_cast<UINT>(id), reinterpret_cast<LPWSTR>(&text), 0);
     if (n <= 0 || !text) return {};
-    return formkit::ToUtf8(
+    return ToUtf8(
         std::u16string_view(reinterpret_cast<const char16_t*>(text), static_cast<size_t>(n)));
   }
 
@@ -65,7 +65,9 @@ class Win32StartupHost final : public StartupHost {
     return mutex_ && GetLastError() == ERROR_ALREADY_EXISTS;
   }
 
-  void SetAppPointer(formkit::Pointer pointer) override { backend_.SetAppPointer(pointer, 0); }
+  void SetBusy(bool busy) override {
+    backend_.SetAppPointer(busy ? formkit::Pointer::Hourglass : formkit::Pointer::Default, 0);
+  }
   void DoEvents() override { backend_.DoEvents(); }
 
   void ShowMainWindow() override {

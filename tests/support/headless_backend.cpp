@@ -1,4 +1,4 @@
-#include "formkit/headless.h"
+#include "support/headless_backend.h"
 
 #include <stdexcept>
 

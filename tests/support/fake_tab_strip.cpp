@@ -1,4 +1,4 @@
-#include "mainwindow/fake_tab_strip.h"
+#include "support/fake_tab_strip.h"
 
 namespace pemka {
 

@@ -1,6 +1,6 @@
-#include "formkit/text.h"
+#include "foundation/utf16_text.h"
 
-namespace pemka::formkit {
+namespace pemka {
 
 std::u16string ToUtf16(std::string_view s) {
   std::u16string out;
@@ -83,4 +83,4 @@ std::string ToUtf8(std::u16string_view s) {
 
 std::size_t Utf16Length(std::string_view utf8) { return ToUtf16(utf8).size(); }
 
-}  // namespace pemka::formkit
+}  // namespace pemka
