@@ -43,11 +43,11 @@ int wmain(int argc, wchar_t** argv) {
   pemka::formkit::Win32Backend backend(GetModuleHandleW(nullptr));
   backend.SetQuitOnLastWindow(false);
   pemka::formkit::Form form("frmMain", backend);
-  form.clientArea = {0, 0, 717, 429};
-  form.Build(pemka::MainWindowControls());
+  pemka::BuildMainWindow(form);
+  pemka::MainControls controls = pemka::BindMainControls(form);
   backend.CreateFormWindow(form, WS_OVERLAPPEDWINDOW, 0);
-  form.textBox("txtWidth").SetText("800");
-  form.textBox("txtHeight").SetText("600");
+  controls.settings.txtWidth.SetText("800");
+  controls.settings.txtHeight.SetText("600");
 
   pemka::ProgramState program{.productName = "Pemka", .appTitle = "Pemka v2.00"};
   pemka::MainState state;
@@ -55,8 +55,8 @@ int wmain(int argc, wchar_t** argv) {
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
   pemka::IniOptionFile options(std::wstring(temp) + L"pemka-apply-bench.ini");
-  pemka::Undo undo(form, state, program, options, windows);
-  pemka::Apply apply(form, state, program, options, windows, undo);
+  pemka::Undo undo(controls.settings.cmdUndo, form, state, program, options, windows);
+  pemka::Apply apply(controls.settings, form, state, program, options, windows, undo);
   auto h = reinterpret_cast<pemka::WindowHandle>(target);
 
   std::vector<double> bare, pemka;

@@ -66,13 +66,12 @@ int wmain(int argc, wchar_t** argv) {
   pemka::formkit::Win32Backend backend(GetModuleHandleW(nullptr));
   backend.SetQuitOnLastWindow(false);
   pemka::formkit::Form form("frmMain", backend);
-  form.clientArea = {0, 0, 717, 429};
-  form.Build(pemka::MainWindowControls());
-  form.AddMenu({"mPopup", "", {{"mSetForeground", "a"}, {"mCloseWindow", "b"}}});
+  pemka::BuildMainWindow(form);
+  pemka::MainControls controls = pemka::BindMainControls(form);
   HWND main = backend.CreateFormWindow(form, WS_OVERLAPPEDWINDOW, 0);
   ShowWindow(main, SW_SHOW);
   pemka::Win32WindowSystem windows;
-  pemka::WindowList list(form, windows);
+  pemka::WindowList list(controls.list, form, windows);
   list.SetSelf(reinterpret_cast<pemka::WindowHandle>(main));
   list.Wire();
 
@@ -82,8 +81,8 @@ int wmain(int argc, wchar_t** argv) {
     double t0 = NowMs();
     walked = BareWalk(main);
     double t1 = NowMs();
-    form.list("lstWindows").Clear();  // a full refill every time
-    form.list("lstHWND").Clear();
+    controls.list.lstWindows.Clear();  // a full refill every time
+    controls.list.lstHWND.Clear();
     double t2 = NowMs();
     list.ReloadWindowList("");
     double t3 = NowMs();
@@ -95,7 +94,7 @@ int wmain(int argc, wchar_t** argv) {
     backend.DoEvents();
   }
 
-  std::printf("windows walked: %zu, listed: %d\n", walked, form.list("lstWindows").count());
+  std::printf("windows walked: %zu, listed: %d\n", walked, controls.list.lstWindows.count());
   std::printf("bare walk (floor):        median %8.2f ms\n", Median(bare));
   std::printf("rebuild, all rows new:    median %8.2f ms   ratio %.2f\n", Median(rebuild),
               Median(rebuild) / Median(bare));

@@ -18,9 +18,10 @@ std::string LargerThanScreenWarning(int screenWidth, int screenHeight, const std
          "\r\n\r\nウィンドウサイズを変更してよろしいですか？";
 }
 
-Apply::Apply(formkit::Form& form, MainState& state, const ProgramState& program,
-             OptionFile& options, WindowSystem& windows, Undo& undo)
-    : form_(form),
+Apply::Apply(const SettingsControls& controls, formkit::FormServices& ui, MainState& state,
+             const ProgramState& program, OptionFile& options, WindowSystem& windows, Undo& undo)
+    : c_(controls),
+      ui_(ui),
       state_(state),
       program_(program),
       options_(options),
@@ -28,11 +29,11 @@ Apply::Apply(formkit::Form& form, MainState& state, const ProgramState& program,
       undo_(undo) {}
 
 bool Apply::CheckSizeFields() {
-  for (auto [name, message] :
-       {std::pair{"txtWidth", kWidthNotNumber}, std::pair{"txtHeight", kHeightNotNumber}}) {
-    if (!IsNumeric(form_.textBox(name).text())) {
-      form_.MsgBox(message, win::kMbOk | win::kMbIconError, program_.appTitle);
-      form_.textBox(name).SetFocus();
+  for (auto [box, message] :
+       {std::pair{&c_.txtWidth, kWidthNotNumber}, std::pair{&c_.txtHeight, kHeightNotNumber}}) {
+    if (!IsNumeric(box->text())) {
+      ui_.MsgBox(message, win::kMbOk | win::kMbIconError, program_.appTitle);
+      box->SetFocus();
       return false;
     }
   }
@@ -40,36 +41,32 @@ bool Apply::CheckSizeFields() {
 }
 
 void Apply::ExecClick(WindowHandle selected) {
-  const auto& list = form_.list("lstWindows");
-  if (list.count() == 0 || list.listIndex() < 0) return;
+  if (!selected) return;
   // Text that is not a number can reach the fields by pasting; where the size is going to be
   // applied it gets the same message as the drag picker's check instead of a made-up size.
-  auto used = [this](const char* n) {
-    return form_.check(n).checked() && form_.check(n).enabled();
-  };
-  bool sizeApplied = !form_.check("chkNoChangeWindowSize").checked() && !used("chkMaxMin(0)") &&
-                     !used("chkMaxMin(1)");
+  auto used = [](const formkit::CheckBox& box) { return box.checked() && box.enabled(); };
+  bool sizeApplied =
+      !c_.chkNoChangeWindowSize.checked() && !used(c_.chkMaxMin[0]) && !used(c_.chkMaxMin[1]);
   if (sizeApplied && !CheckSizeFields()) return;
   ChangeWindowStyle(selected, true);
 }
 
 void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
-  auto checked = [this](const char* n) { return form_.check(n).checked(); };
-  auto checkedAndEnabled = [this](const char* n) {
-    return form_.check(n).checked() && form_.check(n).enabled();
+  auto checkedAndEnabled = [](const formkit::CheckBox& box) {
+    return box.checked() && box.enabled();
   };
-  const std::string& widthText = form_.textBox("txtWidth").text();
-  const std::string& heightText = form_.textBox("txtHeight").text();
+  const std::string& widthText = c_.txtWidth.text();
+  const std::string& heightText = c_.txtHeight.text();
   // Only reached with numbers (see CheckSizeFields); 0 stands in should anything else arrive.
   double w = WholeValue(widthText).value_or(0), h = WholeValue(heightText).value_or(0);
-  bool keepSize = checked("chkNoChangeWindowSize");
+  bool keepSize = c_.chkNoChangeWindowSize.checked();
 
   // 1. Larger than the screen.
   Rect screen = windows_.GetScreenRect();
   if ((screen.Width() < w || screen.Height() < h) && !keepSize) {
-    int answer = form_.MsgBox(
-        LargerThanScreenWarning(screen.Width(), screen.Height(), widthText, heightText),
-        win::kMbYesNo | win::kMbIconWarning, program_.appTitle);
+    int answer =
+        ui_.MsgBox(LargerThanScreenWarning(screen.Width(), screen.Height(), widthText, heightText),
+                   win::kMbYesNo | win::kMbIconWarning, program_.appTitle);
     if (answer != win::kIdYes) return;
   }
 
@@ -79,7 +76,7 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
   if (exStyle & win::kWsExLayered) {
     auto level = windows_.GetLayeredWindowAttributes(hWnd);
     if (!windows_.CanReadTranslucency() && !state_.flgNoShowUndoErr &&
-        !ConfirmTransparencyNotice(form_, state_, options_, program_, kCancelApplyLine))
+        !ConfirmTransparencyNotice(ui_, state_, options_, program_, kCancelApplyLine))
       return;
     record.flgWasLayered = true;
     record.intAlpha = level ? level->alpha : 0;
@@ -91,7 +88,7 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
   record.lngShowState = windows_.IsZoomed(hWnd) ? 2 : windows_.IsIconic(hWnd) ? 1 : 0;
 
   // 4-6.
-  form_.button("cmdUndo").SetEnabled(true);
+  c_.cmdUndo.SetEnabled(true);
   if (record.lngShowState == 2) windows_.ShowWindow(hWnd, win::kSwRestore);
   if (flgFromList) {
     windows_.OpenIcon(hWnd);
@@ -108,14 +105,14 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
   undo_.udtUndo = record;
 
   // 7. Size and Z order. A hung target is not waited for longer than the bound.
-  if (checkedAndEnabled("chkMaxMin(0)")) {
+  if (checkedAndEnabled(c_.chkMaxMin[0])) {
     windows_.SendMessageBounded(hWnd, win::kWmSysCommand, win::kScMaximize, 0,
                                 kForeignMessageTimeoutMs);
-  } else if (checkedAndEnabled("chkMaxMin(1)")) {
+  } else if (checkedAndEnabled(c_.chkMaxMin[1])) {
     windows_.SendMessageBounded(hWnd, win::kWmSysCommand, win::kScMinimize, 0,
                                 kForeignMessageTimeoutMs);
   } else {
-    std::intptr_t insertAfter = checked("chkAlwaysTop") ? win::kHwndTopmost : win::kHwndTop;
+    std::intptr_t insertAfter = c_.chkAlwaysTop.checked() ? win::kHwndTopmost : win::kHwndTop;
     if (keepSize)
       windows_.SetWindowPos(hWnd, insertAfter, 0, 0, 0, 0,
                             win::kSwpNoSize | win::kSwpNoMove | win::kSwpShowWindow);
@@ -125,17 +122,17 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
   }
 
   // 8. Translucency.
-  if (checked("chkTransparent")) {
+  if (c_.chkTransparent.checked()) {
     windows_.SetWindowLongValue(hWnd, win::kGwlExStyle,
                                 windows_.GetWindowLongValue(hWnd, win::kGwlExStyle) |
                                     static_cast<std::int32_t>(win::kWsExLayered));
-    windows_.SetLayeredWindowAttributes(
-        hWnd, 0, static_cast<std::uint8_t>(form_.scroll("hscLevel").value()), win::kLwaAlpha);
+    windows_.SetLayeredWindowAttributes(hWnd, 0, static_cast<std::uint8_t>(c_.hscLevel.value()),
+                                        win::kLwaAlpha);
   }
 
   // 9. Position.
-  bool toCorner = checkedAndEnabled("chkMove0");
-  bool toCentre = checkedAndEnabled("chkCentering");
+  bool toCorner = checkedAndEnabled(c_.chkMove0);
+  bool toCentre = checkedAndEnabled(c_.chkCentering);
   if (!toCorner && !toCentre) return;
   Rect work = windows_.GetWorkArea();
   Rect now = windows_.GetWindowRect(hWnd);

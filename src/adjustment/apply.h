@@ -2,6 +2,7 @@
 // fixed order, after recording its state for undo.
 #pragma once
 
+#include "adjustment/settings_controls.h"
 #include "adjustment/undo.h"
 #include "formkit/form.h"
 #include "foundation/app.h"
@@ -19,12 +20,12 @@ extern const char* const kHeightNotNumber;
 
 class Apply {
  public:
-  Apply(formkit::Form& form, MainState& state, const ProgramState& program, OptionFile& options,
-        WindowSystem& windows, Undo& undo);
+  Apply(const SettingsControls& controls, formkit::FormServices& ui, MainState& state,
+        const ProgramState& program, OptionFile& options, WindowSystem& windows, Undo& undo);
 
   // ChangeWindowStyle: from the list (restored and activated first) or from a drop.
   void ChangeWindowStyle(WindowHandle hWnd, bool flgFromList);
-  // The click of cmdExec: applies to the window selected in the list, if any.
+  // The click of cmdExec with the window selected in the list (0: none is selected).
   void ExecClick(WindowHandle selected);
 
   // The width and height fields must hold numbers; otherwise the error message is shown, the
@@ -32,7 +33,8 @@ class Apply {
   bool CheckSizeFields();
 
  private:
-  formkit::Form& form_;
+  const SettingsControls& c_;
+  formkit::FormServices& ui_;
   MainState& state_;
   const ProgramState& program_;
   OptionFile& options_;

@@ -32,18 +32,17 @@ std::string NumberText(double value) {
   return buffer;
 }
 
-SizeSettings::SizeSettings(formkit::Form& form, MainState& state, const ProgramState& program,
-                           WindowSystem& windows)
-    : form_(form), state_(state), program_(program), windows_(windows) {}
+SizeSettings::SizeSettings(const SettingsControls& controls, formkit::FormServices& ui,
+                           MainState& state, const ProgramState& program, WindowSystem& windows)
+    : c_(controls), ui_(ui), state_(state), program_(program), windows_(windows) {}
 
 void SizeSettings::Wire() {
-  for (int i = 0; i < 3; ++i)
-    form_.option("optSelect(" + std::to_string(i) + ")").onClick = [this, i] { SizeModeClick(i); };
-  form_.list("lstResolution").onClick = [this] { ResolutionClick(); };
-  form_.list("lstPattern").onClick = [this] { PatternClick(); };
-  form_.check("chkVGA").onClick = [this] { VgaClick(); };
-  for (const char* name : {"txtWidth", "txtHeight"}) {
-    auto& box = form_.textBox(name);
+  for (int i = 0; i < 3; ++i) c_.optSelect[i].onClick = [this, i] { SizeModeClick(i); };
+  c_.lstResolution.onClick = [this] { ResolutionClick(); };
+  c_.lstPattern.onClick = [this] { PatternClick(); };
+  c_.chkVGA.onClick = [this] { VgaClick(); };
+  for (formkit::TextBox* field : {&c_.txtWidth, &c_.txtHeight}) {
+    auto& box = *field;
     box.SetMaxLength(4);
     box.onKeyPress = [](int& key) {
       key = NumericKeyFilter(static_cast<std::int16_t>(key), false);
@@ -51,40 +50,40 @@ void SizeSettings::Wire() {
     box.onGotFocus = [&box] { SelectAllText(box); };
     box.onLostFocus = [this, &box] { ValidateField(box); };
   }
-  form_.textBox("txtWidth").onChange = [this] { WidthChange(); };
-  form_.textBox("txtHeight").onChange = [this] { HeightChange(); };
+  c_.txtWidth.onChange = [this] { WidthChange(); };
+  c_.txtHeight.onChange = [this] { HeightChange(); };
 }
 
 void SizeSettings::FillResolutionRows() {
-  for (const char* row : kResolutionRows) form_.list("lstResolution").AddItem(row);
+  for (const char* row : kResolutionRows) c_.lstResolution.AddItem(row);
 }
 
 void SizeSettings::FillPatternRows() {
-  for (const char* row : kPatternRows) form_.list("lstPattern").AddItem(row);
+  for (const char* row : kPatternRows) c_.lstPattern.AddItem(row);
 }
 
 void SizeSettings::SizeModeClick(int index) {
   bool typed = index == 0, resolution = index == 1, pattern = index == 2;
-  SetControlEnabled(form_.textBox("txtWidth"), typed);
-  SetControlEnabled(form_.textBox("txtHeight"), typed);
-  form_.check("chkVGA").SetEnabled(typed);
-  SetControlEnabled(form_.list("lstResolution"), resolution);
-  SetControlEnabled(form_.list("lstPattern"), pattern);
+  SetControlEnabled(c_.txtWidth, typed);
+  SetControlEnabled(c_.txtHeight, typed);
+  c_.chkVGA.SetEnabled(typed);
+  SetControlEnabled(c_.lstResolution, resolution);
+  SetControlEnabled(c_.lstPattern, pattern);
   if (resolution) ResolutionClick();
   if (pattern) PatternClick();
 
   if (pattern) {
-    form_.check("chkCompulsion").SetEnabled(false);
-    form_.check("chkMaxMin(0)").SetEnabled(false);
-    form_.check("chkMaxMin(1)").SetEnabled(false);
+    c_.chkCompulsion.SetEnabled(false);
+    c_.chkMaxMin[0].SetEnabled(false);
+    c_.chkMaxMin[1].SetEnabled(false);
   } else {
-    form_.check("chkCompulsion").SetEnabled(!form_.check("chkNoChangeWindowSize").checked());
+    c_.chkCompulsion.SetEnabled(!c_.chkNoChangeWindowSize.checked());
     if (compulsionClick) compulsionClick();
   }
 }
 
 void SizeSettings::ResolutionClick() {
-  auto& list = form_.list("lstResolution");
+  auto& list = c_.lstResolution;
   std::string row = list.List(list.listIndex());
   auto blank = row.rfind(' ');
   std::string sizes = blank == std::string::npos ? row : row.substr(blank + 1);
@@ -92,8 +91,8 @@ void SizeSettings::ResolutionClick() {
   if (list.listIndex() >= 0 && star != std::string::npos) {
     state_.flgSettingHeight = true;
     state_.flgSettingWidth = true;
-    form_.textBox("txtWidth").SetText(sizes.substr(0, star));
-    form_.textBox("txtHeight").SetText(sizes.substr(star + 1));
+    c_.txtWidth.SetText(sizes.substr(0, star));
+    c_.txtHeight.SetText(sizes.substr(star + 1));
   }
   state_.flgSettingHeight = false;
   state_.flgSettingWidth = false;
@@ -104,7 +103,7 @@ void SizeSettings::PatternClick() {
   Rect work = windows_.GetWorkArea();
   double w = work.Width(), h = work.Height();
   double width, height;
-  switch (form_.list("lstPattern").listIndex()) {
+  switch (c_.lstPattern.listIndex()) {
     case 0:
       width = w / 2, height = h;
       break;
@@ -120,20 +119,19 @@ void SizeSettings::PatternClick() {
     default:
       return;
   }
-  form_.textBox("txtWidth").SetText(NumberText(width));
-  form_.textBox("txtHeight").SetText(NumberText(height));
+  c_.txtWidth.SetText(NumberText(width));
+  c_.txtHeight.SetText(NumberText(height));
 }
 
 namespace {
 
 // The change routine of one field; `other` receives the ratio computed from it.
-void FieldChange(formkit::Form& form, formkit::TextBox& box, formkit::TextBox& other, bool& ownFlag,
-                 bool& otherFlag, double ratio) {
+void FieldChange(const formkit::CheckBox& vga, formkit::TextBox& box, formkit::TextBox& other,
+                 bool& ownFlag, bool& otherFlag, double ratio) {
   if (box.text().empty()) {
     box.SetText("0");
     SelectAllText(box);
   }
-  auto& vga = form.check("chkVGA");
   if (ownFlag || !vga.checked() || !vga.enabled()) return;
   // Text that is not a number (pasted) gives no ratio to follow.
   auto value = WholeValue(box.text());
@@ -146,20 +144,20 @@ void FieldChange(formkit::Form& form, formkit::TextBox& box, formkit::TextBox& o
 }  // namespace
 
 void SizeSettings::WidthChange() {
-  FieldChange(form_, form_.textBox("txtWidth"), form_.textBox("txtHeight"), state_.flgSettingWidth,
-              state_.flgSettingHeight, 3.0 / 4.0);
+  FieldChange(c_.chkVGA, c_.txtWidth, c_.txtHeight, state_.flgSettingWidth, state_.flgSettingHeight,
+              3.0 / 4.0);
 }
 
 void SizeSettings::HeightChange() {
-  FieldChange(form_, form_.textBox("txtHeight"), form_.textBox("txtWidth"), state_.flgSettingHeight,
-              state_.flgSettingWidth, 4.0 / 3.0);
+  FieldChange(c_.chkVGA, c_.txtHeight, c_.txtWidth, state_.flgSettingHeight, state_.flgSettingWidth,
+              4.0 / 3.0);
 }
 
 void SizeSettings::VgaClick() {
-  auto& vga = form_.check("chkVGA");
+  auto& vga = c_.chkVGA;
   if (!vga.checked() || state_.flgLoading) return;
-  const std::string& width = form_.textBox("txtWidth").text();
-  const std::string& height = form_.textBox("txtHeight").text();
+  const std::string& width = c_.txtWidth.text();
+  const std::string& height = c_.txtHeight.text();
   if (width == "0" && height == "0") {
     ResolutionClick();
     return;
@@ -175,7 +173,7 @@ void SizeSettings::VgaClick() {
   auto w = WholeValue(width), h = WholeValue(height);
   if (w && h && *h == *w / 4 * 3) return;
   int answer =
-      form_.MsgBox(kVgaQuestion, win::kMbYesNoCancel | win::kMbIconQuestion, program_.appTitle);
+      ui_.MsgBox(kVgaQuestion, win::kMbYesNoCancel | win::kMbIconQuestion, program_.appTitle);
   if (answer == win::kIdYes)
     WidthChange();
   else if (answer == win::kIdNo)

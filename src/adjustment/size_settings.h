@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "adjustment/settings_controls.h"
 #include "formkit/form.h"
 #include "foundation/app.h"
 #include "foundation/window_system.h"
@@ -27,8 +28,8 @@ extern const char* const kVgaQuestion;
 
 class SizeSettings {
  public:
-  SizeSettings(formkit::Form& form, MainState& state, const ProgramState& program,
-               WindowSystem& windows);
+  SizeSettings(const SettingsControls& controls, formkit::FormServices& ui, MainState& state,
+               const ProgramState& program, WindowSystem& windows);
 
   // Sets the handlers of the size controls and their fixed properties.
   void Wire();
@@ -48,7 +49,8 @@ class SizeSettings {
   std::function<void()> compulsionClick;
 
  private:
-  formkit::Form& form_;
+  const SettingsControls& c_;
+  formkit::FormServices& ui_;
   MainState& state_;
   const ProgramState& program_;
   WindowSystem& windows_;

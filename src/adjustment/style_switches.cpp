@@ -22,32 +22,31 @@ std::string AlwaysTopWarning(const std::string& productName) {
          "からこの設定を元に戻すことは出来ません。\r\n\r\nそれでもこの機能を有効にしますか？";
 }
 
-StyleSwitches::StyleSwitches(formkit::Form& form, MainState& state, const ProgramState& program,
-                             OptionFile& options)
-    : form_(form), state_(state), program_(program), options_(options) {}
+StyleSwitches::StyleSwitches(const SettingsControls& controls, formkit::FormServices& ui,
+                             MainState& state, const ProgramState& program, OptionFile& options)
+    : c_(controls), ui_(ui), state_(state), program_(program), options_(options) {}
 
 void StyleSwitches::Wire() {
-  form_.check("chkAlwaysTop").onClick = [this] { AlwaysTopClick(); };
-  form_.check("chkTransparent").onClick = [this] { TransparentClick(); };
-  form_.check("chkCompulsion").onClick = [this] { CompulsionClick(); };
-  form_.check("chkNoChangeWindowSize").onClick = [this] { NoChangeWindowSizeClick(); };
-  form_.check("chkNoChangeWindowSize_Dummy").onClick = [this] {
-    form_.check("chkNoChangeWindowSize")
-        .SetValue(form_.check("chkNoChangeWindowSize_Dummy").value());
+  c_.chkAlwaysTop.onClick = [this] { AlwaysTopClick(); };
+  c_.chkTransparent.onClick = [this] { TransparentClick(); };
+  c_.chkCompulsion.onClick = [this] { CompulsionClick(); };
+  c_.chkNoChangeWindowSize.onClick = [this] { NoChangeWindowSizeClick(); };
+  c_.chkNoChangeWindowSize_Dummy.onClick = [this] {
+    c_.chkNoChangeWindowSize.SetValue(c_.chkNoChangeWindowSize_Dummy.value());
   };
-  form_.check("chkMaxMin(0)").onClick = [this] { MaxMinClick(0); };
-  form_.check("chkMaxMin(1)").onClick = [this] { MaxMinClick(1); };
-  form_.check("chkMove0").onClick = [this] {
-    if (form_.check("chkMove0").checked()) form_.check("chkCentering").SetValue(0);
+  c_.chkMaxMin[0].onClick = [this] { MaxMinClick(0); };
+  c_.chkMaxMin[1].onClick = [this] { MaxMinClick(1); };
+  c_.chkMove0.onClick = [this] {
+    if (c_.chkMove0.checked()) c_.chkCentering.SetValue(0);
   };
-  form_.check("chkCentering").onClick = [this] {
-    if (form_.check("chkCentering").checked()) form_.check("chkMove0").SetValue(0);
+  c_.chkCentering.onClick = [this] {
+    if (c_.chkCentering.checked()) c_.chkMove0.SetValue(0);
   };
-  auto& level = form_.scroll("hscLevel");
+  auto& level = c_.hscLevel;
   level.SetRange(10, 255, 1, 10);
   level.SetValue(255);
   level.onChange = [this] { LevelScrollChange(); };
-  auto& text = form_.textBox("txtLevel");
+  auto& text = c_.txtLevel;
   text.onKeyPress = [](int& key) { key = NumericKeyFilter(static_cast<std::int16_t>(key), false); };
   text.onGotFocus = [&text] { SelectAllText(text); };
   text.onChange = [this] { LevelTextChange(); };
@@ -60,45 +59,45 @@ bool StyleSwitches::WarningWanted(const char* key) {
 }
 
 int StyleSwitches::Ask(const std::string& text) {
-  return form_.MsgBox(text, win::kMbYesNo | win::kMbIconWarning, program_.appTitle);
+  return ui_.MsgBox(text, win::kMbYesNo | win::kMbIconWarning, program_.appTitle);
 }
 
 void StyleSwitches::AlwaysTopClick() {
-  auto& box = form_.check("chkAlwaysTop");
+  auto& box = c_.chkAlwaysTop;
   if (box.checked()) {
     if (WarningWanted("ALWAYSTOP") && Ask(AlwaysTopWarning(program_.productName)) != win::kIdYes) {
       box.SetValue(0);
       return;
     }
-    form_.check("chkNoChangeWindowSize").SetEnabled(true);
+    c_.chkNoChangeWindowSize.SetEnabled(true);
   } else {
-    form_.check("chkNoChangeWindowSize").SetEnabled(false);
+    c_.chkNoChangeWindowSize.SetEnabled(false);
   }
 }
 
 void StyleSwitches::TransparentClick() {
-  auto& box = form_.check("chkTransparent");
+  auto& box = c_.chkTransparent;
   if (box.checked() && WarningWanted("TRANCEPARENT") && Ask(kTransparentWarning) != win::kIdYes) {
     box.SetValue(0);
     return;
   }
   bool on = box.checked();
-  form_.scroll("hscLevel").SetEnabled(on);
-  SetControlEnabled(form_.textBox("txtLevel"), on);
-  form_.check("chkNoChangeWindowSize_Dummy").SetEnabled(on);
+  c_.hscLevel.SetEnabled(on);
+  SetControlEnabled(c_.txtLevel, on);
+  c_.chkNoChangeWindowSize_Dummy.SetEnabled(on);
 }
 
 void StyleSwitches::CompulsionClick() {
-  auto& box = form_.check("chkCompulsion");
-  auto& maximize = form_.check("chkMaxMin(0)");
-  auto& minimize = form_.check("chkMaxMin(1)");
+  auto& box = c_.chkCompulsion;
+  auto& maximize = c_.chkMaxMin[0];
+  auto& minimize = c_.chkMaxMin[1];
   if (!box.checked()) {
     maximize.SetEnabled(false);
     minimize.SetEnabled(false);
     maximize.SetValue(0);
     minimize.SetValue(0);
-    form_.check("chkMove0").SetEnabled(true);
-    form_.check("chkCentering").SetEnabled(true);
+    c_.chkMove0.SetEnabled(true);
+    c_.chkCentering.SetEnabled(true);
     state_.flgCompulsion = false;
   } else {
     if (WarningWanted("COMPULSION") && Ask(kCompulsionWarning) != win::kIdYes) {
@@ -107,63 +106,59 @@ void StyleSwitches::CompulsionClick() {
     }
     maximize.SetEnabled(true);
     minimize.SetEnabled(true);
-    form_.check("chkMove0").SetEnabled(false);
-    form_.check("chkCentering").SetEnabled(false);
+    c_.chkMove0.SetEnabled(false);
+    c_.chkCentering.SetEnabled(false);
     state_.flgCompulsion = true;
   }
   if (compulsionChanged) compulsionChanged();
 }
 
 void StyleSwitches::NoChangeWindowSizeClick() {
-  auto& stays = form_.check("chkNoChangeWindowSize");
-  form_.check("chkNoChangeWindowSize_Dummy").SetValue(stays.value());
-  EnableSizeControls(!stays.checked() && !form_.check("chkMaxMin(0)").checked() &&
-                     !form_.check("chkMaxMin(1)").checked());
-  auto& compulsion = form_.check("chkCompulsion");
+  auto& stays = c_.chkNoChangeWindowSize;
+  c_.chkNoChangeWindowSize_Dummy.SetValue(stays.value());
+  EnableSizeControls(!stays.checked() && !c_.chkMaxMin[0].checked() && !c_.chkMaxMin[1].checked());
+  auto& compulsion = c_.chkCompulsion;
   if (compulsion.checked()) compulsion.SetValue(stays.checked() ? 0 : 1);
   CompulsionClick();
   compulsion.SetEnabled(!stays.checked());
 }
 
 void StyleSwitches::MaxMinClick(int index) {
-  auto& self = form_.check(index == 0 ? "chkMaxMin(0)" : "chkMaxMin(1)");
-  auto& other = form_.check(index == 0 ? "chkMaxMin(1)" : "chkMaxMin(0)");
+  auto& self = c_.chkMaxMin[index];
+  auto& other = c_.chkMaxMin[1 - index];
   if (self.checked()) other.SetValue(0);
-  EnableSizeControls(!form_.check("chkMaxMin(0)").checked() &&
-                     !form_.check("chkMaxMin(1)").checked() &&
-                     !form_.check("chkNoChangeWindowSize").checked());
+  EnableSizeControls(!c_.chkMaxMin[0].checked() && !c_.chkMaxMin[1].checked() &&
+                     !c_.chkNoChangeWindowSize.checked());
 }
 
 void StyleSwitches::EnableSizeControls(bool enabled) {
   if (enabled) {
     for (int i = 0; i < 3; ++i) {
-      auto& option = form_.option("optSelect(" + std::to_string(i) + ")");
+      auto& option = c_.optSelect[i];
       if (option.value() && sizeModeClick) sizeModeClick(i);
       option.SetEnabled(true);
     }
     return;
   }
-  for (int i = 0; i < 3; ++i)
-    form_.option("optSelect(" + std::to_string(i) + ")").SetEnabled(false);
-  SetControlEnabled(form_.textBox("txtWidth"), false);
-  SetControlEnabled(form_.textBox("txtHeight"), false);
-  SetControlEnabled(form_.list("lstResolution"), false);
-  SetControlEnabled(form_.list("lstPattern"), false);
+  for (int i = 0; i < 3; ++i) c_.optSelect[i].SetEnabled(false);
+  SetControlEnabled(c_.txtWidth, false);
+  SetControlEnabled(c_.txtHeight, false);
+  SetControlEnabled(c_.lstResolution, false);
+  SetControlEnabled(c_.lstPattern, false);
 }
 
 void StyleSwitches::LevelScrollChange() {
-  form_.textBox("txtLevel").SetText(std::to_string(form_.scroll("hscLevel").value()));
+  c_.txtLevel.SetText(std::to_string(c_.hscLevel.value()));
 }
 
 void StyleSwitches::LevelTextChange() {
-  auto value = WholeValue(form_.textBox("txtLevel").text());
-  if (value && *value >= 10 && *value <= 255)
-    form_.scroll("hscLevel").SetValue(static_cast<int>(*value));
+  auto value = WholeValue(c_.txtLevel.text());
+  if (value && *value >= 10 && *value <= 255) c_.hscLevel.SetValue(static_cast<int>(*value));
 }
 
 void StyleSwitches::LevelValidate() {
-  auto& text = form_.textBox("txtLevel");
-  auto& level = form_.scroll("hscLevel");
+  auto& text = c_.txtLevel;
+  auto& level = c_.hscLevel;
   auto value = WholeValue(text.text());
   // Empty or non-numeric text is left for the user to correct.
   if (!value) return;

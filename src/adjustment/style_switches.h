@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "adjustment/settings_controls.h"
 #include "formkit/form.h"
 #include "foundation/app.h"
 #include "foundation/option_file.h"
@@ -21,8 +22,8 @@ std::string AlwaysTopWarning(const std::string& productName);
 
 class StyleSwitches {
  public:
-  StyleSwitches(formkit::Form& form, MainState& state, const ProgramState& program,
-                OptionFile& options);
+  StyleSwitches(const SettingsControls& controls, formkit::FormServices& ui, MainState& state,
+                const ProgramState& program, OptionFile& options);
 
   void Wire();
 
@@ -47,7 +48,8 @@ class StyleSwitches {
   bool WarningWanted(const char* key);
   int Ask(const std::string& text);
 
-  formkit::Form& form_;
+  const SettingsControls& c_;
+  formkit::FormServices& ui_;
   MainState& state_;
   const ProgramState& program_;
   OptionFile& options_;

@@ -15,10 +15,10 @@ std::string TransparencyNotice(const std::string& cancelLine) {
          cancelLine + "\t［\u3000キャンセル\u3000］";
 }
 
-bool ConfirmTransparencyNotice(formkit::Form& form, MainState& state, OptionFile& options,
+bool ConfirmTransparencyNotice(formkit::FormServices& ui, MainState& state, OptionFile& options,
                                const ProgramState& program, const char* cancelLine) {
-  int answer = form.MsgBox(TransparencyNotice(cancelLine),
-                           win::kMbYesNoCancel | win::kMbIconWarning, program.appTitle);
+  int answer = ui.MsgBox(TransparencyNotice(cancelLine), win::kMbYesNoCancel | win::kMbIconWarning,
+                         program.appTitle);
   if (answer == win::kIdYes) {
     options.WriteOptionValue("DIALOG", "NOSHOWUNDOERR", "True");
     state.flgNoShowUndoErr = true;
@@ -33,22 +33,27 @@ bool ConfirmTransparencyNotice(formkit::Form& form, MainState& state, OptionFile
   return false;
 }
 
-Undo::Undo(formkit::Form& form, MainState& state, const ProgramState& program, OptionFile& options,
-           WindowSystem& windows)
-    : form_(form), state_(state), program_(program), options_(options), windows_(windows) {}
+Undo::Undo(formkit::Button& cmdUndo, formkit::FormServices& ui, MainState& state,
+           const ProgramState& program, OptionFile& options, WindowSystem& windows)
+    : cmdUndo_(cmdUndo),
+      ui_(ui),
+      state_(state),
+      program_(program),
+      options_(options),
+      windows_(windows) {}
 
 void Undo::Wire() {
-  form_.button("cmdUndo").onClick = [this] { Click(); };
+  cmdUndo_.onClick = [this] { Click(); };
 }
 
 void Undo::Click() {
   const UndoInfo& u = udtUndo;
   if (!windows_.IsWindow(u.hWnd)) {
-    form_.MsgBox(kUndoNotFound, win::kMbOk | win::kMbIconWarning, program_.appTitle);
+    ui_.MsgBox(kUndoNotFound, win::kMbOk | win::kMbIconWarning, program_.appTitle);
   } else {
     windows_.GetLayeredWindowAttributes(u.hWnd);
     if (!windows_.CanReadTranslucency() && !state_.flgNoShowUndoErr &&
-        !ConfirmTransparencyNotice(form_, state_, options_, program_, kCancelUndoLine))
+        !ConfirmTransparencyNotice(ui_, state_, options_, program_, kCancelUndoLine))
       return;
 
     // A child window (a control resized by force) is placed in its parent's client area: the
@@ -75,7 +80,7 @@ void Undo::Click() {
                                           win::kLwaAlpha);
   }
   udtUndo = UndoInfo{};
-  form_.button("cmdUndo").SetEnabled(false);
+  cmdUndo_.SetEnabled(false);
 }
 
 }  // namespace pemka

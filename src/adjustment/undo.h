@@ -5,6 +5,7 @@
 #include <string>
 
 #include "formkit/form.h"
+#include "formkit/controls.h"
 #include "foundation/app.h"
 #include "foundation/option_file.h"
 #include "foundation/window_system.h"
@@ -34,13 +35,13 @@ extern const char* const kCancelUndoLine;
 
 // Shows the transparency notice when the system cannot read a level back and the user has not
 // turned it off; stores the answer. Returns false when the user cancelled.
-bool ConfirmTransparencyNotice(formkit::Form& form, MainState& state, OptionFile& options,
+bool ConfirmTransparencyNotice(formkit::FormServices& ui, MainState& state, OptionFile& options,
                                const ProgramState& program, const char* cancelLine);
 
 class Undo {
  public:
-  Undo(formkit::Form& form, MainState& state, const ProgramState& program, OptionFile& options,
-       WindowSystem& windows);
+  Undo(formkit::Button& cmdUndo, formkit::FormServices& ui, MainState& state,
+       const ProgramState& program, OptionFile& options, WindowSystem& windows);
 
   void Wire();
   // The click of cmdUndo.
@@ -49,7 +50,8 @@ class Undo {
   UndoInfo udtUndo;
 
  private:
-  formkit::Form& form_;
+  formkit::Button& cmdUndo_;
+  formkit::FormServices& ui_;
   MainState& state_;
   const ProgramState& program_;
   OptionFile& options_;

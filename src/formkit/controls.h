@@ -65,6 +65,11 @@ struct Font {
 // Mouse pointers: the system's and the program's cursor resources.
 enum class Pointer { Default, Arrow, Hourglass, Custom };
 
+// Shift state of key and mouse events: a sum of these.
+inline constexpr int kShiftKey = 1;
+inline constexpr int kCtrlKey = 2;
+inline constexpr int kAltKey = 4;
+
 struct MouseEvent {
   int button = 0;  // 1 left, 2 right, 4 middle
   int shift = 0;   // 1 Shift, 2 Ctrl, 4 Alt

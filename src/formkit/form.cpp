@@ -115,7 +115,7 @@ int Form::MsgBox(const std::string& text, std::uint32_t flags, const std::string
 }
 void Form::SetAppPointer(Pointer p, int resourceId) { backend_.SetAppPointer(p, resourceId); }
 void Form::DoEvents() { backend_.DoEvents(); }
-void Form::PopupMenu(const std::string& menuName) { backend_.PopupMenu(*this, menu(menuName)); }
+void Form::PopupMenu(Menu& m) { backend_.PopupMenu(*this, m); }
 void Form::SetCapture(Control& c) { backend_.SetCapture(c); }
 void Form::ReleaseCapture() { backend_.ReleaseCapture(); }
 

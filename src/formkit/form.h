@@ -3,6 +3,8 @@
 // letting pending messages run, pop-up menus, mouse capture) through its backend.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <span>
@@ -48,12 +50,32 @@ Rect96 Scale(Rect96 r, int dpi);
 
 class FormBackend;
 
-class Form {
+// Like controls that form an array with an index: optSelect(0) .. optSelect(2).
+template <typename T, std::size_t N>
+struct ControlArray {
+  std::array<T*, N> items{};
+  T& operator[](std::size_t i) const { return *items[i]; }
+  static constexpr std::size_t size() { return N; }
+};
+
+// What a panel asks of the windowing layer besides its own controls: message boxes, the
+// application-wide pointer, letting pending messages run, pop-up menus and mouse capture.
+class FormServices {
+ public:
+  virtual ~FormServices() = default;
+  virtual int MsgBox(const std::string& text, std::uint32_t flags, const std::string& caption) = 0;
+  virtual void SetAppPointer(Pointer p, int resourceId = 0) = 0;
+  virtual void DoEvents() = 0;
+  virtual void PopupMenu(Menu& menu) = 0;
+  virtual void SetCapture(Control& c) = 0;
+  virtual void ReleaseCapture() = 0;
+};
+
+class Form : public FormServices {
  public:
   Form(std::string name, FormBackend& backend) : name_(std::move(name)), backend_(backend) {}
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
-  virtual ~Form() = default;
 
   const std::string& name() const { return name_; }
   FormBackend& backend() { return backend_; }
@@ -100,12 +122,12 @@ class Form {
   std::function<void()> onQueryUnload;
 
   // Windowing services.
-  int MsgBox(const std::string& text, std::uint32_t flags, const std::string& caption);
-  void SetAppPointer(Pointer p, int resourceId = 0);
-  void DoEvents();
-  void PopupMenu(const std::string& menuName);
-  void SetCapture(Control& c);
-  void ReleaseCapture();
+  int MsgBox(const std::string& text, std::uint32_t flags, const std::string& caption) override;
+  void SetAppPointer(Pointer p, int resourceId = 0) override;
+  void DoEvents() override;
+  void PopupMenu(Menu& menu) override;
+  void SetCapture(Control& c) override;
+  void ReleaseCapture() override;
 
  private:
   std::string name_;

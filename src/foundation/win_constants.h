@@ -80,6 +80,10 @@ inline constexpr int kIdCancel = 2;
 inline constexpr int kIdYes = 6;
 inline constexpr int kIdNo = 7;
 
+// Virtual key codes.
+inline constexpr int kVkEscape = 0x1B;
+inline constexpr int kVkZ = 'Z';
+
 // System colours.
 inline constexpr int kColorWindow = 5;
 inline constexpr int kColorBtnFace = 15;

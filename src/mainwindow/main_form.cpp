@@ -3,17 +3,19 @@
 #include "formhelpers/input_helpers.h"
 #include "foundation/option_value.h"
 #include "foundation/win_constants.h"
-#include "mainwindow/main_layout.h"
 #include "selection/info_panel.h"
 
 namespace pemka {
 
 namespace {
 
-// A check box's state from a stored 16-bit integer: 0..2, where 2 is the greyed state.
-bool SetCheckFrom(formkit::CheckBox& box, std::string_view text) {
-  auto value = ToInteger16(text);
-  return value && box.SetValue(*value);
+MainControls BuildAndBind(formkit::Form& form) {
+  BuildMainWindow(form);
+  return BindMainControls(form);
+}
+
+int TwipsToPixels(std::int32_t twips, int twipsPerPixel) {
+  return static_cast<int>(RoundHalfEven(static_cast<double>(twips) / twipsPerPixel));
 }
 
 }  // namespace
@@ -24,70 +26,70 @@ MainForm::MainForm(ProgramState& program, OptionFile& options, WindowSystem& win
       options_(options),
       windows_(windows),
       form_("frmMain", backend),
+      c_(BuildAndBind(form_)),
       makeTabStrip_(std::move(makeTabStrip)),
-      size_(form_, state_, program, windows),
-      switches_(form_, state_, program, options),
-      windowList_(form_, windows),
-      undo_(form_, state_, program, options, windows),
-      apply_(form_, state_, program, options, windows, undo_) {
-  BuildControls();
+      settings_(c_.settings, form_, state_, program, options, windows),
+      windowList_(c_.list, form_, windows),
+      undo_(c_.settings.cmdUndo, form_, state_, program, options, windows),
+      apply_(c_.settings, form_, state_, program, options, windows, undo_) {
+  using H = StoredSetting::Holds;
+  using P = StoredSetting::Phase;
+  const SettingsControls& s = c_.settings;
+  stored_ = {
+      {"WINDOW", "TOP", H::WindowTop, P::Position},
+      {"WINDOW", "LEFT", H::WindowLeft, P::Position},
+      {"APP", "SELECT", H::Tab, P::Tab},
+      {"APP", "OPTION", H::SizeMode, P::SizeMode},
+      {"APP", "WIDTH", H::Text, P::SizeValue, &s.txtWidth, 0},
+      {"APP", "HEIGHT", H::Text, P::SizeValue, &s.txtHeight, 0},
+      {"APP", "RESOLUTION", H::ListRow, P::SizeValue, &s.lstResolution, 1},
+      {"APP", "PATTERN", H::ListRow, P::SizeValue, &s.lstPattern, 2},
+      {"APP", "MAXIMIZED", H::Check, P::Switches, &s.chkMaxMin[0]},
+      {"APP", "MINIMIZED", H::Check, P::Switches, &s.chkMaxMin[1]},
+      {"APP", "VGA", H::Check, P::Switches, &s.chkVGA},
+      {"APP", "MOVE0", H::Check, P::Switches, &s.chkMove0},
+      {"APP", "CENTERING", H::Check, P::Switches, &s.chkCentering},
+      {"APP", "AUTORELOAD", H::Check, P::ListRefresh, &c_.chkAutoReloadList},
+  };
+  Wire();
 }
 
-void MainForm::BuildControls() {
-  form_.clientArea = {0, 0, kMainClientWidth, kMainClientHeight};
-  form_.icon = kIdiProgram;
-  form_.Build(MainWindowControls());
-  form_.picture("imgIcon").SetPicture(kIdiProgram);
-  form_.picture("picDrag").SetPicture(kIdbDragBackdrop);
-  auto& timer = form_.AddTimer("Timer1");
-  timer.SetInterval(500);
-  timer.onTimer = [this] { windowList_.ReloadWindowList(windowList_.SelectedTitle()); };
-  form_.AddMenu({"mPopup",
-                 "おまけ",
-                 {{"mSetForeground", "このウィンドウをアクティブにする(&S)"},
-                  {"mCloseWindow", "このウィンドウを強制的に閉じる(&X)"},
-                  {"mLine(0)", "", true},
-                  {"mCancel", "ｷｬﾝｾﾙ(&C)"}}});
-
-  size_.Wire();
-  size_.compulsionClick = [this] { switches_.CompulsionClick(); };
-  switches_.Wire();
-  switches_.sizeModeClick = [this](int i) { size_.SizeModeClick(i); };
-  switches_.compulsionChanged = [this] {
+void MainForm::Wire() {
+  c_.Timer1.onTimer = [this] { windowList_.ReloadWindowList(windowList_.SelectedTitle()); };
+  settings_.Wire();
+  settings_.compulsionChanged = [this] {
+    // The list shows other windows with forced resizing on or off.
     if (tabStrip_ && tabStrip_->SelectedItem() == kTabList && !state_.flgLoading)
-      form_.button("cmdReload").UserClick();
+      c_.cmdReload.UserClick();
   };
   windowList_.Wire();
-  windowList_.execClick = [this] { form_.button("cmdExec").UserClick(); };
+  windowList_.execClick = [this] { c_.list.cmdExec.UserClick(); };
   undo_.Wire();
-  form_.button("cmdExec").onClick = [this] { apply_.ExecClick(windowList_.SelectedHandle()); };
+  c_.list.cmdExec.onClick = [this] { apply_.ExecClick(windowList_.SelectedHandle()); };
 
   form_.onKeyDown = [this](int key, int shift) { KeyDown(key, shift); };
   form_.onQueryUnload = [this] { QueryUnload(); };
-  form_.picture("imgIcon").onClick = [this] {
+  c_.imgIcon.onClick = [this] {
     if (hooks.showAbout) hooks.showAbout();
   };
-  form_.button("cmdOption").onClick = [this] {
+  c_.cmdOption.onClick = [this] {
     if (hooks.showOptions) hooks.showOptions();
   };
-  form_.button("cmdReload").onClick = [this] {
-    auto& list = form_.list("lstWindows");
+  c_.cmdReload.onClick = [this] {
     form_.SetAppPointer(formkit::Pointer::Hourglass);
-    if (list.count() > 0) windowList_.ReloadWindowList(windowList_.SelectedTitle());
+    if (c_.list.lstWindows.count() > 0) windowList_.ReloadWindowList(windowList_.SelectedTitle());
     form_.SetAppPointer(formkit::Pointer::Default);
   };
-  form_.check("chkAutoReloadList").onClick = [this] {
-    auto& timer = form_.timer("Timer1");
-    if (form_.check("chkAutoReloadList").checked() && tabStrip_ &&
-        tabStrip_->SelectedItem() == kTabList) {
-      timer.SetEnabled(true);
+  c_.chkAutoReloadList.onClick = [this] {
+    if (c_.chkAutoReloadList.checked() && tabStrip_ && tabStrip_->SelectedItem() == kTabList) {
+      c_.Timer1.SetEnabled(true);
       windowList_.ReloadWindowList(windowList_.SelectedTitle());
     } else {
-      timer.SetEnabled(false);
+      c_.Timer1.SetEnabled(false);
     }
   };
-  form_.list("lstWindows").onClick = [this] { windowList_.ListClick(); };
-  form_.picture("imgTarget").onMouseUp = [this](const formkit::MouseEvent& e) {
+  c_.list.lstWindows.onClick = [this] { windowList_.ListClick(); };
+  c_.imgTarget.onMouseUp = [this](const formkit::MouseEvent& e) {
     if (hooks.pickerMouseUp)
       hooks.pickerMouseUp(e);
     else
@@ -95,23 +97,86 @@ void MainForm::BuildControls() {
   };
 }
 
-void MainForm::ClearPanel() { ClearInfoPanel(form_); }
+void MainForm::ClearPanel() { ClearInfoPanel(c_.list.panel); }
 
-// The window's position is stored in 1/1440 inch. Top first, then left; an absent or
-// unconvertible value leaves that edge where it is.
-bool MainForm::RestorePosition() {
-  auto top = ToInteger32(options_.ReadOptionValue("WINDOW", "TOP"));
-  if (!top) return false;
-  Rect r = windows_.GetWindowRect(self_);
-  int y = static_cast<int>(RoundHalfEven(static_cast<double>(*top) / twipsPerPixel));
-  windows_.SetWindowPos(self_, win::kHwndTop, r.left, y, 0, 0,
-                        win::kSwpNoSize | win::kSwpNoZOrder | win::kSwpNoActivate);
-  auto left = ToInteger32(options_.ReadOptionValue("WINDOW", "LEFT"));
-  if (!left) return false;
-  int x = static_cast<int>(RoundHalfEven(static_cast<double>(*left) / twipsPerPixel));
-  windows_.SetWindowPos(self_, win::kHwndTop, x, y, 0, 0,
-                        win::kSwpNoSize | win::kSwpNoZOrder | win::kSwpNoActivate);
+bool MainForm::Restore(StoredSetting::Phase phase) {
+  int mode = c_.settings.SizeMode();
+  for (const StoredSetting& s : stored_) {
+    if (s.phase != phase) continue;
+    if (phase == StoredSetting::Phase::SizeValue && s.sizeMode != mode) continue;
+    if (!Restore(s)) return false;
+  }
   return true;
+}
+
+bool MainForm::Restore(const StoredSetting& s) {
+  using H = StoredSetting::Holds;
+  std::string text = options_.ReadOptionValue(s.section, s.key);
+  switch (s.holds) {
+    case H::WindowTop:
+    case H::WindowLeft: {
+      // In 1/1440 inch; an absent or unconvertible value leaves that edge where it is.
+      auto twips = ToInteger32(text);
+      if (!twips) return false;
+      Rect r = windows_.GetWindowRect(self_);
+      int edge = TwipsToPixels(*twips, twipsPerPixel);
+      int x = s.holds == H::WindowLeft ? edge : r.left;
+      int y = s.holds == H::WindowTop ? edge : r.top;
+      windows_.SetWindowPos(self_, win::kHwndTop, x, y, 0, 0,
+                            win::kSwpNoSize | win::kSwpNoZOrder | win::kSwpNoActivate);
+      return true;
+    }
+    case H::Tab: {
+      if (text.empty() || text == "0") {
+        tabStrip_->SetSelectedItem(kTabDrag);
+        return true;
+      }
+      auto tab = ToInteger16(text);
+      if (!tab) return false;
+      tabStrip_->SetSelectedItem(*tab);
+      return true;
+    }
+    case H::SizeMode: {
+      auto mode = ToInteger16(text);
+      if (!mode || *mode < 0 || *mode > 2) return false;
+      c_.settings.optSelect[static_cast<std::size_t>(*mode)].SetValue(true);
+      return true;
+    }
+    case H::Text:
+      static_cast<formkit::TextBox*>(s.control)->SetText(text);
+      return true;
+    case H::ListRow: {
+      auto row = ToInteger16(text);
+      return row && static_cast<formkit::ListControl*>(s.control)->SetListIndex(*row);
+    }
+    case H::Check: {
+      // 0..2, where 2 is the greyed state.
+      auto value = ToInteger16(text);
+      return value && static_cast<formkit::CheckBox*>(s.control)->SetValue(*value);
+    }
+  }
+  return false;
+}
+
+std::string MainForm::Save(const StoredSetting& s) {
+  using H = StoredSetting::Holds;
+  switch (s.holds) {
+    case H::WindowTop:
+      return std::to_string(windows_.GetWindowRect(self_).top * twipsPerPixel);
+    case H::WindowLeft:
+      return std::to_string(windows_.GetWindowRect(self_).left * twipsPerPixel);
+    case H::Tab:
+      return std::to_string(tabStrip_ ? tabStrip_->SelectedItem() : 0);
+    case H::SizeMode:
+      return std::to_string(c_.settings.SizeMode());
+    case H::Text:
+      return s.control->text();
+    case H::ListRow:
+      return std::to_string(static_cast<formkit::ListControl*>(s.control)->listIndex());
+    case H::Check:
+      return std::to_string(static_cast<formkit::CheckBox*>(s.control)->value());
+  }
+  return {};
 }
 
 // A layered window whose opacity was never set is not drawn at all, and a level below 10 would
@@ -159,37 +224,7 @@ bool MainForm::SetTimerInterval() {
   if (!seconds) return false;
   double ms = RoundHalfEven(*seconds * 1000);
   if (ms < -1e15 || ms > 1e15) return false;
-  return form_.timer("Timer1").SetInterval(static_cast<long long>(ms));
-}
-
-bool MainForm::RestoreTab() {
-  std::string v = options_.ReadOptionValue("APP", "SELECT");
-  if (v.empty() || v == "0") {
-    tabStrip_->SetSelectedItem(kTabDrag);
-    return true;
-  }
-  auto tab = ToInteger16(v);
-  if (!tab) return false;
-  tabStrip_->SetSelectedItem(*tab);
-  return true;
-}
-
-bool MainForm::RestoreSizeMode() {
-  auto mode = ToInteger16(options_.ReadOptionValue("APP", "OPTION"));
-  if (!mode || *mode < 0 || *mode > 2) return false;
-  form_.option("optSelect(" + std::to_string(*mode) + ")").SetValue(true);
-  return true;
-}
-
-bool MainForm::RestoreCheck(const char* box, const char* key) {
-  return SetCheckFrom(form_.check(box), options_.ReadOptionValue("APP", key));
-}
-
-// One step: the first box that fails leaves the boxes after it as they are.
-bool MainForm::RestoreCheckBoxes() {
-  return RestoreCheck("chkMaxMin(0)", "MAXIMIZED") && RestoreCheck("chkMaxMin(1)", "MINIMIZED") &&
-         RestoreCheck("chkVGA", "VGA") && RestoreCheck("chkMove0", "MOVE0") &&
-         RestoreCheck("chkCentering", "CENTERING");
+  return c_.Timer1.SetInterval(static_cast<long long>(ms));
 }
 
 bool MainForm::RestoreTopMost() {
@@ -205,164 +240,147 @@ bool MainForm::RestoreTopMost() {
   return onTop.has_value();
 }
 
+// After a failed step the stored size is not trusted: the resolution mode comes back instead.
 bool MainForm::RestoreSizeValues() {
   if (state_.restoreFailure) {
-    form_.option("optSelect(1)").SetValue(true);
+    c_.settings.optSelect[1].SetValue(true);
     return true;
   }
-  switch (form_.option("optSelect(0)").group()->SelectedIndex()) {
-    case 0:
-      form_.textBox("txtWidth").SetText(options_.ReadOptionValue("APP", "WIDTH"));
-      form_.textBox("txtHeight").SetText(options_.ReadOptionValue("APP", "HEIGHT"));
-      return true;
-    case 1: {
-      auto row = ToInteger16(options_.ReadOptionValue("APP", "RESOLUTION"));
-      return row && form_.list("lstResolution").SetListIndex(*row);
-    }
-    case 2: {
-      auto row = ToInteger16(options_.ReadOptionValue("APP", "PATTERN"));
-      return row && form_.list("lstPattern").SetListIndex(*row);
-    }
-  }
-  return true;
+  return Restore(StoredSetting::Phase::SizeValue);
 }
 
-void MainForm::Load(WindowHandle self, const std::function<void()>& show) {
-  self_ = self;
-  windowList_.SetSelf(self);
-  // 1-3: the tab strip with one tab per way of picking; the two page frames lie over its
-  // display area, 2 pixels (30 units) further left and wider.
-  state_.flgLoading = true;
+// The tab strip with one tab per way of picking; the two page frames lie over its display area,
+// 2 pixels (30 units of 1/1440 inch) further left and wider.
+void MainForm::CreateTabStrip() {
   tabStrip_ = makeTabStrip_();
   tabStrip_->Style = 0;
   tabStrip_->HotTracking = true;
-  tabStrip_->SetPictureBox(form_.control("picTab"));
+  tabStrip_->SetPictureBox(c_.picTab);
   tabStrip_->SetSelectedItem(kTabDrag);
   tabStrip_->Click = [this] { TabClick(); };
+  auto px = [](float twips) { return static_cast<int>(RoundHalfEven(twips / 15.0)); };
   for (int i = 1; i <= 2; ++i) {
-    auto& frame = form_.control("fraSelType(" + std::to_string(i) + ")");
+    formkit::Label& frame = c_.fraSelType[static_cast<std::size_t>(i - 1)];
     tabStrip_->TabsAdd(i, frame.text());
     frame.SetBorder(false);
-    auto px = [this](float twips) { return static_cast<int>(RoundHalfEven(twips / 15.0)); };
     frame.SetBounds({px(tabStrip_->ClientLeft() - 30), px(tabStrip_->ClientTop()),
                      px(tabStrip_->ClientWidth() + 30), px(tabStrip_->ClientHeight())});
   }
+}
+
+void MainForm::Load(WindowHandle self, const std::function<void()>& show) {
+  using P = StoredSetting::Phase;
+  self_ = self;
+  windowList_.SetSelf(self);
+  state_.flgLoading = true;
+  CreateTabStrip();
 
   // From here a failing step sets the restore failure and the load goes on with the next one.
   auto step = [this](bool ok) {
     if (!ok) state_.restoreFailure = true;
   };
-  step(RestorePosition());                       // 4
-  form_.caption = program_.appTitle;             // 5
-  form_.picture("imgIcon").SetMouseIcon(kIdcHand);  // 6
-  for (const char* name : {"lblCaption(0)", "lblCaption(1)", "picButton", "picContainer"})
-    form_.control(name).SetBackColor(formkit::Color::ButtonFace());    // 7
-  auto undoErr = options_.ReadOptionValue("DIALOG", "NOSHOWUNDOERR");  // 8
+
+  // The window itself: place, caption, pointers, colours, opacity.
+  step(Restore(P::Position));
+  form_.caption = program_.appTitle;
+  c_.imgIcon.SetMouseIcon(kIdcHand);
+  for (formkit::Control* c : {static_cast<formkit::Control*>(&c_.lblCaption[0]),
+                              static_cast<formkit::Control*>(&c_.lblCaption[1]),
+                              static_cast<formkit::Control*>(&c_.picButton),
+                              static_cast<formkit::Control*>(&c_.picContainer)})
+    c->SetBackColor(formkit::Color::ButtonFace());
+  auto undoErr = options_.ReadOptionValue("DIALOG", "NOSHOWUNDOERR");
   state_.flgNoShowUndoErr = false;
   if (!undoErr.empty()) {
     auto truth = ToTruth(undoErr);
     step(truth.has_value());
     if (truth) state_.flgNoShowUndoErr = *truth;
   }
-  windows_.SetWindowLongValue(  // 9
-      self_, win::kGwlExStyle,
-      windows_.GetWindowLongValue(self_, win::kGwlExStyle) |
-          static_cast<std::int32_t>(win::kWsExLayered));
-  ApplyOpacity();                                        // 10
-  WriteDefaults();                                       // 11
-  step(ReadBorder());                                    // 12
-  state_.restoreFailure = false;                         // 13
-  if (hooks.insertSystemMenu) hooks.insertSystemMenu();  // 14
-  form_.picture("imgTarget").SetPicture(kIdcPick);          // 15
-  form_.control("lblKaisetsu").SetText(kKaisetsuText);   // 16
-  size_.FillResolutionRows();                            // 17
-  form_.list("lstResolution").SetListIndex(0);
-  size_.FillPatternRows();  // 18
-  form_.list("lstPattern").SetListIndex(0);
-  step(SetTimerInterval());  // 19
-  {                          // 20
-    auto v = ToInteger16(options_.ReadOptionValue("APP", "AUTORELOAD"));
-    step(v && form_.check("chkAutoReloadList").SetValue(*v));
-  }
-  step(RestoreTab());                                             // 21
-  TabClick();                                                     // 22
-  step(RestoreSizeMode());                                        // 23
-  step(RestoreCheckBoxes());                                      // 24
-  step(RestoreTopMost());                                         // 25
-  switches_.CompulsionClick();                                    // 26
-  step(RestoreSizeValues());                                      // 27
-  form_.check("chkTransparent").SetEnabled(program_.flgLayered);  // 28
-  switches_.TransparentClick();
-  LimitTextLength(form_.textBox("txtLevel"), 3);  // 29
-  AddTextBoxStyle(form_.textBox("txtLevel"), win::kEsNumber);
-  switches_.LevelScrollChange();                   // 30
-  state_.flgLoading = false;                       // 31
-  if (show) show();                                // 32
-  if (hooks.installHook) hooks.installHook();      // 33
-  form_.SetAppPointer(formkit::Pointer::Default);  // 34
+  windows_.SetWindowLongValue(self_, win::kGwlExStyle,
+                              windows_.GetWindowLongValue(self_, win::kGwlExStyle) |
+                                  static_cast<std::int32_t>(win::kWsExLayered));
+  ApplyOpacity();
+
+  // Program-wide values, with the defaults the switches and the frame rely on.
+  WriteDefaults();
+  step(ReadBorder());
+
+  // Only what fails from here on decides whether the stored size comes back.
+  state_.restoreFailure = false;
+  if (hooks.insertSystemMenu) hooks.insertSystemMenu();
+  c_.imgTarget.SetPicture(kIdcPick);
+  c_.lblKaisetsu.SetText(kKaisetsuText);
+  size().FillResolutionRows();
+  c_.settings.lstResolution.SetListIndex(0);
+  size().FillPatternRows();
+  c_.settings.lstPattern.SetListIndex(0);
+
+  // The list page and the tab.
+  step(SetTimerInterval());
+  step(Restore(P::ListRefresh));
+  step(Restore(P::Tab));
+  TabClick();
+
+  // The settings side.
+  step(Restore(P::SizeMode));
+  step(Restore(P::Switches));
+  step(RestoreTopMost());
+  switches().CompulsionClick();
+  step(RestoreSizeValues());
+  c_.settings.chkTransparent.SetEnabled(program_.flgLayered);
+  switches().TransparentClick();
+  LimitTextLength(c_.settings.txtLevel, 3);
+  AddTextBoxStyle(c_.settings.txtLevel, win::kEsNumber);
+  switches().LevelScrollChange();
+
+  state_.flgLoading = false;
+  if (show) show();
+  if (hooks.installHook) hooks.installHook();
+  form_.SetAppPointer(formkit::Pointer::Default);
 }
 
 void MainForm::TabClick() {
   int selected = tabStrip_ ? tabStrip_->SelectedItem() : kTabDrag;
   for (int i = 1; i <= 2; ++i) {
-    auto& frame = form_.control("fraSelType(" + std::to_string(i) + ")");
+    formkit::Label& frame = c_.fraSelType[static_cast<std::size_t>(i - 1)];
     frame.SetBorder(false);
     frame.SetVisible(i == selected);
   }
   ClearPanel();
-  auto& compulsion = form_.check("chkCompulsion");
+  const SettingsControls& s = c_.settings;
   if (selected == kTabDrag) {
-    form_.timer("Timer1").SetEnabled(false);
-    compulsion.SetEnabled(true);
-    form_.check("chkMaxMin(0)").SetEnabled(compulsion.checked());
-    form_.check("chkMaxMin(1)").SetEnabled(compulsion.checked());
+    c_.Timer1.SetEnabled(false);
+    s.chkCompulsion.SetEnabled(true);
+    s.chkMaxMin[0].SetEnabled(s.chkCompulsion.checked());
+    s.chkMaxMin[1].SetEnabled(s.chkCompulsion.checked());
   } else if (selected == kTabList) {
-    if (form_.check("chkAutoReloadList").checked()) form_.timer("Timer1").SetEnabled(true);
+    if (c_.chkAutoReloadList.checked()) c_.Timer1.SetEnabled(true);
     windowList_.ReloadWindowList("");
-    compulsion.SetValue(0);
-    compulsion.SetEnabled(false);
-    switches_.CompulsionClick();
-    form_.check("chkMaxMin(0)").SetEnabled(false);
-    form_.check("chkMaxMin(1)").SetEnabled(false);
-    form_.list("lstWindows").UserClick();
+    s.chkCompulsion.SetValue(0);
+    s.chkCompulsion.SetEnabled(false);
+    switches().CompulsionClick();
+    s.chkMaxMin[0].SetEnabled(false);
+    s.chkMaxMin[1].SetEnabled(false);
+    c_.list.lstWindows.UserClick();
   }
-  form_.control("picTab").SetVisible(true);  // redrawn with the page on top
+  c_.picTab.SetVisible(true);  // redrawn with the page on top
 }
 
 void MainForm::QueryUnload() {
+  // The restored window's place is stored, never the icon's or the maximised one.
   if (windows_.IsIconic(self_) || windows_.IsZoomed(self_))
     windows_.ShowWindow(self_, win::kSwRestore);
-  Rect r = windows_.GetWindowRect(self_);
-  options_.WriteOptionValue("WINDOW", "TOP", std::to_string(r.top * twipsPerPixel));
-  options_.WriteOptionValue("WINDOW", "LEFT", std::to_string(r.left * twipsPerPixel));
-  options_.WriteOptionValue("APP", "SELECT",
-                            std::to_string(tabStrip_ ? tabStrip_->SelectedItem() : 0));
-  options_.WriteOptionValue("APP", "OPTION",
-                            std::to_string(form_.option("optSelect(0)").group()->SelectedIndex()));
-  options_.WriteOptionValue("APP", "WIDTH", form_.textBox("txtWidth").text());
-  options_.WriteOptionValue("APP", "HEIGHT", form_.textBox("txtHeight").text());
-  options_.WriteOptionValue("APP", "RESOLUTION",
-                            std::to_string(form_.list("lstResolution").listIndex()));
-  options_.WriteOptionValue("APP", "PATTERN", std::to_string(form_.list("lstPattern").listIndex()));
-  const std::pair<const char*, const char*> boxes[] = {{"MAXIMIZED", "chkMaxMin(0)"},
-                                                       {"MINIMIZED", "chkMaxMin(1)"},
-                                                       {"VGA", "chkVGA"},
-                                                       {"MOVE0", "chkMove0"},
-                                                       {"CENTERING", "chkCentering"},
-                                                       {"AUTORELOAD", "chkAutoReloadList"}};
-  for (auto [key, box] : boxes)
-    options_.WriteOptionValue("APP", key, std::to_string(form_.check(box).value()));
+  for (const StoredSetting& s : stored_) options_.WriteOptionValue(s.section, s.key, Save(s));
   if (hooks.removeHook) hooks.removeHook();
   tabStrip_.reset();
 }
 
 void MainForm::KeyDown(int keyCode, int shift) {
-  if (keyCode == 27) {
+  if (keyCode == win::kVkEscape) {
     state_.flgValidTarget = false;
-    form_.picture("imgTarget").UserMouseUp({0, 0, 0, 0});
-  } else if (keyCode == 'Z' && shift == 2) {
-    auto& undo = form_.button("cmdUndo");
-    if (undo.enabled()) undo.UserClick();
+    c_.imgTarget.UserMouseUp({0, 0, 0, 0});
+  } else if (keyCode == win::kVkZ && shift == formkit::kCtrlKey) {
+    if (c_.settings.cmdUndo.enabled()) c_.settings.cmdUndo.UserClick();
   }
 }
 

@@ -5,23 +5,22 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "adjustment/apply.h"
-#include "adjustment/size_settings.h"
-#include "adjustment/style_switches.h"
+#include "adjustment/settings_panel.h"
 #include "adjustment/undo.h"
 #include "formkit/form.h"
 #include "foundation/app.h"
+#include "foundation/main_state.h"
 #include "foundation/option_file.h"
 #include "foundation/window_system.h"
-#include "foundation/main_state.h"
+#include "mainwindow/main_layout.h"
 #include "mainwindow/tab_strip.h"
 #include "selection/window_list.h"
 
 namespace pemka {
 
-inline constexpr int kMainClientWidth = 717;
-inline constexpr int kMainClientHeight = 429;
 inline constexpr int kTabDrag = 1;
 inline constexpr int kTabList = 2;
 
@@ -36,6 +35,19 @@ struct MainHooks {
   std::function<void()> showOptions;
 };
 
+// A value the main window keeps in option.ini: written by the closing, read back by one phase
+// of the load.
+struct StoredSetting {
+  enum class Holds { WindowTop, WindowLeft, Tab, SizeMode, Text, ListRow, Check };
+  enum class Phase { Position, ListRefresh, Tab, SizeMode, Switches, SizeValue };
+  const char* section;
+  const char* key;
+  Holds holds;
+  Phase phase;
+  formkit::Control* control = nullptr;  // Text, ListRow and Check
+  int sizeMode = -1;                    // SizeValue: the size mode the value belongs to
+};
+
 class MainForm {
  public:
   using TabStripFactory = std::function<std::unique_ptr<TabStrip>()>;
@@ -44,13 +56,16 @@ class MainForm {
            formkit::FormBackend& backend, TabStripFactory makeTabStrip);
 
   formkit::Form& form() { return form_; }
+  const MainControls& controls() const { return c_; }
   MainState& state() { return state_; }
   TabStrip* tabStrip() { return tabStrip_.get(); }
-  SizeSettings& size() { return size_; }
-  StyleSwitches& switches() { return switches_; }
+  SizeSettings& size() { return settings_.size(); }
+  StyleSwitches& switches() { return settings_.switches(); }
   WindowList& windowList() { return windowList_; }
   Undo& undo() { return undo_; }
   Apply& apply() { return apply_; }
+  // The values of option.ini that the closing writes, in the order it writes them.
+  const std::vector<StoredSetting>& storedSettings() const { return stored_; }
   MainHooks hooks;
 
   // 1/1440 inch per pixel of the window's screen (15 at 96 dots per inch).
@@ -61,7 +76,7 @@ class MainForm {
   void Load(WindowHandle self, const std::function<void()>& show = {});
   // The closing sequence; it never refuses.
   void QueryUnload();
-  // The key handling (keyboard preview); shift: 1 Shift, 2 Ctrl, 4 Alt.
+  // The key handling (keyboard preview); shift is a sum of formkit::kShiftKey, kCtrlKey, kAltKey.
   void KeyDown(int keyCode, int shift);
   // The key handling with no shift keys: the window hook and the highlight frame call it.
   void Escape(int keyCode) { KeyDown(keyCode, 0); }
@@ -71,31 +86,32 @@ class MainForm {
   void ClearPanel();
 
  private:
-  void BuildControls();
-  bool RestorePosition();
+  void Wire();
+  void CreateTabStrip();
   void ApplyOpacity();
   void WriteDefaults();
   bool ReadBorder();
   bool SetTimerInterval();
-  bool RestoreCheck(const char* box, const char* key);
-  bool RestoreTab();
-  bool RestoreSizeMode();
-  bool RestoreCheckBoxes();
   bool RestoreTopMost();
   bool RestoreSizeValues();
+  // Restores the settings of one phase in table order; the first that fails ends the phase.
+  bool Restore(StoredSetting::Phase phase);
+  bool Restore(const StoredSetting& s);
+  std::string Save(const StoredSetting& s);
 
   ProgramState& program_;
   OptionFile& options_;
   WindowSystem& windows_;
   formkit::Form form_;
+  MainControls c_;
   TabStripFactory makeTabStrip_;
   std::unique_ptr<TabStrip> tabStrip_;
   MainState state_;
-  SizeSettings size_;
-  StyleSwitches switches_;
+  SettingsPanel settings_;
   WindowList windowList_;
   Undo undo_;
   Apply apply_;
+  std::vector<StoredSetting> stored_;
   WindowHandle self_ = 0;
 };
 

@@ -1,9 +1,11 @@
 #include "mainwindow/main_layout.h"
 
+#include "foundation/app.h"
+
 namespace pemka {
 
-using formkit::LayoutRow;
 using formkit::Kind;
+using formkit::LayoutRow;
 using namespace formkit;  // the layout flags
 
 const char* const kKaisetsuText =
@@ -249,5 +251,73 @@ const LayoutRow kControls[] = {
 }  // namespace
 
 std::span<const LayoutRow> MainWindowControls() { return kControls; }
+
+void BuildMainWindow(formkit::Form& form) {
+  form.clientArea = {0, 0, kMainClientWidth, kMainClientHeight};
+  form.icon = kIdiProgram;
+  form.Build(MainWindowControls());
+  form.picture("imgIcon").SetPicture(kIdiProgram);
+  form.picture("picDrag").SetPicture(kIdbDragBackdrop);
+  form.AddTimer("Timer1").SetInterval(500);
+  form.AddMenu({"mPopup",
+                "おまけ",
+                {{"mSetForeground", "このウィンドウをアクティブにする(&S)"},
+                 {"mCloseWindow", "このウィンドウを強制的に閉じる(&X)"},
+                 {"mLine(0)", "", true},
+                 {"mCancel", "ｷｬﾝｾﾙ(&C)"}}});
+}
+
+MainControls BindMainControls(const formkit::Form& f) {
+  auto& popup = f.menu("mPopup");
+  return {
+      .picTab = f.picture("picTab"),
+      .fraSelType = {{&f.label("fraSelType(1)"), &f.label("fraSelType(2)")}},
+      .picDrag = f.picture("picDrag"),
+      .imgTarget = f.picture("imgTarget"),
+      .lblKaisetsu = f.label("lblKaisetsu"),
+      .chkAutoReloadList = f.check("chkAutoReloadList"),
+      .cmdReload = f.button("cmdReload"),
+      .picButton = f.picture("picButton"),
+      .picContainer = f.picture("picContainer"),
+      .lblCaption = {{&f.label("lblCaption(0)"), &f.label("lblCaption(1)")}},
+      .imgIcon = f.picture("imgIcon"),
+      .cmdOption = f.button("cmdOption"),
+      .Timer1 = f.timer("Timer1"),
+      .list =
+          {
+              .lstWindows = f.list("lstWindows"),
+              .lstHWND = f.list("lstHWND"),
+              .cmdExec = f.button("cmdExec"),
+              .mPopup = popup,
+              .mSetForeground = *popup.Find("mSetForeground"),
+              .mCloseWindow = *popup.Find("mCloseWindow"),
+              .panel = {.lblWinTitle = f.label("lblWinTitle"),
+                        .lblWinWidth = f.label("lblWinWidth"),
+                        .lblWinHeight = f.label("lblWinHeight"),
+                        .lblWinMaxMin = f.label("lblWinMaxMin")},
+          },
+      .settings =
+          {
+              .optSelect = {{&f.option("optSelect(0)"), &f.option("optSelect(1)"),
+                             &f.option("optSelect(2)")}},
+              .txtWidth = f.textBox("txtWidth"),
+              .txtHeight = f.textBox("txtHeight"),
+              .chkVGA = f.check("chkVGA"),
+              .lstResolution = f.list("lstResolution"),
+              .lstPattern = f.list("lstPattern"),
+              .chkMove0 = f.check("chkMove0"),
+              .chkCentering = f.check("chkCentering"),
+              .chkCompulsion = f.check("chkCompulsion"),
+              .chkMaxMin = {{&f.check("chkMaxMin(0)"), &f.check("chkMaxMin(1)")}},
+              .chkAlwaysTop = f.check("chkAlwaysTop"),
+              .chkNoChangeWindowSize = f.check("chkNoChangeWindowSize"),
+              .chkTransparent = f.check("chkTransparent"),
+              .hscLevel = f.scroll("hscLevel"),
+              .txtLevel = f.textBox("txtLevel"),
+              .chkNoChangeWindowSize_Dummy = f.check("chkNoChangeWindowSize_Dummy"),
+              .cmdUndo = f.button("cmdUndo"),
+          },
+  };
+}
 
 }  // namespace pemka

@@ -17,16 +17,17 @@ std::string GetWindowStateText(WindowSystem& windows, WindowHandle h) {
   return "";
 }
 
-void ShowInPanel(formkit::Form& form, WindowSystem& windows, WindowHandle h, const Rect& r) {
-  form.control("lblWinTitle").SetText(GetWindowTitle(windows, h));
-  form.control("lblWinWidth").SetText(std::to_string(r.right - r.left));
-  form.control("lblWinHeight").SetText(std::to_string(r.bottom - r.top));
-  form.control("lblWinMaxMin").SetText(GetWindowStateText(windows, h));
+void ShowInPanel(const InfoPanel& panel, WindowSystem& windows, WindowHandle h, const Rect& r) {
+  panel.lblWinTitle.SetText(GetWindowTitle(windows, h));
+  panel.lblWinWidth.SetText(std::to_string(r.right - r.left));
+  panel.lblWinHeight.SetText(std::to_string(r.bottom - r.top));
+  panel.lblWinMaxMin.SetText(GetWindowStateText(windows, h));
 }
 
-void ClearInfoPanel(formkit::Form& form) {
-  for (const char* label : {"lblWinTitle", "lblWinWidth", "lblWinHeight", "lblWinMaxMin"})
-    form.control(label).SetText("");
+void ClearInfoPanel(const InfoPanel& panel) {
+  for (formkit::Label* label :
+       {&panel.lblWinTitle, &panel.lblWinWidth, &panel.lblWinHeight, &panel.lblWinMaxMin})
+    label->SetText("");
 }
 
 }  // namespace pemka

@@ -15,8 +15,16 @@ std::string GetWindowTitle(WindowSystem& windows, WindowHandle h);
 // "最大化", "最小化" or empty.
 std::string GetWindowStateText(WindowSystem& windows, WindowHandle h);
 
+// The four labels of the panel.
+struct InfoPanel {
+  formkit::Label& lblWinTitle;
+  formkit::Label& lblWinWidth;
+  formkit::Label& lblWinHeight;
+  formkit::Label& lblWinMaxMin;
+};
+
 // Shows h in the four labels; r is h's window rectangle as the caller read it.
-void ShowInPanel(formkit::Form& form, WindowSystem& windows, WindowHandle h, const Rect& r);
-void ClearInfoPanel(formkit::Form& form);
+void ShowInPanel(const InfoPanel& panel, WindowSystem& windows, WindowHandle h, const Rect& r);
+void ClearInfoPanel(const InfoPanel& panel);
 
 }  // namespace pemka

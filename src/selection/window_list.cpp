@@ -14,23 +14,23 @@ bool HasResizableStyle(std::uint32_t style) {
   return (style & win::kWsCaption) != 0 && (style & all) == all;
 }
 
-WindowList::WindowList(formkit::Form& form, WindowSystem& windows)
-    : form_(form), windows_(windows) {}
+WindowList::WindowList(const WindowListControls& controls, formkit::FormServices& ui,
+                       WindowSystem& windows)
+    : c_(controls), ui_(ui), windows_(windows) {}
 
 void WindowList::Wire() {
-  auto& list = form_.list("lstWindows");
+  auto& list = c_.lstWindows;
   list.onDblClick = [this] {
     if (execClick) execClick();
   };
   // While the list has the focus Enter runs cmdExec; once the focus leaves, it no longer does.
-  list.onGotFocus = [this] { form_.button("cmdExec").SetDefault(true); };
-  list.onLostFocus = [this] { form_.button("cmdExec").SetDefault(false); };
+  list.onGotFocus = [this] { c_.cmdExec.SetDefault(true); };
+  list.onLostFocus = [this] { c_.cmdExec.SetDefault(false); };
   list.onMouseUp = [this](const formkit::MouseEvent& e) {
-    if (e.button == 2) form_.PopupMenu("mPopup");
+    if (e.button == 2) ui_.PopupMenu(c_.mPopup);
   };
-  auto& menu = form_.menu("mPopup");
-  menu.Find("mSetForeground")->onClick = [this] { BringToFront(); };
-  menu.Find("mCloseWindow")->onClick = [this] { ForceClose(); };
+  c_.mSetForeground.onClick = [this] { BringToFront(); };
+  c_.mCloseWindow.onClick = [this] { ForceClose(); };
 }
 
 bool WindowList::IsCandidate(WindowHandle h) {
@@ -55,8 +55,8 @@ void WindowList::ReloadWindowList(const std::string& select) {
     handles.push_back(std::to_string(p));
   }
 
-  auto& list = form_.list("lstWindows");
-  auto& hidden = form_.list("lstHWND");
+  auto& list = c_.lstWindows;
+  auto& hidden = c_.lstHWND;
   // The same windows in the same order: the rows stay as they are (no flicker, the scroll
   // position kept) and only the selection rule runs again.
   bool unchanged = !titles.empty() && titles == list.items() && handles == hidden.items();
@@ -72,10 +72,10 @@ void WindowList::ReloadWindowList(const std::string& select) {
     hidden.EndUpdate();
     list.EndUpdate();
     bool filled = list.count() > 0;
-    form_.button("cmdExec").SetEnabled(filled);
+    c_.cmdExec.SetEnabled(filled);
     list.SetEnabled(filled);
     if (!filled) {
-      ClearInfoPanel(form_);
+      ClearInfoPanel(c_.panel);
       return;
     }
   }
@@ -90,9 +90,9 @@ void WindowList::ReloadWindowList(const std::string& select) {
 }
 
 WindowHandle WindowList::SelectedHandle() const {
-  const auto& list = form_.list("lstWindows");
+  const auto& list = c_.lstWindows;
   if (list.listIndex() < 0) return 0;
-  std::string text = form_.list("lstHWND").List(list.listIndex());
+  std::string text = c_.lstHWND.List(list.listIndex());
   // Read back as the same unsigned type it was written from: a 64-bit handle may have its top
   // bit set.
   WindowHandle value = 0;
@@ -102,15 +102,15 @@ WindowHandle WindowList::SelectedHandle() const {
 }
 
 std::string WindowList::SelectedTitle() const {
-  const auto& list = form_.list("lstWindows");
+  const auto& list = c_.lstWindows;
   return list.List(list.listIndex());
 }
 
 void WindowList::ListClick() {
-  const auto& list = form_.list("lstWindows");
+  const auto& list = c_.lstWindows;
   if (!list.enabled() || list.listIndex() < 0) return;
   WindowHandle h = SelectedHandle();
-  ShowInPanel(form_, windows_, h, windows_.GetWindowRect(h));
+  ShowInPanel(c_.panel, windows_, h, windows_.GetWindowRect(h));
 }
 
 void WindowList::BringToFront() {
@@ -123,7 +123,7 @@ void WindowList::BringToFront() {
 void WindowList::ForceClose() {
   WindowHandle h = SelectedHandle();
   if (!h) return;
-  form_.SetAppPointer(formkit::Pointer::Hourglass);
+  ui_.SetAppPointer(formkit::Pointer::Hourglass);
   // Each message is handled before the next is sent; a window that stops answering is given
   // up at the first message that runs out of time, so the user waits one bound at most.
   for (std::uint32_t message : {win::kWmDestroy, win::kWmNcDestroy, win::kWmClose}) {
@@ -132,7 +132,7 @@ void WindowList::ForceClose() {
       break;
   }
   ReloadWindowList("");
-  form_.SetAppPointer(formkit::Pointer::Default);
+  ui_.SetAppPointer(formkit::Pointer::Default);
 }
 
 }  // namespace pemka

@@ -8,6 +8,7 @@
 
 #include "formkit/form.h"
 #include "foundation/window_system.h"
+#include "selection/info_panel.h"
 
 namespace pemka {
 
@@ -15,9 +16,20 @@ namespace pemka {
 // WS_CAPTION and all of WS_SYSMENU, WS_THICKFRAME, WS_MINIMIZEBOX and WS_MAXIMIZEBOX.
 bool HasResizableStyle(std::uint32_t style);
 
+// The controls of the list page that the list works with.
+struct WindowListControls {
+  formkit::ListControl& lstWindows;
+  formkit::ListControl& lstHWND;  // hidden: the handle of each row of lstWindows
+  formkit::Button& cmdExec;
+  formkit::Menu& mPopup;
+  formkit::MenuEntry& mSetForeground;
+  formkit::MenuEntry& mCloseWindow;
+  InfoPanel panel;
+};
+
 class WindowList {
  public:
-  WindowList(formkit::Form& form, WindowSystem& windows);
+  WindowList(const WindowListControls& controls, formkit::FormServices& ui, WindowSystem& windows);
 
   // The main window's own handle, never listed.
   void SetSelf(WindowHandle self) { self_ = self; }
@@ -44,7 +56,8 @@ class WindowList {
  private:
   bool IsCandidate(WindowHandle h);
 
-  formkit::Form& form_;
+  WindowListControls c_;
+  formkit::FormServices& ui_;
   WindowSystem& windows_;
   WindowHandle self_ = 0;
 };

@@ -894,7 +894,7 @@ TEST_F(FormkitWin32, PopupMenuRunsTheChosenEntry) {
       Sleep(10);
     }
   });
-  form->PopupMenu("mnuList");
+  form->PopupMenu(form->menu("mnuList"));
   chooser.join();
   EXPECT_EQ(chosen, std::vector<std::string>{"close"});
   int menus = win32::LiveHandles(win32::HandleKind::Menu);
