@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "formkit/form.h"
-#include "formkit/text.h"
+#include "foundation/utf16_text.h"
 #include "formkit/win32/win32_backend.h"
 #include "foundation/app.h"
 #include "foundation/option_file.h"
@@ -28,7 +28,7 @@ using formkit::Kind;
 using formkit::Win32Backend;
 
 std::string Utf8(const std::wstring& w) {
-  return formkit::ToUtf8(
+  return ToUtf8(
       std::u16string_view(reinterpret_cast<const char16_t*>(w.data()), w.size()));
 }
 
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Dpi, CaptionFit, ::testing::Values(96, 144),
 
 // The measuring itself, on a form of one control per kind whose captions are made to be too
 // wide: each must be reported, and a caption that fits must not be.
-const formkit::ControlSpec kTooNarrow[] = {
+const formkit::LayoutRow kTooNarrow[] = {
     {"lblWide", Kind::Label, nullptr, {8, 8, 40, 13}, "とても長いラベルの文字"},
     {"lblLines", Kind::Label, nullptr, {8, 24, 200, 13}, "一行目\r\n二行目"},
     {"chkWide", Kind::CheckBox, nullptr, {8, 40, 60, 13}, "長いチェックボックス(&C)"},
