@@ -19,6 +19,10 @@
 namespace pemka {
 
 class MainFormTest : public ::testing::Test {
+ public:
+  // Case tables outside the fixture build windows with it too.
+  static constexpr std::uint32_t kResizable = 0x00CF0000;  // WS_OVERLAPPEDWINDOW
+
  protected:
   ProgramState program{.productName = "Pemka", .appTitle = "Pemka v2.00", .flgLayered = true};
   MemoryOptions options;
@@ -28,7 +32,6 @@ class MainFormTest : public ::testing::Test {
   std::unique_ptr<MainForm> main;
   WindowHandle self = 0;
   WindowHandle target = 0;
-  static constexpr std::uint32_t kResizable = 0x00CF0000;  // WS_OVERLAPPEDWINDOW
   bool shown = false;
 
   void SetUp() override {

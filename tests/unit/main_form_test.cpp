@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "foundation/win_constants.h"
 #include "main_form_fixture.h"
 #include "mainwindow/main_layout.h"
@@ -70,26 +71,34 @@ TEST_F(MainFormTest, ARestoreFailureBringsBackTheResolutionModeWithItsFirstRow) 
   EXPECT_EQ(Text("txtHeight"), "480");
 }
 
-TEST_F(MainFormTest, WithEveryKeyValidTheStoredModeAndValueComeBack) {
-  struct Case {
-    const char* option;
-    const char* key;
-    const char* value;
-    std::string width, height;
-  } cases[] = {{"0", "WIDTH", "1366", "1366", "600"},
-               {"1", "RESOLUTION", "3", "1280", "1024"},
-               {"2", "PATTERN", "2", "683", "369"}};
-  for (const Case& c : cases) {
-    SetUp();
-    StoreAll();
-    options.Set("APP", "OPTION", c.option);
-    options.Set("APP", c.key, c.value);
-    Load();
-    EXPECT_EQ(SizeMode(), c.option[0] - '0') << c.option;
-    EXPECT_EQ(Text("txtWidth"), c.width) << c.option;
-    EXPECT_EQ(Text("txtHeight"), c.height) << c.option;
-  }
+struct StoredModeCase {
+  const char* option;
+  const char* key;
+  const char* value;
+  std::string width, height;
+};
+void PrintTo(const StoredModeCase& c, std::ostream* os) { *os << c.key << "=" << c.value; }
+const StoredModeCase kStoredModeCases[] = {{"0", "WIDTH", "1366", "1366", "600"},
+                                           {"1", "RESOLUTION", "3", "1280", "1024"},
+                                           {"2", "PATTERN", "2", "683", "369"}};
+
+class StoredModeTest : public MainFormTest, public ::testing::WithParamInterface<StoredModeCase> {};
+
+TEST_P(StoredModeTest, WithEveryKeyValidTheStoredModeAndValueComeBack) {
+  const StoredModeCase& c = GetParam();
+  StoreAll();
+  options.Set("APP", "OPTION", c.option);
+  options.Set("APP", c.key, c.value);
+  Load();
+  EXPECT_EQ(SizeMode(), c.option[0] - '0') << c.option;
+  EXPECT_EQ(Text("txtWidth"), c.width) << c.option;
+  EXPECT_EQ(Text("txtHeight"), c.height) << c.option;
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, StoredModeTest, ::testing::ValuesIn(kStoredModeCases),
+                         [](const ::testing::TestParamInfo<StoredModeCase>& info) {
+                           return CaseName(info.param.key);
+                         });
 
 TEST_F(MainFormTest, TypedSizesWithTheRatioBoxComeBackRecomputedFromTheHeight) {
   StoreAll();
@@ -102,38 +111,57 @@ TEST_F(MainFormTest, TypedSizesWithTheRatioBoxComeBackRecomputedFromTheHeight) {
   EXPECT_TRUE(backend.messageBoxes.empty());  // no question while loading
 }
 
-TEST_F(MainFormTest, AFailedReadLaterInTheLoadAlsoFallsBackToTheResolutionMode) {
-  const std::pair<const char*, const char*> broken[] = {
-      {"AUTORELOAD", "7"}, {"MAXIMIZED", "x"}, {"ALWAYSONTOP", "yes"}, {"SELECT", "two"}};
-  for (auto [key, value] : broken) {
-    SetUp();
-    StoreAll();
-    options.Set("APP", "OPTION", "0");
-    options.Set("APP", key, value);
-    Load();
-    EXPECT_EQ(SizeMode(), 1) << key;
-    EXPECT_EQ(Text("txtWidth"), "640") << key;
-  }
+// A stored key with a value that cannot be read.
+using BrokenKey = std::pair<const char*, const char*>;
+const BrokenKey kBrokenKeys[] = {
+    {"AUTORELOAD", "7"}, {"MAXIMIZED", "x"}, {"ALWAYSONTOP", "yes"}, {"SELECT", "two"}};
+
+class BrokenKeyTest : public MainFormTest, public ::testing::WithParamInterface<BrokenKey> {};
+
+TEST_P(BrokenKeyTest, AFailedReadLaterInTheLoadAlsoFallsBackToTheResolutionMode) {
+  const auto [key, value] = GetParam();
+  StoreAll();
+  options.Set("APP", "OPTION", "0");
+  options.Set("APP", key, value);
+  Load();
+  EXPECT_EQ(SizeMode(), 1) << key;
+  EXPECT_EQ(Text("txtWidth"), "640") << key;
 }
 
-TEST_F(MainFormTest, StoredTabSelection) {
-  struct Case {
-    const char* stored;  // nullptr: absent
-    int tab;
-  } cases[] = {{"2", 2}, {"0", 1}, {"", 1}, {nullptr, 1}, {"7", 1}, {"1", 1}};
-  for (const Case& c : cases) {
-    SetUp();
-    if (c.stored) options.Set("APP", "SELECT", c.stored);
-    options.Set("APP", "AUTORELOAD", "1");
-    Load();
-    EXPECT_EQ(tabs->SelectedItem(), c.tab) << (c.stored ? c.stored : "absent");
-    EXPECT_EQ(form().control("fraSelType(2)").visible(), c.tab == 2);
-    EXPECT_EQ(form().timer("Timer1").enabled(), c.tab == 2);
-    // The list tab builds its list and shows its first entry.
-    EXPECT_EQ(form().list("lstWindows").count(), c.tab == 2 ? 1 : 0);
-    EXPECT_EQ(Text("lblWinTitle"), c.tab == 2 ? "メモ帳" : "");
-  }
+INSTANTIATE_TEST_SUITE_P(Keys, BrokenKeyTest, ::testing::ValuesIn(kBrokenKeys),
+                         [](const ::testing::TestParamInfo<BrokenKey>& info) {
+                           return CaseName(info.param.first);
+                         });
+
+struct StoredTabCase {
+  const char* stored;  // nullptr: absent
+  int tab;
+};
+void PrintTo(const StoredTabCase& c, std::ostream* os) { *os << (c.stored ? c.stored : "absent"); }
+const StoredTabCase kStoredTabCases[] = {{"2", 2},     {"0", 1}, {"", 1},
+                                         {nullptr, 1}, {"7", 1}, {"1", 1}};
+
+class StoredTabTest : public MainFormTest, public ::testing::WithParamInterface<StoredTabCase> {};
+
+TEST_P(StoredTabTest, StoredTabSelection) {
+  const StoredTabCase& c = GetParam();
+  if (c.stored) options.Set("APP", "SELECT", c.stored);
+  options.Set("APP", "AUTORELOAD", "1");
+  Load();
+  EXPECT_EQ(tabs->SelectedItem(), c.tab) << (c.stored ? c.stored : "absent");
+  EXPECT_EQ(form().control("fraSelType(2)").visible(), c.tab == 2);
+  EXPECT_EQ(form().timer("Timer1").enabled(), c.tab == 2);
+  // The list tab builds its list and shows its first entry.
+  EXPECT_EQ(form().list("lstWindows").count(), c.tab == 2 ? 1 : 0);
+  EXPECT_EQ(Text("lblWinTitle"), c.tab == 2 ? "メモ帳" : "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Select, StoredTabTest, ::testing::ValuesIn(kStoredTabCases),
+                         [](const ::testing::TestParamInfo<StoredTabCase>& info) {
+                           const char* stored = info.param.stored;
+                           if (!stored) return std::string("Absent");
+                           return *stored ? "Stored" + CaseName(stored) : std::string("Empty");
+                         });
 
 TEST_F(MainFormTest, ClosingWritesThePositionAndTheTwelveKeysOfTheControls) {
   Load();
@@ -161,23 +189,29 @@ TEST_F(MainFormTest, TheNextStartComesBackAtTheSavedPosition) {
   EXPECT_EQ(desktop.GetWindowRect(self).left, 2000);  // 2000.47 pixels, used off screen too
 }
 
-TEST_F(MainFormTest, OpacityFromTheOptionsWithUnusableLevelsGivingAnOpaqueWindow) {
-  struct Case {
-    const char* translucent;
-    const char* level;
-    int alpha;
-  } cases[] = {{"1", "128", 128}, {"1", "10", 10},    {"1", "9", 255},    {"1", "0", 255},
-               {"1", "300", 255}, {"1", "abc", 255},  {"1", "", 255},     {"0", "128", 255},
-               {"", "128", 255},  {"1", "&H80", 128}, {"1", "127.5", 128}};
-  for (const Case& c : cases) {
-    SetUp();
-    options.Set("APP", "TRANCEPARENT", c.translucent);
-    options.Set("APP", "TRANC_LEVEL", c.level);
-    Load();
-    ASSERT_TRUE(desktop.At(self).layered) << c.translucent << "/" << c.level;
-    EXPECT_EQ(desktop.At(self).layered->alpha, c.alpha) << c.translucent << "/" << c.level;
-  }
+struct OpacityCase {
+  const char* translucent;
+  const char* level;
+  int alpha;
+};
+void PrintTo(const OpacityCase& c, std::ostream* os) { *os << c.translucent << "/" << c.level; }
+const OpacityCase kOpacityCases[] = {{"1", "128", 128},  {"1", "10", 10},    {"1", "9", 255},
+                                     {"1", "0", 255},    {"1", "300", 255},  {"1", "abc", 255},
+                                     {"1", "", 255},     {"0", "128", 255},  {"", "128", 255},
+                                     {"1", "&H80", 128}, {"1", "127.5", 128}};
+
+class OpacityTest : public MainFormTest, public ::testing::WithParamInterface<OpacityCase> {};
+
+TEST_P(OpacityTest, OpacityFromTheOptionsWithUnusableLevelsGivingAnOpaqueWindow) {
+  const OpacityCase& c = GetParam();
+  options.Set("APP", "TRANCEPARENT", c.translucent);
+  options.Set("APP", "TRANC_LEVEL", c.level);
+  Load();
+  ASSERT_TRUE(desktop.At(self).layered) << c.translucent << "/" << c.level;
+  EXPECT_EQ(desktop.At(self).layered->alpha, c.alpha) << c.translucent << "/" << c.level;
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, OpacityTest, ::testing::ValuesIn(kOpacityCases));
 
 TEST_F(MainFormTest, WithoutLayeredWindowsTheStyleIsSetButNoOpacityAndNoTranslucencyBox) {
   program.flgLayered = false;

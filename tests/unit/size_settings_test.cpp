@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "foundation/win_constants.h"
 #include "main_form_fixture.h"
 
@@ -129,64 +130,82 @@ TEST_F(SizeTest, TheRatioFollowsEveryKeyTyped) {
   EXPECT_EQ(heights, (std::vector<std::string>{"1", "9", "96", "960"}));
 }
 
-TEST_F(SizeTest, AnEmptiedFieldBecomesASelectedZero) {
-  struct Case {
-    const char* field;
-    const char* other;
-    bool ratio;
-    const char* otherAfter;
-  } cases[] = {{"txtWidth", "txtHeight", false, "480"},
-               {"txtWidth", "txtHeight", true, "0"},
-               {"txtHeight", "txtWidth", false, "640"},
-               {"txtHeight", "txtWidth", true, "0"}};
-  for (const Case& c : cases) {
-    SetUp();
-    Mode(0);
-    UserCheck("chkVGA", c.ratio);
-    UserType(c.field, "");
-    auto& box = form().textBox(c.field);
-    EXPECT_EQ(box.text(), "0") << c.field << c.ratio;
-    EXPECT_EQ(box.selStart(), 0) << c.field << c.ratio;
-    EXPECT_EQ(box.selLength(), 1) << c.field << c.ratio;
-    EXPECT_EQ(Text(c.other), c.otherAfter) << c.field << c.ratio;
-  }
+struct EmptiedCase {
+  const char* field;
+  const char* other;
+  bool ratio;
+  const char* otherAfter;
+};
+void PrintTo(const EmptiedCase& c, std::ostream* os) {
+  *os << c.field << (c.ratio ? " with the ratio" : "");
+}
+const EmptiedCase kEmptiedCases[] = {{"txtWidth", "txtHeight", false, "480"},
+                                     {"txtWidth", "txtHeight", true, "0"},
+                                     {"txtHeight", "txtWidth", false, "640"},
+                                     {"txtHeight", "txtWidth", true, "0"}};
+
+class EmptiedFieldTest : public SizeTest, public ::testing::WithParamInterface<EmptiedCase> {};
+
+TEST_P(EmptiedFieldTest, AnEmptiedFieldBecomesASelectedZero) {
+  const EmptiedCase& c = GetParam();
+  Mode(0);
+  UserCheck("chkVGA", c.ratio);
+  UserType(c.field, "");
+  auto& box = form().textBox(c.field);
+  EXPECT_EQ(box.text(), "0") << c.field << c.ratio;
+  EXPECT_EQ(box.selStart(), 0) << c.field << c.ratio;
+  EXPECT_EQ(box.selLength(), 1) << c.field << c.ratio;
+  EXPECT_EQ(Text(c.other), c.otherAfter) << c.field << c.ratio;
 }
 
-TEST_F(SizeTest, CheckingTheRatioBoxAsksWhichFieldLeadsWhenTheyDisagree) {
-  constexpr int kNone = 0;
-  struct Case {
-    const char* width;
-    const char* height;
-    int answer;  // kNone: no question
-    const char* widthAfter;
-    const char* heightAfter;
-    int box;
-  } cases[] = {
-      {"800", "600", kNone, "800", "600", 1},      {"800", "500", win::kIdYes, "800", "600", 1},
-      {"800", "500", win::kIdNo, "667", "500", 1}, {"800", "500", win::kIdCancel, "800", "500", 0},
-      {"0", "600", kNone, "800", "600", 1},        {"800", "0", kNone, "800", "600", 1},
-  };
-  for (const Case& c : cases) {
-    SetUp();
-    Mode(0);
-    SetFields(c.width, c.height);
-    if (c.answer != kNone) backend.ScriptAnswers({c.answer});
-    UserCheck("chkVGA", 1);
-    EXPECT_EQ(Fields(), (std::pair<std::string, std::string>{c.widthAfter, c.heightAfter}))
-        << c.width << "/" << c.height << " " << c.answer;
-    EXPECT_EQ(Check("chkVGA"), c.box) << c.width << "/" << c.height << " " << c.answer;
-    if (c.answer == kNone) {
-      EXPECT_TRUE(backend.messageBoxes.empty()) << c.width << "/" << c.height;
-      continue;
-    }
-    ASSERT_EQ(backend.messageBoxes.size(), 1u);
-    EXPECT_EQ(backend.messageBoxes[0].text,
-              "幅を元に、比率を計算します。よろしいですか？\r\n\r\n"
-              "※ [ いいえ(N) ]で、高さを元に比率計算します。");
-    EXPECT_EQ(backend.messageBoxes[0].flags, win::kMbYesNoCancel | win::kMbIconQuestion);
-    EXPECT_EQ(backend.messageBoxes[0].caption, "Pemka v2.00");
-  }
+INSTANTIATE_TEST_SUITE_P(Fields, EmptiedFieldTest, ::testing::ValuesIn(kEmptiedCases),
+                         [](const ::testing::TestParamInfo<EmptiedCase>& info) {
+                           return CaseName(info.param.field) +
+                                  (info.param.ratio ? "WithRatio" : "WithoutRatio");
+                         });
+
+constexpr int kNone = 0;
+struct RatioBoxCase {
+  const char* width;
+  const char* height;
+  int answer;  // kNone: no question
+  const char* widthAfter;
+  const char* heightAfter;
+  int box;
+};
+void PrintTo(const RatioBoxCase& c, std::ostream* os) {
+  *os << c.width << "/" << c.height << " " << c.answer;
 }
+const RatioBoxCase kRatioBoxCases[] = {
+    {"800", "600", kNone, "800", "600", 1},      {"800", "500", win::kIdYes, "800", "600", 1},
+    {"800", "500", win::kIdNo, "667", "500", 1}, {"800", "500", win::kIdCancel, "800", "500", 0},
+    {"0", "600", kNone, "800", "600", 1},        {"800", "0", kNone, "800", "600", 1},
+};
+
+class RatioBoxTest : public SizeTest, public ::testing::WithParamInterface<RatioBoxCase> {};
+
+TEST_P(RatioBoxTest, CheckingTheRatioBoxAsksWhichFieldLeadsWhenTheyDisagree) {
+  const RatioBoxCase& c = GetParam();
+  Mode(0);
+  SetFields(c.width, c.height);
+  if (c.answer != kNone) backend.ScriptAnswers({c.answer});
+  UserCheck("chkVGA", 1);
+  EXPECT_EQ(Fields(), (std::pair<std::string, std::string>{c.widthAfter, c.heightAfter}))
+      << c.width << "/" << c.height << " " << c.answer;
+  EXPECT_EQ(Check("chkVGA"), c.box) << c.width << "/" << c.height << " " << c.answer;
+  if (c.answer == kNone) {
+    EXPECT_TRUE(backend.messageBoxes.empty()) << c.width << "/" << c.height;
+    return;
+  }
+  ASSERT_EQ(backend.messageBoxes.size(), 1u);
+  EXPECT_EQ(backend.messageBoxes[0].text,
+            "幅を元に、比率を計算します。よろしいですか？\r\n\r\n"
+            "※ [ いいえ(N) ]で、高さを元に比率計算します。");
+  EXPECT_EQ(backend.messageBoxes[0].flags, win::kMbYesNoCancel | win::kMbIconQuestion);
+  EXPECT_EQ(backend.messageBoxes[0].caption, "Pemka v2.00");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RatioBoxTest, ::testing::ValuesIn(kRatioBoxCases));
 
 TEST_F(SizeTest, LeavingAFieldRewritesItsNumber) {
   Mode(0);

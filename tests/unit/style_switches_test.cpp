@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "foundation/win_constants.h"
 #include "main_form_fixture.h"
 
@@ -53,52 +54,59 @@ class SwitchTest : public MainFormTest {
   }
 };
 
-TEST_F(SwitchTest, EachWarningShowsWhileItsKeyReadsZeroAtTheClick) {
-  struct Case {
-    const char* box;
-    const char* key;
-    const char* text;
-    void (SwitchTest::*dependents)(bool);
-  } cases[] = {
-      {"chkCompulsion", "COMPULSION", kCompulsionText, &SwitchTest::ExpectCompulsionDependents},
-      {"chkAlwaysTop", "ALWAYSTOP", kAlwaysTopText, &SwitchTest::ExpectAlwaysTopDependents},
-      {"chkTransparent", "TRANCEPARENT", kTransparentText,
-       &SwitchTest::ExpectTransparentDependents},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.box);
-    SetUp();
-    // No: the box stays clear and its dependents stay as for a clear box.
-    backend.ScriptAnswers({win::kIdNo});
-    UserCheck(c.box, 1);
-    EXPECT_EQ(Check(c.box), 0);
-    (this->*c.dependents)(false);
-    // Yes.
-    backend.ScriptAnswers({win::kIdYes});
-    UserCheck(c.box, 1);
-    EXPECT_EQ(Check(c.box), 1);
-    (this->*c.dependents)(true);
-    ASSERT_EQ(backend.messageBoxes.size(), 2u);
-    for (const auto& box : backend.messageBoxes) {
-      EXPECT_EQ(box.text, c.text);
-      EXPECT_EQ(box.flags, win::kMbYesNo | win::kMbIconWarning);
-      EXPECT_EQ(box.caption, "Pemka v2.00");
-    }
-    UserCheck(c.box, 0);
-    (this->*c.dependents)(false);
-    // Turned off after the load: read at the click, so it takes effect at once.
-    Warn(c.key, "1");
-    UserCheck(c.box, 1);
-    EXPECT_EQ(Check(c.box), 1);
-    (this->*c.dependents)(true);
-    EXPECT_EQ(backend.messageBoxes.size(), 2u);
-    UserCheck(c.box, 0);
-    Warn(c.key, "0");
-    backend.ScriptAnswers({win::kIdYes});
-    UserCheck(c.box, 1);
-    EXPECT_EQ(backend.messageBoxes.size(), 3u);
+struct WarningCase {
+  const char* box;
+  const char* key;
+  const char* text;
+  void (SwitchTest::*dependents)(bool);
+};
+void PrintTo(const WarningCase& c, std::ostream* os) { *os << c.box; }
+const WarningCase kWarningCases[] = {
+    {"chkCompulsion", "COMPULSION", kCompulsionText, &SwitchTest::ExpectCompulsionDependents},
+    {"chkAlwaysTop", "ALWAYSTOP", kAlwaysTopText, &SwitchTest::ExpectAlwaysTopDependents},
+    {"chkTransparent", "TRANCEPARENT", kTransparentText, &SwitchTest::ExpectTransparentDependents},
+};
+
+class WarningTest : public SwitchTest, public ::testing::WithParamInterface<WarningCase> {};
+
+TEST_P(WarningTest, EachWarningShowsWhileItsKeyReadsZeroAtTheClick) {
+  const WarningCase& c = GetParam();
+  SCOPED_TRACE(c.box);
+  // No: the box stays clear and its dependents stay as for a clear box.
+  backend.ScriptAnswers({win::kIdNo});
+  UserCheck(c.box, 1);
+  EXPECT_EQ(Check(c.box), 0);
+  (this->*c.dependents)(false);
+  // Yes.
+  backend.ScriptAnswers({win::kIdYes});
+  UserCheck(c.box, 1);
+  EXPECT_EQ(Check(c.box), 1);
+  (this->*c.dependents)(true);
+  ASSERT_EQ(backend.messageBoxes.size(), 2u);
+  for (const auto& box : backend.messageBoxes) {
+    EXPECT_EQ(box.text, c.text);
+    EXPECT_EQ(box.flags, win::kMbYesNo | win::kMbIconWarning);
+    EXPECT_EQ(box.caption, "Pemka v2.00");
   }
+  UserCheck(c.box, 0);
+  (this->*c.dependents)(false);
+  // Turned off after the load: read at the click, so it takes effect at once.
+  Warn(c.key, "1");
+  UserCheck(c.box, 1);
+  EXPECT_EQ(Check(c.box), 1);
+  (this->*c.dependents)(true);
+  EXPECT_EQ(backend.messageBoxes.size(), 2u);
+  UserCheck(c.box, 0);
+  Warn(c.key, "0");
+  backend.ScriptAnswers({win::kIdYes});
+  UserCheck(c.box, 1);
+  EXPECT_EQ(backend.messageBoxes.size(), 3u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Boxes, WarningTest, ::testing::ValuesIn(kWarningCases),
+                         [](const ::testing::TestParamInfo<WarningCase>& info) {
+                           return CaseName(info.param.box);
+                         });
 
 TEST_F(SwitchTest, ClearingForcedResizeClearsMaximiseAndMinimise) {
   SuppressWarnings();
@@ -188,25 +196,33 @@ TEST_F(SwitchTest, MaximiseAndMinimiseExcludeEachOtherAndHoldTheSizeControls) {
   EXPECT_TRUE(ShowsEnabled("lstResolution"));
 }
 
-TEST_F(SwitchTest, ClearingMaximiseAsksAboutForcedResizeAgainWhileItsWarningIsWanted) {
-  for (int answer : {win::kIdYes, win::kIdNo}) {
-    SCOPED_TRACE(answer);
-    SetUp();
-    backend.ScriptAnswers({win::kIdYes});
-    UserCheck("chkCompulsion", 1);
-    UserCheck("chkMaxMin(0)", 1);
-    backend.ScriptAnswers({answer});
-    UserCheck("chkMaxMin(0)", 0);
-    ASSERT_EQ(backend.messageBoxes.size(), 2u);
-    EXPECT_EQ(backend.messageBoxes[1].text, kCompulsionText);
-    bool on = answer == win::kIdYes;
-    EXPECT_EQ(Check("chkCompulsion"), on);
-    EXPECT_EQ(Check("chkMaxMin(0)"), 0);
-    EXPECT_EQ(Check("chkMaxMin(1)"), 0);
-    ExpectCompulsionDependents(on);
-    EXPECT_TRUE(Enabled("optSelect(1)"));
-  }
+// The answer to the second question, the one about forced resize.
+const int kCompulsionAnswers[] = {win::kIdYes, win::kIdNo};
+
+class CompulsionAgainTest : public SwitchTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CompulsionAgainTest, ClearingMaximiseAsksAboutForcedResizeAgainWhileItsWarningIsWanted) {
+  const int answer = GetParam();
+  SCOPED_TRACE(answer);
+  backend.ScriptAnswers({win::kIdYes});
+  UserCheck("chkCompulsion", 1);
+  UserCheck("chkMaxMin(0)", 1);
+  backend.ScriptAnswers({answer});
+  UserCheck("chkMaxMin(0)", 0);
+  ASSERT_EQ(backend.messageBoxes.size(), 2u);
+  EXPECT_EQ(backend.messageBoxes[1].text, kCompulsionText);
+  bool on = answer == win::kIdYes;
+  EXPECT_EQ(Check("chkCompulsion"), on);
+  EXPECT_EQ(Check("chkMaxMin(0)"), 0);
+  EXPECT_EQ(Check("chkMaxMin(1)"), 0);
+  ExpectCompulsionDependents(on);
+  EXPECT_TRUE(Enabled("optSelect(1)"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, CompulsionAgainTest, ::testing::ValuesIn(kCompulsionAnswers),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return AnswerName(info.param);
+                         });
 
 TEST_F(SwitchTest, MoveToTheCornerAndCentringExcludeEachOther) {
   UserCheck("chkMove0", 1);

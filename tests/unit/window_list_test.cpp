@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "case_names.h"
 #include "foundation/win_constants.h"
 #include "main_form_fixture.h"
 
@@ -93,34 +94,41 @@ TEST_F(WindowListTest, ListsTheVisibleResizableWindowsWithTitlesFromTheTopOfTheZ
   EXPECT_EQ(Panel(), (std::vector<std::string>{"dialog frame only", "300", "200", ""}));
 }
 
-TEST_F(WindowListTest, ARebuildSelectsTheFirstEntryWithExactlyTheGivenTitle) {
-  struct Case {
-    const char* select;
-    int index;  // in 端末, エディタ, ブラウザ, エディタ, メモ帳
-  } cases[] = {{"", 0}, {"ブラウザ", 2}, {"エディタ", 1}, {"メモ帳", 4}};
-  for (const Case& c : cases) {
-    SetUp();
-    Add("エディタ");
-    Add("ブラウザ");
-    WindowHandle higher = Add("エディタ");
-    Add("端末");
-    OpenListTab();
-    // The same windows: only the selection rule runs.
-    list().SetListIndex(3);
-    Reload(c.select);
-    EXPECT_EQ(list().listIndex(), c.index) << c.select;
-    // One more window on top: a full rebuild.
-    list().SetListIndex(3);
-    Add("最前面");
-    Reload(c.select);
-    int index = c.select[0] ? c.index + 1 : 0;
-    EXPECT_EQ(list().listIndex(), index) << c.select;
-    EXPECT_EQ(Text("lblWinTitle"), c.select[0] ? c.select : "最前面") << c.select;
-    if (c.index == 1) {
-      EXPECT_EQ(Handles()[index], std::to_string(higher));
-    }
+// A title asked for in a rebuild and the row it should select.
+struct SelectCase {
+  const char* select;
+  int index;  // in 端末, エディタ, ブラウザ, エディタ, メモ帳
+};
+void PrintTo(const SelectCase& c, std::ostream* os) { *os << '"' << c.select << '"'; }
+const SelectCase kSelectCases[] = {{"", 0}, {"ブラウザ", 2}, {"エディタ", 1}, {"メモ帳", 4}};
+
+class RebuildSelectionTest : public WindowListTest,
+                             public ::testing::WithParamInterface<SelectCase> {};
+
+TEST_P(RebuildSelectionTest, ARebuildSelectsTheFirstEntryWithExactlyTheGivenTitle) {
+  const SelectCase& c = GetParam();
+  Add("エディタ");
+  Add("ブラウザ");
+  WindowHandle higher = Add("エディタ");
+  Add("端末");
+  OpenListTab();
+  // The same windows: only the selection rule runs.
+  list().SetListIndex(3);
+  Reload(c.select);
+  EXPECT_EQ(list().listIndex(), c.index) << c.select;
+  // One more window on top: a full rebuild.
+  list().SetListIndex(3);
+  Add("最前面");
+  Reload(c.select);
+  int index = c.select[0] ? c.index + 1 : 0;
+  EXPECT_EQ(list().listIndex(), index) << c.select;
+  EXPECT_EQ(Text("lblWinTitle"), c.select[0] ? c.select : "最前面") << c.select;
+  if (c.index == 1) {
+    EXPECT_EQ(Handles()[index], std::to_string(higher));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Titles, RebuildSelectionTest, ::testing::ValuesIn(kSelectCases));
 
 TEST_F(WindowListTest, WithoutAMatchNothingIsSelectedAndThePanelKeepsWhatItShowed) {
   Add("エディタ");
@@ -277,42 +285,51 @@ TEST_F(WindowListTest, AHandleWithTheTopBitSetSurvivesItsDecimalText) {
                                                      "SetForegroundWindow(18446744071562067968)"}));
 }
 
-TEST_F(WindowListTest, ForceCloseSendsTheThreeMessagesAndGivesUpOnAHungWindow) {
-  struct Case {
-    const char* name;
-    FakeWindow window;
-    std::vector<std::uint32_t> messages;
-    bool survives;
-  } cases[] = {
-      {"dies on destroy", {.style = kResizable}, {2, 130, 16}, false},
-      {"closes on close", {.style = kResizable, .diesOnDestroy = false}, {2, 130, 16}, false},
-      {"ignores all",
-       {.style = kResizable, .diesOnDestroy = false, .closesOnClose = false},
-       {2, 130, 16},
-       true},
-      {"hung", {.style = kResizable, .hung = true}, {2}, true},
-  };
-  for (const Case& c : cases) {
-    SetUp();
-    WindowHandle victim = Add("閉じる窓", c.window);
-    Add("一番上");
-    OpenListTab();  // 一番上, 閉じる窓, メモ帳
-    list().UserSetListIndex(1);
-    desktop.calls.clear();
-    backend.pointers.clear();
-    RightClickChoosing("mCloseWindow");
-    std::vector<std::string> sent;
-    for (std::uint32_t m : c.messages)
-      sent.push_back("SendMessage(" + std::to_string(victim) + "," + std::to_string(m) + ",0)");
-    EXPECT_EQ(desktop.calls, sent) << c.name;
-    EXPECT_EQ(desktop.Alive(victim), c.survives) << c.name;
-    EXPECT_EQ(list().count(), c.survives ? 3 : 2) << c.name;
-    EXPECT_EQ(list().listIndex(), 0) << c.name;
-    EXPECT_EQ(Text("lblWinTitle"), "一番上") << c.name;
-    EXPECT_EQ(backend.pointers, (std::vector<Pointer>{Pointer::Hourglass, Pointer::Default}))
-        << c.name;
-  }
+struct CloseCase {
+  const char* name;
+  FakeWindow window;
+  std::vector<std::uint32_t> messages;
+  bool survives;
+};
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+constexpr std::uint32_t kResizable = MainFormTest::kResizable;
+const CloseCase kCloseCases[] = {
+    {"dies on destroy", {.style = kResizable}, {2, 130, 16}, false},
+    {"closes on close", {.style = kResizable, .diesOnDestroy = false}, {2, 130, 16}, false},
+    {"ignores all",
+     {.style = kResizable, .diesOnDestroy = false, .closesOnClose = false},
+     {2, 130, 16},
+     true},
+    {"hung", {.style = kResizable, .hung = true}, {2}, true},
+};
+
+class ForceCloseTest : public WindowListTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(ForceCloseTest, ForceCloseSendsTheThreeMessagesAndGivesUpOnAHungWindow) {
+  const CloseCase& c = GetParam();
+  WindowHandle victim = Add("閉じる窓", c.window);
+  Add("一番上");
+  OpenListTab();  // 一番上, 閉じる窓, メモ帳
+  list().UserSetListIndex(1);
+  desktop.calls.clear();
+  backend.pointers.clear();
+  RightClickChoosing("mCloseWindow");
+  std::vector<std::string> sent;
+  for (std::uint32_t m : c.messages)
+    sent.push_back("SendMessage(" + std::to_string(victim) + "," + std::to_string(m) + ",0)");
+  EXPECT_EQ(desktop.calls, sent) << c.name;
+  EXPECT_EQ(desktop.Alive(victim), c.survives) << c.name;
+  EXPECT_EQ(list().count(), c.survives ? 3 : 2) << c.name;
+  EXPECT_EQ(list().listIndex(), 0) << c.name;
+  EXPECT_EQ(Text("lblWinTitle"), "一番上") << c.name;
+  EXPECT_EQ(backend.pointers, (std::vector<Pointer>{Pointer::Hourglass, Pointer::Default}))
+      << c.name;
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, ForceCloseTest, ::testing::ValuesIn(kCloseCases),
+                         [](const ::testing::TestParamInfo<CloseCase>& info) {
+                           return CaseName(info.param.name);
+                         });
 
 TEST_F(WindowListTest, TheMenuCommandsNeedASelectedEntry) {
   OpenListTab();
