@@ -247,6 +247,18 @@ void Button::SetDefault(bool d) {
   Notify(Property::Default);
 }
 
+void Shape::SetBorderWidth(int pixels) {
+  if (pixels == borderWidth_) return;
+  borderWidth_ = pixels;
+  Notify(Property::Outline);
+}
+
+void Shape::SetBorderColor(std::uint32_t rgb) {
+  if (rgb == borderColor_) return;
+  borderColor_ = rgb;
+  Notify(Property::Outline);
+}
+
 bool Timer::SetInterval(long long ms) {
   if (ms < 0 || ms > 65535) return false;
   interval_ = static_cast<int>(ms);

@@ -37,6 +37,7 @@ enum class Kind {
   PictureBox,
   Image,
   Button,
+  Shape,  // a rectangle outline drawn by its container
 };
 
 enum class Align { Left, Right, Center };
@@ -56,9 +57,10 @@ struct Color {
 
 struct Font {
   std::string face = "MS UI Gothic";
-  int points = 9;
+  double points = 9;
   int charset = 128;  // SHIFTJIS_CHARSET
   bool bold = false;
+  bool underline = false;
   friend bool operator==(const Font&, const Font&) = default;
 };
 
@@ -95,6 +97,7 @@ enum class Property {
   Focus,
   Range,  // scroll bar minimum, maximum and steps
   Default,
+  Outline,  // a shape's thickness and colour
 };
 
 class Control;
@@ -355,15 +358,32 @@ class Picture final : public Control {
   int picture_ = 0;
 };
 
-// A push button; the default button runs on Enter.
+// A push button; the default button runs on Enter, the cancel button on Esc.
 class Button final : public Control {
  public:
   explicit Button(std::string name) : Control(std::move(name), Kind::Button) {}
   bool isDefault() const { return default_; }
   void SetDefault(bool d);
+  bool isCancel() const { return cancel_; }
+  void set_cancel(bool c) { cancel_ = c; }
 
  private:
   bool default_ = false;
+  bool cancel_ = false;
+};
+
+// A rectangle outline of a given thickness and colour; it takes no input.
+class Shape final : public Control {
+ public:
+  explicit Shape(std::string name) : Control(std::move(name), Kind::Shape) {}
+  int borderWidth() const { return borderWidth_; }
+  void SetBorderWidth(int pixels);
+  std::uint32_t borderColor() const { return borderColor_; }
+  void SetBorderColor(std::uint32_t rgb);
+
+ private:
+  int borderWidth_ = 1;
+  std::uint32_t borderColor_ = 0;
 };
 
 // A timer ticking on the user-interface thread.

@@ -37,6 +37,8 @@ std::unique_ptr<Control> Make(const LayoutRow& s) {
       return std::make_unique<Picture>(s.name, s.kind);
     case Kind::Button:
       return std::make_unique<Button>(s.name);
+    case Kind::Shape:
+      return std::make_unique<Shape>(s.name);
     case Kind::Label:
     case Kind::Frame:
       break;
@@ -64,11 +66,17 @@ void Form::Build(std::span<const LayoutRow> table) {
     if (s.flags & kAutoSize) c->set_autoSize(true);
     if (s.flags & kDarkBlue) c->SetForeColor(Color::Rgb(0, 0, 192));
     if (s.flags & kWindowBack) c->SetBackColor(Color::Window());
-    if ((s.flags & kBold) || s.fontFace) {
+    if ((s.flags & (kBold | kUnderline)) || s.fontFace || s.fontPoints > 0) {
       Font f = font;
       f.bold = (s.flags & kBold) != 0;
+      f.underline = (s.flags & kUnderline) != 0;
       if (s.fontFace) f.face = s.fontFace;
+      if (s.fontPoints > 0) f.points = s.fontPoints;
       c->set_font(f);
+    }
+    if (auto* button = dynamic_cast<Button*>(c.get())) {
+      if (s.flags & kDefault) button->SetDefault(true);
+      if (s.flags & kCancel) button->set_cancel(true);
     }
     if (auto* option = dynamic_cast<OptionButton*>(c.get())) {
       auto& group = groups_[s.container ? s.container : ""];
@@ -116,6 +124,8 @@ int Form::MsgBox(const std::string& text, std::uint32_t flags, const std::string
 void Form::SetAppPointer(Pointer p, int resourceId) { backend_.SetAppPointer(p, resourceId); }
 void Form::DoEvents() { backend_.DoEvents(); }
 void Form::PopupMenu(Menu& m) { backend_.PopupMenu(*this, m); }
+void Form::ShowModal(Form* owner) { backend_.ShowModal(*this, owner); }
+void Form::Close() { backend_.CloseForm(*this); }
 void Form::SetCapture(Control& c) { backend_.SetCapture(c); }
 void Form::ReleaseCapture() { backend_.ReleaseCapture(); }
 

@@ -29,6 +29,9 @@ enum LayoutFlag : unsigned {
   kWindowBack = 1u << 8,  // background in the window colour
   kNoBorder = 1u << 9,    // frames: no edge and no caption (frames have one by default)
   kAutoSize = 1u << 10,   // labels: as wide as their text
+  kDefault = 1u << 11,    // buttons: runs on Enter
+  kCancel = 1u << 12,     // buttons: runs on Esc
+  kUnderline = 1u << 13,
 };
 
 // One row of a form's layout table: where a control sits at 96 dpi and what it shows.
@@ -41,6 +44,7 @@ struct LayoutRow {
   const char* tooltip = "";
   unsigned flags = 0;
   const char* fontFace = nullptr;  // overrides the form's font face
+  double fontPoints = 0;           // overrides the form's font size
 };
 
 // Windows MulDiv: a * b / c rounded half away from zero.
@@ -121,6 +125,11 @@ class Form : public FormServices {
   std::function<void(int keyCode, int shift)> onKeyDown;
   std::function<void()> onQueryUnload;
 
+  // Shows the form as a modal dialog owned by `owner`'s window; returns once it has closed.
+  void ShowModal(Form* owner);
+  // Closes the form's window from code, without onQueryUnload.
+  void Close();
+
   // Windowing services.
   int MsgBox(const std::string& text, std::uint32_t flags, const std::string& caption) override;
   void SetAppPointer(Pointer p, int resourceId = 0) override;
@@ -152,6 +161,11 @@ class FormBackend {
   virtual void PopupMenu(Form& form, Menu& menu) = 0;
   virtual void SetCapture(Control& c) = 0;
   virtual void ReleaseCapture() = 0;
+  // A modal dialog: the form's window, owned by the owner's and centred over it, with the owner
+  // disabled until it closes. Returns when it has closed.
+  virtual void ShowModal(Form& form, Form* owner) = 0;
+  // Closes the form's window from code (onQueryUnload does not run).
+  virtual void CloseForm(Form& form) = 0;
 };
 
 }  // namespace pemka::formkit

@@ -33,6 +33,12 @@ void HeadlessBackend::PopupMenu(Form&, Menu& menu) {
   if (auto* e = menu.Find(choice); e && e->onClick) e->onClick();
 }
 
+void HeadlessBackend::ShowModal(Form& form, Form*) {
+  Attach(form);
+  modalShown.push_back(&form);
+  if (onModal) onModal(form);
+}
+
 void HeadlessBackend::Changed(Control& control, Property property) {
   if (property != Property::Focus) return;
   if (focused && focused != &control) focused->UserFocusChanged(false);

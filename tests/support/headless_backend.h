@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,13 @@ class HeadlessBackend final : public FormBackend, public ControlView {
   void PopupMenu(Form& form, Menu& menu) override;
   void SetCapture(Control& c) override { captured = &c; }
   void ReleaseCapture() override { captured = nullptr; }
+  // A modal form "shows" by running onModal, which plays the user's part; it has closed when
+  // onModal returns or when code closed it.
+  void ShowModal(Form& form, Form* owner) override;
+  void CloseForm(Form& form) override { closed.push_back(&form); }
+  std::function<void(Form& form)> onModal;
+  std::vector<Form*> modalShown;
+  std::vector<Form*> closed;
 
   void Changed(Control& control, Property property) override;
 

@@ -183,6 +183,7 @@ struct FormState final : ControlView, Timer::View {
   void NextDialogControl(WPARAM wp, LPARAM lp);
   void PaintContainer(ControlState& cs, HDC dc);
   void PaintImage(ControlState& cs, HDC dc);
+  void PaintShape(ControlState& cs, HDC dc);
   void OnDestroy();
   void OnNcDestroy();
 };
@@ -313,14 +314,14 @@ void BackendShared::FormGone(FormState* s) {
 HFONT FormState::FontFor(const Control* c) {
   const Font& f = (c && c->font()) ? *c->font() : form->font;
   std::string key = f.face + '|' + std::to_string(f.points) + '|' + std::to_string(f.charset) +
-                    (f.bold ? "|b" : "|n");
+                    (f.bold ? "|b" : "|n") + (f.underline ? "u" : "");
   auto it = fonts.find(key);
   if (it != fonts.end()) return it->second.get();
   std::wstring face = Wide(f.face);
-  auto font = Adopt<win32::UniqueFont>(
-      CreateFontW(-MulDiv(f.points, dpi, 72), 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
-                  FALSE, static_cast<BYTE>(f.charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                  DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
+  auto font = Adopt<win32::UniqueFont>(CreateFontW(
+      -static_cast<int>(f.points * dpi / 72 + 0.5), 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, FALSE,
+      f.underline ? TRUE : FALSE, FALSE, static_cast<BYTE>(f.charset), OUT_DEFAULT_PRECIS,
+      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
   HFONT h = font.get();
   fonts.emplace(std::move(key), std::move(font));
   return h;
@@ -683,11 +684,13 @@ void FormState::Changed(Control& control, Property property) {
     case Property::Range:
       ApplyRange(*cs);
       break;
+    case Property::Outline:
+      InvalidateRect(h, nullptr, TRUE);
+      break;
     case Property::Default:
-      SendMessageW(
-          h, BM_SETSTYLE,
-          static_cast<Button&>(control).isDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
-          TRUE);
+      SendMessageW(h, BM_SETSTYLE,
+                   static_cast<Button&>(control).isDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
+                   TRUE);
       break;
   }
 }
@@ -712,6 +715,17 @@ bool FormState::HandleChildMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& resu
         // The dialog manager names the default button by its id alone.
         auto it = byId.find(LOWORD(wp));
         if (it != byId.end()) cs = it->second;
+        // Esc: the cancel button, if the form has one.
+        if (!cs && LOWORD(wp) == IDCANCEL) {
+          for (auto& c : controls)
+            if (c->model->kind() == Kind::Button && static_cast<Button*>(c->model)->isCancel())
+              cs = c.get();
+          if (cs) {
+            OnCommand(*cs, BN_CLICKED);
+            result = 0;
+            return true;
+          }
+        }
       }
       if (!cs) return false;
       OnCommand(*cs, HIWORD(wp));
@@ -1001,6 +1015,23 @@ void FormState::PaintImage(ControlState& cs, HDC dc) {
     FrameRect(dc, &rc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
 
+// The outline lies inside the shape's rectangle, as thick as its width (scaled like the layout).
+void FormState::PaintShape(ControlState& cs, HDC dc) {
+  RECT rc{};
+  GetClientRect(cs.hwnd, &rc);
+  std::optional<COLORREF> back = BackOf(cs);
+  FillRect(dc, &rc, BrushFor(back ? *back : GetSysColor(COLOR_BTNFACE)));
+  const auto& shape = static_cast<const Shape&>(*cs.model);
+  int width = MulDiv(shape.borderWidth(), dpi, 96);
+  if (width <= 0) return;
+  HBRUSH brush = BrushFor(static_cast<COLORREF>(shape.borderColor()));
+  const RECT bars[] = {{rc.left, rc.top, rc.right, rc.top + width},
+                       {rc.left, rc.bottom - width, rc.right, rc.bottom},
+                       {rc.left, rc.top, rc.left + width, rc.bottom},
+                       {rc.right - width, rc.top, rc.right, rc.bottom}};
+  for (const RECT& bar : bars) FillRect(dc, &bar, brush);
+}
+
 void FormState::OnDestroy() {
   for (auto& [timer, id] : timerIds) KillTimer(hwnd, id);
   if (tooltip) {
@@ -1125,6 +1156,8 @@ LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (cs->hwnd) {
         if (cs->model->kind() == Kind::Image)
           s->PaintImage(*cs, dc);
+        else if (cs->model->kind() == Kind::Shape)
+          s->PaintShape(*cs, dc);
         else
           s->PaintContainer(*cs, dc);
       }
@@ -1413,6 +1446,7 @@ HWND Win32Backend::CreateFormWindow(Form& form, DWORD style, DWORD exStyle, HWND
         subclass = false;
         break;
       case Kind::Image:
+      case Kind::Shape:
         wc = kImageClass;
         subclass = false;
         break;
@@ -1647,6 +1681,47 @@ void Win32Backend::PopupMenu(Form& form, Menu& menu) {
   auto handler = menu.entries[choice - 1].onClick;
   if (handler) handler();
 }
+
+void Win32Backend::ShowModal(Form& form, Form* owner) {
+  HWND ownerWindow = owner ? WindowOf(*owner) : nullptr;
+  HWND hwnd = CreateFormWindow(form, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                               WS_EX_DLGMODALFRAME, ownerWindow);
+  if (!hwnd) return;
+  // Centred over the owner, on its work area.
+  RECT own{}, r{};
+  if (ownerWindow)
+    GetWindowRect(ownerWindow, &own);
+  else
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &own, 0);
+  GetWindowRect(hwnd, &r);
+  int x = own.left + ((own.right - own.left) - (r.right - r.left)) / 2;
+  int y = own.top + ((own.bottom - own.top) - (r.bottom - r.top)) / 2;
+  SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (ownerWindow) EnableWindow(ownerWindow, FALSE);
+  ShowWindow(hwnd, SW_SHOW);
+  MSG msg;
+  bool quit = false;
+  while (IsWindow(hwnd)) {
+    BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      quit = got == 0;
+      break;
+    }
+    if (!PreTranslateMessage(msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  if (ownerWindow && IsWindow(ownerWindow)) {
+    EnableWindow(ownerWindow, TRUE);
+    SetActiveWindow(ownerWindow);
+  }
+  if (IsWindow(hwnd)) DestroyWindow(hwnd);
+  // The program's own message loop is the one to end.
+  if (quit) PostQuitMessage(static_cast<int>(msg.wParam));
+}
+
+void Win32Backend::CloseForm(Form& form) { DestroyFormWindow(form); }
 
 void Win32Backend::SetCapture(Control& c) {
   if (HWND h = WindowOf(c)) ::SetCapture(h);

@@ -62,6 +62,8 @@ class Win32Backend final : public FormBackend {
   void PopupMenu(Form& form, Menu& menu) override;
   void SetCapture(Control& c) override;
   void ReleaseCapture() override;
+  void ShowModal(Form& form, Form* owner) override;
+  void CloseForm(Form& form) override;
 
  private:
   struct Impl;

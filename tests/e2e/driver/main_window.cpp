@@ -49,6 +49,7 @@ const wchar_t* ClassOfKind(Kind kind) {
     case Kind::PictureBox:
       return L"PemkaContainer";
     case Kind::Image:
+    case Kind::Shape:
       return L"PemkaImage";
   }
   return L"";
