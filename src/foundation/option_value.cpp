@@ -21,17 +21,18 @@ int HexDigit(char c) {
   return -1;
 }
 
+// The number the digits denote: "&HFF00" is 65280 (the green the options write), never a
+// negative 16-bit pattern. Whether it fits is the key's own range check.
 std::optional<double> ParseHex(std::string_view digits) {
   if (digits.empty()) return std::nullopt;
-  std::uint64_t value = 0;
+  double value = 0;
   for (char c : digits) {
     int d = HexDigit(c);
     if (d < 0) return std::nullopt;
-    value = value * 16 + static_cast<unsigned>(d);
-    if (value > 0xFFFFFFFFull) return std::nullopt;
+    value = value * 16 + d;
+    if (value > 1e300) return std::nullopt;
   }
-  if (value <= 0xFFFF) return static_cast<double>(static_cast<std::int16_t>(value));
-  return static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
+  return value;
 }
 
 std::optional<double> ParseDecimal(std::string_view s) {

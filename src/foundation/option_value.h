@@ -11,10 +11,8 @@
 namespace pemka {
 
 // A decimal number, optionally signed and with a fraction ("-12", "+3.5", ".5", "7."), or "&H"
-// followed by hexadecimal digits ("&HFF"). Blanks around the number are allowed. Empty text and
-// anything else yield nullopt. Hexadecimal digits are read the way the settings file's older
-// writers meant them: a value up to FFFF is a 16-bit pattern (FFFF is -1), a value up to FFFFFFFF
-// a 32-bit pattern (FFFFFFFF is -1); a longer one does not convert.
+// followed by hexadecimal digits ("&HFF" is 255, "&HFF00" is 65280). Blanks around the number are
+// allowed. Empty text and anything else yield nullopt.
 std::optional<double> ParseNumber(std::string_view text);
 
 // Rounds to the nearest whole number, a half to the even neighbour (2.5 -> 2, 3.5 -> 4).

@@ -45,12 +45,17 @@ INSTANTIATE_TEST_SUITE_P(
         IntegerCase{"2147483647", kNone, 2147483647L, kNone},
         IntegerCase{"2147483648", kNone, kNone, kNone},
         IntegerCase{"-2147483648", kNone, -2147483647L - 1, kNone},
-        // Hexadecimal: 16-bit patterns up to FFFF, 32-bit up to FFFFFFFF.
+        // Hexadecimal: the number the digits denote, refused by a key too narrow for it. The
+        // colours the options write come back as written: green &HFF00, yellow &HFFFF, blue.
         IntegerCase{"&HFF", 255, 255, 255}, IntegerCase{"&hff", 255, 255, 255},
-        IntegerCase{"&H7FFF", 32767, 32767, kNone}, IntegerCase{"&HFFFF", -1, -1, kNone},
-        IntegerCase{"&H10000", kNone, 65536, kNone}, IntegerCase{"&HFFFFFFFF", -1, -1, kNone},
+        IntegerCase{"&H0", 0, 0, 0}, IntegerCase{"&H7FFF", 32767, 32767, kNone},
+        IntegerCase{"&H8000", kNone, 32768, kNone}, IntegerCase{"&HFF00", kNone, 65280, kNone},
+        IntegerCase{"&HFFFF", kNone, 65535, kNone}, IntegerCase{"&H10000", kNone, 65536, kNone},
+        IntegerCase{"&HFF0000", kNone, 16711680, kNone},
+        IntegerCase{"&H7FFFFFFF", kNone, 2147483647L, kNone},
+        IntegerCase{"&HFFFFFFFF", kNone, kNone, kNone},
         IntegerCase{"&H100000000", kNone, kNone, kNone}, IntegerCase{"&H", kNone, kNone, kNone},
-        IntegerCase{"&HG1", kNone, kNone, kNone},
+        IntegerCase{"&HG1", kNone, kNone, kNone}, IntegerCase{"&H-1", kNone, kNone, kNone},
         // Empty text and non-numbers never convert.
         IntegerCase{"", kNone, kNone, kNone}, IntegerCase{" ", kNone, kNone, kNone},
         IntegerCase{"abc", kNone, kNone, kNone}, IntegerCase{"12a", kNone, kNone, kNone},
