@@ -7,6 +7,7 @@
 // (a read-only folder) leaves the file as it was and reports nothing.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,11 @@ class OptionFile {
 // for a trailing separator: at the root of a drive the path holds two separators in a row
 // ("C:\\option.ini"), which the system reads as one.
 std::string OptionFilePath(std::string_view programFolder);
+
+// The main window's own opacity as stored: the level when "APP"/"TRANCEPARENT" is 1 and
+// "TRANC_LEVEL" a byte of at least 10, fully opaque (255) otherwise. A layered window whose
+// opacity was never set is not drawn at all, and a level below 10 would leave the window (nearly)
+// invisible with no way back from within the program.
+std::uint8_t StoredMainOpacity(OptionFile& options);
 
 }  // namespace pemka

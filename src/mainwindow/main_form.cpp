@@ -179,18 +179,9 @@ std::string MainForm::Save(const StoredSetting& s) {
   return {};
 }
 
-// A layered window whose opacity was never set is not drawn at all, and a level below 10 would
-// leave the window (nearly) invisible with no way back from within the program: such stored
-// levels give a fully opaque window.
 void MainForm::ApplyOpacity() {
   if (!program_.flgLayered) return;
-  auto translucent = ToInteger16(options_.ReadOptionValue("APP", "TRANCEPARENT"));
-  int alpha = 255;
-  if (translucent && *translucent == 1) {
-    auto level = ToByte(options_.ReadOptionValue("APP", "TRANC_LEVEL"));
-    if (level && *level >= 10) alpha = *level;
-  }
-  windows_.SetLayeredWindowAttributes(self_, 0, static_cast<std::uint8_t>(alpha), win::kLwaAlpha);
+  windows_.SetLayeredWindowAttributes(self_, 0, StoredMainOpacity(options_), win::kLwaAlpha);
 }
 
 void MainForm::WriteDefaults() {

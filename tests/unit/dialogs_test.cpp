@@ -1,0 +1,611 @@
+// The options dialog, the about dialog and the shell's open, on the headless backend: the user's
+// part is played inside the modal "show".
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialogs/about_dialog.h"
+#include "dialogs/options_dialog.h"
+#include "dialogs/shell.h"
+#include "foundation/win_constants.h"
+#include "support/fake_desktop.h"
+#include "support/headless_backend.h"
+#include "support/memory_options.h"
+
+namespace pemka {
+namespace {
+
+using formkit::Form;
+
+// A colour chooser that answers as scripted: a colour (OK) or nothing (Cancel).
+class ScriptedChooser final : public cCommonDlg {
+ public:
+  explicit ScriptedChooser(std::optional<std::uint32_t> answer, std::vector<std::uint32_t>* starts)
+      : answer_(answer), starts_(starts) {}
+  void ShowColor() override {
+    starts_->push_back(Color);
+    cancelButton_ = !answer_;
+    if (answer_) Color = *answer_;
+  }
+
+ private:
+  std::optional<std::uint32_t> answer_;
+  std::vector<std::uint32_t>* starts_;
+};
+
+class OptionsDialogTest : public ::testing::Test {
+ protected:
+  ProgramState program{.productName = "Pemka", .appTitle = "Pemka v2.00", .flgLayered = true};
+  MemoryOptions options;
+  FakeDesktop desktop;
+  formkit::HeadlessBackend backend;
+  formkit::Timer timer{"Timer1"};
+  WindowHandle main = desktop.Add({.title = "Pemka v2.00",
+                                   .style = 0x00CA0000,
+                                   .exStyle = win::kWsExLayered,
+                                   .foreign = false});
+  std::deque<std::optional<std::uint32_t>> chooserAnswers;
+  std::vector<std::uint32_t> chooserStarts;
+
+  OptionsContext Context() {
+    return {.program = program,
+            .options = options,
+            .windows = desktop,
+            .mainWindow = main,
+            .listTimer = &timer,
+            .makeColorDialog = [this]() -> std::unique_ptr<cCommonDlg> {
+              auto answer = chooserAnswers.front();
+              chooserAnswers.pop_front();
+              return std::make_unique<ScriptedChooser>(answer, &chooserStarts);
+            }};
+  }
+  // Opens the dialog; `user` acts on it while it is shown.
+  void Open(std::function<void(Form&)> user) {
+    backend.onModal = std::move(user);
+    ShowOptionsDialog(Context(), backend, nullptr);
+  }
+  bool Closed() const { return !backend.closed.empty(); }
+  bool MainTopmost() { return (desktop.At(main).exStyle & win::kWsExTopmost) != 0; }
+  // The text typed into a box the focus never leaves.
+  static void Type(Form& f, const char* box, const std::string& text) {
+    f.textBox(box).UserFocusChanged(true);
+    f.textBox(box).UserSetText(text);
+  }
+};
+
+TEST_F(OptionsDialogTest, CaptionsNameTheProductAndTheAccessKeysDiffer) {
+  Open([](Form& f) {
+    EXPECT_EQ(f.caption, "オプション");
+    EXPECT_EQ(f.check("chkAlwaysOnTop").text(), "Pemka を常に前面に表示(&F)");
+    EXPECT_EQ(f.check("chkAlwaysOnTop").tooltip(),
+              "Pemkaが他のウィンドウで隠れないように、常に前面に表示します。");
+    EXPECT_EQ(f.check("chkTransparent").text(), "Pemka を透明化する(&T)");
+    EXPECT_EQ(f.check("chkTransparent").tooltip(),
+              "Pemkaを透明化して、後ろのウィンドウが見えるようにします。");
+    EXPECT_EQ(f.list("cmbBorder").items(),
+              (std::vector<std::string>{"1ピクセル", "2ピクセル", "3ピクセル", "4ピクセル",
+                                        "5ピクセル"}));
+    EXPECT_EQ(f.textBox("txtReloadSec").tooltip(),
+              "「ウィンドウを一覧から指定」時に表示されるウィンドウ一覧リストを定期的に更新する時"
+              "のインターバル(秒)を\u30001秒～60秒 の間で指定します。");
+    EXPECT_EQ(f.textBox("txtReloadSec").maxLength(), 2);
+  });
+}
+
+struct LoadCase {
+  const char* name;
+  std::vector<std::pair<const char*, const char*>> keys;  // "SECTION/KEY", value
+  bool layered;
+  int alwaysOnTop, transparent, level;
+  const char* levelText;
+  int warnings[3];
+  std::optional<std::uint32_t> color;  // nullopt: the button face
+  int row;                             // -1: none
+  int shapeWidth;
+  const char* interval;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
+const LoadCase kLoadCases[] = {
+    {"Empty", {}, true, 0, 0, 255, "255", {0, 0, 0}, std::nullopt, -1, 1, ""},
+    {"Full",
+     {{"APP/ALWAYSONTOP", "1"},
+      {"APP/TRANCEPARENT", "1"},
+      {"APP/TRANC_LEVEL", "128"},
+      {"EXCLAMATIONDIALOG/COMPULSION", "1"},
+      {"EXCLAMATIONDIALOG/ALWAYSTOP", "0"},
+      {"EXCLAMATIONDIALOG/TRANCEPARENT", "1"},
+      {"BORDER/BORDER_WIDTH", "3"},
+      {"BORDER/BORDER_COLOR", "&HFF00"},
+      {"AUTORELOAD/RELOADSECOND", "05"}},
+     true,
+     1,
+     1,
+     128,
+     "128",
+     {1, 0, 1},
+     0xFF00,
+     2,
+     3,
+     "05"},
+    {"DecimalRed",
+     {{"BORDER/BORDER_COLOR", "255"}, {"BORDER/BORDER_WIDTH", "1"}},
+     true,
+     0,
+     0,
+     255,
+     "255",
+     {0, 0, 0},
+     255,
+     0,
+     1,
+     ""},
+    {"HexBlueWidthFive",
+     {{"BORDER/BORDER_COLOR", "&HFF0000"}, {"BORDER/BORDER_WIDTH", "5"}},
+     true,
+     0,
+     0,
+     255,
+     "255",
+     {0, 0, 0},
+     0xFF0000,
+     4,
+     5,
+     ""},
+    {"WidthNine", {{"BORDER/BORDER_WIDTH", "9"}}, true, 0, 0, 255, "255", {0, 0, 0}, {}, -1, 1, ""},
+    {"WidthZero", {{"BORDER/BORDER_WIDTH", "0"}}, true, 0, 0, 255, "255", {0, 0, 0}, {}, -1, 1, ""},
+    {"LevelTooHigh",
+     {{"APP/TRANCEPARENT", "1"}, {"APP/TRANC_LEVEL", "300"}},
+     true,
+     0,
+     1,
+     255,
+     "255",
+     {0, 0, 0},
+     {},
+     -1,
+     1,
+     ""},
+    {"LevelTooLow", {{"APP/TRANC_LEVEL", "9"}}, true, 0, 0, 255, "255", {0, 0, 0}, {}, -1, 1, ""},
+    {"LevelHalf", {{"APP/TRANC_LEVEL", "100.5"}}, true, 0, 0, 100, "100", {0, 0, 0}, {}, -1, 1, ""},
+    {"NotNumbers",
+     {{"APP/ALWAYSONTOP", "yes"},
+      {"APP/TRANC_LEVEL", "abc"},
+      {"BORDER/BORDER_COLOR", "red"},
+      {"EXCLAMATIONDIALOG/COMPULSION", "7"}},
+     true,
+     0,
+     0,
+     255,
+     "255",
+     {0, 0, 0},
+     {},
+     -1,
+     1,
+     ""},
+    {"NoLayeredWindows",
+     {{"APP/TRANCEPARENT", "1"}, {"APP/TRANC_LEVEL", "128"}},
+     false,
+     0,
+     0,
+     255,
+     "",
+     {0, 0, 0},
+     {},
+     -1,
+     1,
+     ""},
+};
+
+class OptionsLoadTest : public OptionsDialogTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(OptionsLoadTest, ControlsShowWhatTheFileHolds) {
+  const LoadCase& c = GetParam();
+  program.flgLayered = c.layered;
+  for (auto [path, value] : c.keys) {
+    std::string p(path);
+    options.Set(p.substr(0, p.find('/')), p.substr(p.find('/') + 1), value);
+  }
+  Open([&](Form& f) {
+    EXPECT_EQ(f.check("chkAlwaysOnTop").value(), c.alwaysOnTop);
+    EXPECT_EQ(f.check("chkTransparent").value(), c.transparent);
+    EXPECT_EQ(f.check("chkTransparent").enabled(), c.layered);
+    EXPECT_EQ(f.scroll("hscLevel").value(), c.level);
+    EXPECT_EQ(f.textBox("txtLevel").text(), c.levelText);
+    EXPECT_EQ(f.scroll("hscLevel").enabled(), c.transparent == 1);
+    EXPECT_EQ(f.textBox("txtLevel").enabled(), c.transparent == 1);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(f.check("chkNoExclamation(" + std::to_string(i) + ")").value(), c.warnings[i]);
+    auto back = f.label("lblColor").backColor();
+    ASSERT_TRUE(back.has_value());
+    if (c.color) {
+      EXPECT_EQ(*back, (formkit::Color{formkit::Color::Source::Rgb, *c.color}));
+      EXPECT_EQ(f.get<formkit::Shape>("shpBorder").borderColor(), *c.color);
+    } else {
+      EXPECT_EQ(*back, formkit::Color::ButtonFace());
+    }
+    EXPECT_EQ(f.list("cmbBorder").listIndex(), c.row);
+    EXPECT_EQ(f.get<formkit::Shape>("shpBorder").borderWidth(), c.shapeWidth);
+    EXPECT_EQ(f.textBox("txtReloadSec").text(), c.interval);
+  });
+  EXPECT_TRUE(options.writes.empty()) << "opening writes nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OptionsLoadTest, ::testing::ValuesIn(kLoadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct SetCase {
+  const char* name;
+  bool transparent;
+  const char* level;
+  const char* interval;
+  const char* message;  // nullptr: accepted
+  const char* focus;
+};
+
+void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }
+
+const SetCase kSetCases[] = {
+    {"LevelNotNumber", true, "abc", "1", kLevelNotNumber, "txtLevel"},
+    {"LevelEmpty", true, "", "1", kLevelNotNumber, "txtLevel"},
+    {"LevelTypedWithEnter", true, "300", "1", kLevelOutOfRange, "txtLevel"},
+    {"LevelNine", true, "9", "1", kLevelOutOfRange, "txtLevel"},
+    {"LevelUncheckedNotLooked", false, "abc", "1", nullptr, nullptr},
+    {"IntervalEmpty", true, "100", "", kReloadNotNumber, "txtReloadSec"},
+    {"IntervalZero", true, "100", "0", kReloadOutOfRange, "txtReloadSec"},
+    {"IntervalSixtyOne", true, "100", "61", kReloadOutOfRange, "txtReloadSec"},
+    {"IntervalSixty", true, "100", "60", nullptr, nullptr},
+    {"IntervalLeadingZero", true, "10", "05", nullptr, nullptr},
+};
+
+class OptionsSetTest : public OptionsDialogTest, public ::testing::WithParamInterface<SetCase> {};
+
+TEST_P(OptionsSetTest, BadInputIsReportedAndNothingIsWritten) {
+  const SetCase& c = GetParam();
+  options.Set("APP", "TRANCEPARENT", c.transparent ? "1" : "0");
+  Open([&](Form& f) {
+    Type(f, "txtReloadSec", c.interval);
+    Type(f, "txtLevel", c.level);
+    f.button("cmdSet").UserClick();  // Enter: the focus stays in the box
+  });
+  if (c.message) {
+    ASSERT_EQ(backend.messageBoxes.size(), 1u);
+    EXPECT_EQ(backend.messageBoxes[0].text, c.message);
+    EXPECT_EQ(backend.messageBoxes[0].caption, "Pemka v2.00");
+    EXPECT_EQ(backend.messageBoxes[0].flags, win::kMbIconError | win::kMbOk);
+    ASSERT_NE(backend.focused, nullptr);
+    EXPECT_EQ(backend.focused->name(), c.focus);
+    EXPECT_TRUE(options.writes.empty());
+    EXPECT_FALSE(Closed());
+  } else {
+    EXPECT_TRUE(backend.messageBoxes.empty());
+    EXPECT_EQ(options.ReadOptionValue("AUTORELOAD", "RELOADSECOND"), c.interval);
+    EXPECT_TRUE(Closed());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Input, OptionsSetTest, ::testing::ValuesIn(kSetCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OptionsDialogTest, SetWritesEveryValueInOrderAndAppliesThem) {
+  options.Set("BORDER", "BORDER_WIDTH", "2");
+  options.Set("BORDER", "BORDER_COLOR", "255");
+  chooserAnswers = {0xFF0000};
+  Open([&](Form& f) {
+    f.check("chkAlwaysOnTop").UserSetValue(1);
+    f.check("chkTransparent").UserSetValue(1);
+    f.scroll("hscLevel").UserSetValue(200);
+    f.check("chkNoExclamation(1)").UserSetValue(1);
+    f.list("cmbBorder").UserSetListIndex(4);
+    f.button("cmdPicColor").UserClick();
+    Type(f, "txtReloadSec", "05");
+    f.button("cmdSet").UserClick();
+  });
+  EXPECT_EQ(options.writes, (std::vector<std::string>{
+                                "APP/ALWAYSONTOP=1", "APP/TRANCEPARENT=1", "APP/TRANC_LEVEL=200",
+                                "EXCLAMATIONDIALOG/COMPULSION=0", "EXCLAMATIONDIALOG/ALWAYSTOP=1",
+                                "EXCLAMATIONDIALOG/TRANCEPARENT=0", "BORDER/BORDER_WIDTH=5",
+                                "BORDER/BORDER_COLOR=&HFF0000", "AUTORELOAD/RELOADSECOND=05"}));
+  EXPECT_EQ(chooserStarts, std::vector<std::uint32_t>{255});
+  EXPECT_TRUE(program.flgTopMost);
+  EXPECT_TRUE(MainTopmost());
+  EXPECT_EQ(program.lngBorderWidth, 5);
+  EXPECT_EQ(program.lngBorderColor, 0xFF0000);
+  EXPECT_EQ(timer.interval(), 5000);
+  // The main window's opacity follows the file once the dialog has closed.
+  ASSERT_TRUE(desktop.At(main).layered.has_value());
+  EXPECT_EQ(desktop.At(main).layered->alpha, 200);
+}
+
+TEST_F(OptionsDialogTest, ColoursAreWrittenAsUpperCaseHexadecimalWithoutLeadingZeros) {
+  EXPECT_EQ(ColorText(255), "&HFF");
+  EXPECT_EQ(ColorText(16711680), "&HFF0000");
+  EXPECT_EQ(ColorText(0), "&H0");
+  EXPECT_EQ(ColorText(0x00ABCDEF), "&HABCDEF");
+}
+
+TEST_F(OptionsDialogTest, ACancelledChooserKeepsTheColour) {
+  options.Set("BORDER", "BORDER_COLOR", "&HFF00");
+  options.Set("BORDER", "BORDER_WIDTH", "2");
+  options.Set("AUTORELOAD", "RELOADSECOND", "1");
+  chooserAnswers = {std::nullopt};
+  Open([&](Form& f) {
+    f.button("cmdPicColor").UserClick();
+    EXPECT_EQ(f.get<formkit::Shape>("shpBorder").borderColor(), 0xFF00u);
+    f.button("cmdSet").UserClick();
+  });
+  EXPECT_EQ(chooserStarts, std::vector<std::uint32_t>{0xFF00});
+  EXPECT_EQ(options.ReadOptionValue("BORDER", "BORDER_COLOR"), "&HFF00");
+  EXPECT_EQ(program.lngBorderColor, 0xFF00);
+}
+
+TEST_F(OptionsDialogTest, ALevelTypedThenLeftForTheButtonIsBroughtIntoRangeAndSaved) {
+  options.Set("APP", "TRANCEPARENT", "1");
+  options.Set("AUTORELOAD", "RELOADSECOND", "1");
+  Open([&](Form& f) {
+    Type(f, "txtLevel", "300");
+    f.textBox("txtLevel").UserFocusChanged(false);  // the click moves the focus to the button
+    EXPECT_EQ(f.textBox("txtLevel").text(), "255");
+    f.button("cmdSet").UserClick();
+  });
+  EXPECT_TRUE(backend.messageBoxes.empty());
+  EXPECT_EQ(options.ReadOptionValue("APP", "TRANC_LEVEL"), "255");
+}
+
+TEST_F(OptionsDialogTest, AnEmptiedLevelLeavesTheBoxEmptyAndSetReportsIt) {
+  options.Set("APP", "TRANCEPARENT", "1");
+  options.Set("AUTORELOAD", "RELOADSECOND", "1");
+  Open([&](Form& f) {
+    Type(f, "txtLevel", "");
+    f.textBox("txtLevel").UserFocusChanged(false);
+    EXPECT_EQ(f.textBox("txtLevel").text(), "");
+    f.button("cmdSet").UserClick();
+  });
+  ASSERT_EQ(backend.messageBoxes.size(), 1u);
+  EXPECT_EQ(backend.messageBoxes[0].text, kLevelNotNumber);
+}
+
+TEST_F(OptionsDialogTest, NoThicknessRowKeepsTheStoredThickness) {
+  // A hand-edited 9 shows no row; writing "0" would hide the frame from then on.
+  options.Set("BORDER", "BORDER_WIDTH", "9");
+  options.Set("AUTORELOAD", "RELOADSECOND", "1");
+  program.lngBorderWidth = 9;
+  Open([](Form& f) { f.button("cmdSet").UserClick(); });
+  EXPECT_EQ(options.ReadOptionValue("BORDER", "BORDER_WIDTH"), "9");
+  EXPECT_EQ(program.lngBorderWidth, 9);
+  for (const std::string& w : options.writes) EXPECT_NE(w.rfind("BORDER/", 0), 0u) << w;
+}
+
+TEST_F(OptionsDialogTest, WithoutLayeredWindowsSetWritesOpaqueValues) {
+  program.flgLayered = false;
+  options.Set("APP", "TRANCEPARENT", "1");
+  options.Set("AUTORELOAD", "RELOADSECOND", "1");
+  Open([](Form& f) { f.button("cmdSet").UserClick(); });
+  EXPECT_EQ(options.ReadOptionValue("APP", "TRANCEPARENT"), "0");
+  EXPECT_EQ(options.ReadOptionValue("APP", "TRANC_LEVEL"), "255");
+}
+
+TEST_F(OptionsDialogTest, TheLevelControlsFollowTheTranslucencyBox) {
+  options.Set("APP", "TRANCEPARENT", "0");
+  Open([](Form& f) {
+    EXPECT_FALSE(f.scroll("hscLevel").enabled());
+    EXPECT_EQ(f.textBox("txtLevel").backColor(), formkit::Color::ButtonFace());
+    f.check("chkTransparent").UserSetValue(1);
+    EXPECT_TRUE(f.scroll("hscLevel").enabled());
+    EXPECT_EQ(f.textBox("txtLevel").backColor(), formkit::Color::Window());
+  });
+  EXPECT_TRUE(backend.messageBoxes.empty()) << "no warning from this box";
+}
+
+TEST_F(OptionsDialogTest, BarAndTextFollowEachOther) {
+  options.Set("APP", "TRANCEPARENT", "1");
+  Open([](Form& f) {
+    f.scroll("hscLevel").UserSetValue(40);
+    EXPECT_EQ(f.textBox("txtLevel").text(), "40");
+    f.textBox("txtLevel").UserSetText("150");
+    EXPECT_EQ(f.scroll("hscLevel").value(), 150);
+    f.textBox("txtLevel").UserSetText("5");  // refused by the bar
+    EXPECT_EQ(f.scroll("hscLevel").value(), 150);
+    EXPECT_EQ(f.textBox("txtLevel").text(), "5");
+    f.list("cmbBorder").UserSetListIndex(3);
+    EXPECT_EQ(f.get<formkit::Shape>("shpBorder").borderWidth(), 4);
+    EXPECT_EQ(f.textBox("txtReloadSec").UserKeyPress('a'), 0);
+    EXPECT_EQ(f.textBox("txtReloadSec").UserKeyPress('7'), '7');
+    EXPECT_EQ(f.textBox("txtLevel").UserKeyPress(22), 0);  // Ctrl+V
+  });
+}
+
+struct CloseCase {
+  const char* name;
+  std::function<void(Form&)> close;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+class OptionsCloseTest : public OptionsDialogTest,
+                         public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(OptionsCloseTest, CancelWritesNothingAndTheMainWindowIsTopmostAgain) {
+  program.flgTopMost = true;
+  desktop.At(main).exStyle |= win::kWsExTopmost;
+  desktop.At(main).iconic = true;
+  options.Set("APP", "TRANCEPARENT", "1");
+  options.Set("APP", "TRANC_LEVEL", "5");  // a hand-edited level: the window stays visible
+  Open([&](Form& f) {
+    EXPECT_FALSE(MainTopmost()) << "an ordinary window while the dialog is open";
+    EXPECT_FALSE(desktop.At(main).iconic) << "restored before the dialog shows";
+    f.check("chkAlwaysOnTop").UserSetValue(0);
+    GetParam().close(f);
+  });
+  EXPECT_TRUE(options.writes.empty());
+  EXPECT_TRUE(program.flgTopMost);
+  EXPECT_TRUE(MainTopmost());
+  ASSERT_TRUE(desktop.At(main).layered.has_value());
+  EXPECT_EQ(desktop.At(main).layered->alpha, 255);
+}
+
+const CloseCase kCloseCases[] = {
+    {"CancelButton", [](Form& f) { f.button("cmdCancel").UserClick(); }},
+    {"CloseBox", [](Form& f) { f.onQueryUnload(); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, OptionsCloseTest, ::testing::ValuesIn(kCloseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OptionsDialogTest, EscIsTheCancelButtonAndEnterTheSetButton) {
+  Open([](Form& f) {
+    EXPECT_TRUE(f.button("cmdCancel").isCancel());
+    EXPECT_TRUE(f.button("cmdSet").isDefault());
+  });
+}
+
+// ----------------------------------------------------------------------------------------------
+
+class ScriptedShell final : public Shell {
+ public:
+  std::intptr_t result = 42;
+  std::vector<std::string> opened;
+  std::intptr_t Open(const std::string& target, WindowHandle) override {
+    opened.push_back(target);
+    return result;
+  }
+};
+
+struct ShellCase {
+  std::intptr_t result;
+  const char* message;  // nullptr: none
+};
+
+class ShellOpenTest : public ::testing::TestWithParam<ShellCase> {};
+
+TEST_P(ShellOpenTest, AFailureShowsItsMessage) {
+  ScriptedShell shell;
+  shell.result = GetParam().result;
+  formkit::HeadlessBackend backend;
+  Form ui("ui", backend);
+  ShellOpen(shell, ui, "C:\\Pemka\\README.TXT", 0);
+  EXPECT_EQ(shell.opened, std::vector<std::string>{"C:\\Pemka\\README.TXT"});
+  if (!GetParam().message) {
+    EXPECT_TRUE(backend.messageBoxes.empty());
+    return;
+  }
+  ASSERT_EQ(backend.messageBoxes.size(), 1u);
+  EXPECT_EQ(backend.messageBoxes[0].text, GetParam().message);
+  EXPECT_EQ(backend.messageBoxes[0].caption, "エラー");
+  EXPECT_EQ(backend.messageBoxes[0].flags, win::kMbIconError | win::kMbOk);
+}
+
+const char* const kCannotOpen = "ファイルを開けません。";
+INSTANTIATE_TEST_SUITE_P(
+    Results, ShellOpenTest,
+    ::testing::Values(ShellCase{0, "メモリまたはリソースが足りません。"},
+                      ShellCase{2, "ファイルが見つかりません。"},
+                      ShellCase{3, "パスが見つかりません。"},
+                      ShellCase{5, "アクセスは拒否されました。"}, ShellCase{8, kCannotOpen},
+                      ShellCase{11, "不正な形式の実行ファイルです。"}, ShellCase{26, kCannotOpen},
+                      ShellCase{27, "関連付けが不完全です。"}, ShellCase{28, kCannotOpen},
+                      ShellCase{29, kCannotOpen}, ShellCase{30, kCannotOpen},
+                      ShellCase{31, "関連付けが指定されていません。"}, ShellCase{32, kCannotOpen},
+                      ShellCase{33, nullptr}, ShellCase{42, nullptr}));
+
+class AboutDialogTest : public ::testing::Test {
+ protected:
+  ProgramState program{.productName = "Pemka", .appTitle = "Pemka v2.00", .flgLayered = true};
+  FakeDesktop desktop;
+  formkit::HeadlessBackend backend;
+  ScriptedShell shell;
+  WindowHandle main = desktop.Add({.title = "Pemka v2.00",
+                                   .style = 0x00CA0000,
+                                   .exStyle = win::kWsExLayered,
+                                   .foreign = false});
+
+  AboutContext Context() {
+    return {.program = program,
+            .windows = desktop,
+            .shell = shell,
+            .mainWindow = main,
+            .mainCaption = "Pemka v2.00 (caption now)",
+            .programFolder = "C:\\Tools\\Pemka",
+            .mailAddress = "author@example.com",
+            .webAddress = "https://example.com/pemka"};
+  }
+  void Open(std::function<void(Form&)> user) {
+    backend.onModal = std::move(user);
+    ShowAboutDialog(Context(), backend, nullptr);
+  }
+  bool MainTopmost() { return (desktop.At(main).exStyle & win::kWsExTopmost) != 0; }
+};
+
+TEST_F(AboutDialogTest, ShowsTheMainCaptionNameAndVersion) {
+  EXPECT_EQ(VersionText({2, 0, 0}), "Version 2.00");
+  EXPECT_EQ(VersionText({2, 1, 2}), "Version 2.12");
+  Open([](Form& f) {
+    EXPECT_EQ(f.caption, "Pemka v2.00 (caption now)");
+    EXPECT_EQ(f.label("lblApp(0)").text(), "Pemka");
+    EXPECT_EQ(f.label("lblApp(1)").text(), "Version 2.00");
+    EXPECT_DOUBLE_EQ(f.label("lblApp(0)").font()->points, 20.25);
+    EXPECT_DOUBLE_EQ(f.label("lblApp(1)").font()->points, 14.25);
+    EXPECT_EQ(f.label("lblApp(0)").font()->face, "Tahoma");
+    EXPECT_EQ(f.picture("lblURL").mouseIcon(), kIdcHand);
+    EXPECT_EQ(f.label("lblMail").mouseIcon(), kIdcHand);
+    EXPECT_TRUE(f.label("lblMail").font()->underline);
+    EXPECT_EQ(f.picture("lblURL").picture(), kIdbBanner);
+    for (const auto& c : f.controls())
+      if (c->kind() == formkit::Kind::Button)
+        EXPECT_FALSE(static_cast<formkit::Button&>(*c).isCancel()) << "Esc leaves it open";
+  });
+}
+
+TEST_F(AboutDialogTest, LinksAndReadmeGoToTheShellAndTheDialogStaysOpen) {
+  Open([](Form& f) {
+    f.picture("lblURL").UserClick();
+    f.label("lblMail").UserClick();
+    f.button("cmdReadme").UserClick();
+  });
+  EXPECT_EQ(shell.opened,
+            (std::vector<std::string>{"https://example.com/pemka", "mailto:author@example.com",
+                                      "C:\\Tools\\Pemka\\README.TXT"}));
+  EXPECT_TRUE(backend.closed.empty());
+}
+
+TEST_F(AboutDialogTest, AMissingReadmeIsReported) {
+  shell.result = 2;
+  formkit::Form ui("ui", backend);
+  ShowReadme(Context(), ui);
+  ASSERT_EQ(backend.messageBoxes.size(), 1u);
+  EXPECT_EQ(backend.messageBoxes[0].text, "ファイルが見つかりません。");
+}
+
+class AboutCloseTest : public AboutDialogTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(AboutCloseTest, TheMainWindowIsNotTopmostWhileOpenAndTopmostAgainAfterwards) {
+  program.flgTopMost = true;
+  desktop.At(main).exStyle |= win::kWsExTopmost;
+  desktop.At(main).iconic = true;
+  Open([&](Form& f) {
+    EXPECT_FALSE(MainTopmost());
+    EXPECT_FALSE(desktop.At(main).iconic) << "restored before the dialog shows";
+    GetParam().close(f);
+  });
+  EXPECT_TRUE(MainTopmost());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, AboutCloseTest,
+    ::testing::Values(CloseCase{"CloseButton", [](Form& f) { f.button("cmdClose").UserClick(); }},
+                      CloseCase{"CloseBox", [](Form& f) { f.onQueryUnload(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AboutDialogTest, AWindowThatWasNotTopmostStaysSo) {
+  Open([](Form& f) { f.button("cmdClose").UserClick(); });
+  EXPECT_FALSE(MainTopmost());
+}
+
+}  // namespace
+}  // namespace pemka
