@@ -18,8 +18,8 @@ using formkit::Kind;
 constexpr int kFirstControlId = 100;
 constexpr DWORD kReadTimeoutMs = 5000;
 
-const formkit::LayoutRow* TableEntryOf(std::string_view name, int* index) {
-  auto table = MainWindowControls();
+const formkit::LayoutRow* TableEntryOf(std::span<const formkit::LayoutRow> table,
+                                       std::string_view name, int* index) {
   for (size_t i = 0; i < table.size(); ++i) {
     if (name == table[i].name) {
       *index = static_cast<int>(i);
@@ -114,14 +114,15 @@ HWND FindTopLevel(DWORD pid, const wchar_t* className, const std::wstring* capti
 
 HWND MainWindow::Control(std::string_view name) const {
   int index = 0;
-  const formkit::LayoutRow* entry = TableEntryOf(name, &index);
+  const formkit::LayoutRow* entry = TableEntryOf(table_, name, &index);
   if (!entry || !IsWindow(hwnd_)) return nullptr;
   ChildQuery query{kFirstControlId + index};
   EnumChildWindows(hwnd_, FindChild, reinterpret_cast<LPARAM>(&query));
   if (!query.found || !SameClass(ClassName(query.found), ClassOfKind(entry->kind))) return nullptr;
   bool captioned = entry->kind == Kind::Button || entry->kind == Kind::CheckBox ||
                    entry->kind == Kind::OptionButton;
-  if (captioned && ControlText(query.found) != entry->text) return nullptr;
+  // A caption that the form sets when it loads is not in the table.
+  if (captioned && *entry->text && ControlText(query.found) != entry->text) return nullptr;
   return query.found;
 }
 

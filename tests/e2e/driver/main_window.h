@@ -14,15 +14,20 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <span>
 
 #include "driver/input.h"
 #include "driver/wait.h"
+#include "formkit/form.h"
+#include "mainwindow/main_layout.h"
 
 namespace pemka::e2e {
 
 class MainWindow {
  public:
-  explicit MainWindow(HWND hwnd) : hwnd_(hwnd) {}
+  explicit MainWindow(HWND hwnd) : MainWindow(hwnd, MainWindowControls()) {}
+  // Another form of Pemka's (a dialog), found by its own layout table.
+  MainWindow(HWND hwnd, std::span<const formkit::LayoutRow> table) : hwnd_(hwnd), table_(table) {}
 
   HWND hwnd() const { return hwnd_; }
 
@@ -72,6 +77,7 @@ class MainWindow {
   }
 
   HWND hwnd_;
+  std::span<const formkit::LayoutRow> table_;
   mutable std::string error_;
 };
 
