@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/utf16_text.h"
+#include "foundation/win32/dpi_win32.h"
 #include "foundation/win32/unique_handle.h"
 
 namespace pemka::formkit {
@@ -51,22 +52,6 @@ template <typename Fn>
 Fn User32Function(const char* name) {
   return reinterpret_cast<Fn>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
-}
-
-int ScreenDpi() {
-  HDC dc = GetDC(nullptr);
-  int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSX) : 96;
-  if (dc) ReleaseDC(nullptr, dc);
-  return dpi > 0 ? dpi : 96;
-}
-
-int WindowDpi(HWND hwnd) {
-  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-  static const auto getDpi = User32Function<GetDpiForWindowFn>("GetDpiForWindow");
-  if (getDpi) {
-    if (UINT dpi = getDpi(hwnd)) return static_cast<int>(dpi);
-  }
-  return ScreenDpi();
 }
 
 void AdjustForDpi(RECT& rc, DWORD style, DWORD exStyle, int dpi) {
@@ -1337,7 +1322,7 @@ HWND Win32Backend::CreateFormWindow(Form& form, DWORD style, DWORD exStyle, HWND
   impl_->byForm[&form] = s;
   impl_->byWindow[hwnd] = s;
   impl_->lastForm = hwnd;
-  s->dpi = impl_->dpiOverride ? impl_->dpiOverride : WindowDpi(hwnd);
+  s->dpi = impl_->dpiOverride ? impl_->dpiOverride : win32::WindowDpi(hwnd);
   s->SizeClientArea();
 
   UINT nextId = kFirstControlId;
