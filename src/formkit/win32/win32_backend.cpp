@@ -10,6 +10,7 @@
 
 #include "foundation/utf16_text.h"
 #include "foundation/win32/dpi_win32.h"
+#include "foundation/win32/scoped_gdi.h"
 #include "foundation/win32/unique_handle.h"
 
 namespace pemka::formkit {
@@ -347,12 +348,10 @@ void FormState::Place(ControlState& cs) {
   Rect96 r = Scale(cs.model->bounds(), dpi);
   if (cs.model->autoSize()) {
     std::wstring text = Wide(cs.model->text());
-    HDC dc = GetDC(cs.hwnd);
-    HGDIOBJ old = SelectObject(dc, FontFor(cs.model));
+    win32::WindowDC dc(cs.hwnd);
+    win32::SelectedObject font(dc.get(), FontFor(cs.model));
     SIZE extent{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    SelectObject(dc, old);
-    ReleaseDC(cs.hwnd, dc);
+    GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent);
     r.width = extent.cx;
   }
   int height = r.height;
@@ -669,10 +668,9 @@ void FormState::Changed(Control& control, Property property) {
       ApplyRange(*cs);
       break;
     case Property::Default:
-      SendMessageW(
-          h, BM_SETSTYLE,
-          static_cast<Button&>(control).isDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
-          TRUE);
+      SendMessageW(h, BM_SETSTYLE,
+                   static_cast<Button&>(control).isDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
+                   TRUE);
       break;
   }
 }
@@ -939,7 +937,7 @@ void FormState::PaintContainer(ControlState& cs, HDC dc) {
     return;
   }
   if (!c.border()) return;
-  HGDIOBJ oldFont = SelectObject(dc, FontFor(&c));
+  win32::SelectedObject font(dc, FontFor(&c));
   TEXTMETRICW tm{};
   GetTextMetricsW(dc, &tm);
   RECT edge = rc;
@@ -961,7 +959,6 @@ void FormState::PaintContainer(ControlState& cs, HDC dc) {
     RECT text{box.left + pad, 0, box.right - pad, tm.tmHeight};
     DrawTextW(dc, caption.c_str(), -1, &text, DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS);
   }
-  SelectObject(dc, oldFont);
 }
 
 void FormState::PaintImage(ControlState& cs, HDC dc) {
@@ -976,11 +973,9 @@ void FormState::PaintImage(ControlState& cs, HDC dc) {
   } else if (cs.bitmapPicture) {
     BITMAP bm{};
     GetObjectW(cs.bitmapPicture.get(), sizeof bm, &bm);
-    HDC mem = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(mem, cs.bitmapPicture.get());
-    BitBlt(dc, 0, 0, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
-    SelectObject(mem, old);
-    DeleteDC(mem);
+    win32::MemoryDC mem(dc);
+    win32::SelectedObject bitmap(mem.get(), cs.bitmapPicture.get());
+    BitBlt(dc, 0, 0, bm.bmWidth, bm.bmHeight, mem.get(), 0, 0, SRCCOPY);
   }
   if (cs.model->kind() == Kind::Image && cs.model->border())
     FrameRect(dc, &rc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));

@@ -1,11 +1,12 @@
 #include "foundation/win32/dpi_win32.h"
 
+#include "foundation/win32/scoped_gdi.h"
+
 namespace pemka::win32 {
 
 int ScreenDpi() {
-  HDC dc = GetDC(nullptr);
-  int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSX) : 96;
-  if (dc) ReleaseDC(nullptr, dc);
+  WindowDC screen(nullptr);
+  int dpi = screen ? GetDeviceCaps(screen.get(), LOGPIXELSX) : 96;
   return dpi > 0 ? dpi : 96;
 }
 
