@@ -1,0 +1,181 @@
+// The Win32 backend's own state, shared by its files: what it keeps for each form and each of
+// its controls, what all forms of one backend share, and the window procedures.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formkit/win32/win32_backend.h"
+#include "foundation/utf16_text.h"
+#include "foundation/win32/unique_handle.h"
+
+namespace pemka::formkit::win32_detail {
+
+inline constexpr wchar_t kContainerClass[] = L"PemkaContainer";
+inline constexpr wchar_t kImageClass[] = L"PemkaImage";
+inline constexpr UINT kFirstControlId = 100;
+inline constexpr UINT_PTR kSubclassId = 0x504B;  // one subclass per control window
+// A drop-down list opens this many 96-dpi pixels below its closed box.
+inline constexpr int kDropHeight96 = 8 * 16;
+
+inline std::wstring Wide(std::string_view utf8) {
+  std::u16string u = ToUtf16(utf8);
+  return std::wstring(u.begin(), u.end());
+}
+
+inline HCURSOR SystemCursorFor(Pointer p) {
+  switch (p) {
+    case Pointer::Hourglass:
+      return LoadCursorW(nullptr, IDC_WAIT);
+    default:
+      return LoadCursorW(nullptr, IDC_ARROW);
+  }
+}
+
+struct FormState;
+
+// One control's window and what the backend keeps for it.
+struct ControlState {
+  Control* model = nullptr;
+  FormState* form = nullptr;
+  HWND hwnd = nullptr;
+  UINT id = 0;
+  // Pictures of images and picture boxes.
+  win32::UniqueCursor cursorPicture;
+  win32::UniqueIcon iconPicture;
+  win32::UniqueBitmap bitmapPicture;
+  bool leftPressed = false;
+  // Text boxes: the selection asked for by code while a click brought the focus, put back once
+  // the click is over (the edit control moves the caret to the click).
+  bool focusByClick = false;
+  bool selectionAsked = false;
+  bool reapplyOnButtonUp = false;
+  int askedStart = 0, askedLength = 0;
+  // Lists that are never shown keep their rows in the model only, until they are shown.
+  bool rowsPending = false;
+};
+
+struct FormState final : ControlView, Timer::View {
+  struct BackendShared* impl = nullptr;
+  Form* form = nullptr;
+  HWND hwnd = nullptr;
+  HWND tooltip = nullptr;
+  int dpi = 96;
+  std::vector<std::unique_ptr<ControlState>> controls;
+  std::map<const Control*, ControlState*> byModel;
+  std::map<HWND, ControlState*> byWindow;
+  std::map<UINT, ControlState*> byId;
+  std::map<const Timer*, UINT_PTR> timerIds;
+  std::map<const Timer*, bool> ticking;
+  std::map<std::string, win32::UniqueFont> fonts;
+  std::map<COLORREF, win32::UniqueBrush> brushes;
+  HWND savedFocus = nullptr;
+  HWND mnemonicAnchor = nullptr;
+  int echo = 0;   // > 0 while the backend itself changes a control
+  int depth = 0;  // window procedures of this form running
+  bool dead = false;
+  // The backend is going away with the window still open: its models may be gone already, so
+  // nothing reaches them any more.
+  bool orphan = false;
+
+  ControlState* Find(HWND h) const {
+    auto it = byWindow.find(h);
+    return it == byWindow.end() ? nullptr : it->second;
+  }
+  ControlState* Find(const Control& c) const {
+    auto it = byModel.find(&c);
+    return it == byModel.end() ? nullptr : it->second;
+  }
+
+  HFONT FontFor(const Control* c);
+  HBRUSH BrushFor(COLORREF color);
+  std::optional<COLORREF> BackOf(const ControlState& cs) const;
+  void Changed(Control& control, Property property) override;
+  void TimerChanged(Timer& timer) override;
+
+  bool HandleChildMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+  void OnCommand(ControlState& cs, UINT code);
+  void OnScroll(ControlState& cs, WPARAM wp);
+  bool OnCtlColor(UINT msg, HDC dc, HWND child, LRESULT& result);
+  void ReportMouse(ControlState& cs, UINT msg, WPARAM wp, LPARAM lp);
+  void SyncSelection(ControlState& cs);
+  void ApplySelection(ControlState& cs);
+  void ApplyText(ControlState& cs);
+  void ApplyValue(ControlState& cs);
+  void ApplyRange(ControlState& cs);
+  void FillList(ControlState& cs);
+  void ApplyBorder(ControlState& cs);
+  void LoadPicture(ControlState& cs);
+  void Place(ControlState& cs);
+  void SetControlFont(ControlState& cs, BOOL redraw);
+  void SizeClientArea();
+  void Relayout(int newDpi, const RECT* suggested);
+  LRESULT DefaultButtonId() const;
+  void NextDialogControl(WPARAM wp, LPARAM lp);
+  void PaintContainer(ControlState& cs, HDC dc);
+  void PaintImage(ControlState& cs, HDC dc);
+  void OnDestroy();
+  void OnNcDestroy();
+};
+
+// What all forms of one backend share.
+struct BackendShared {
+  HINSTANCE instance = nullptr;
+  std::map<const Form*, FormState*> byForm;
+  std::map<HWND, FormState*> byWindow;
+  std::map<int, std::wstring> formClasses;  // by icon resource
+  int dpiOverride = 0;
+  bool quitOnLastWindow = true;
+  Pointer appPointer = Pointer::Default;
+  int appPointerId = 0;
+  HWND lastForm = nullptr;
+  bool arrowKey = false;  // the dialog manager is handling an arrow key
+
+  const wchar_t* FormClass(int icon);
+  void RegisterControlClasses();
+  HCURSOR CursorFor(Pointer p, int resourceId) const {
+    if (p == Pointer::Custom && resourceId) {
+      if (HCURSOR c = LoadCursorW(instance, MAKEINTRESOURCEW(resourceId))) return c;
+    }
+    return SystemCursorFor(p);
+  }
+  // Answers WM_SETCURSOR for a window of the program; false leaves it to the default.
+  bool SetCursorFor(HWND over, UINT hitTest);
+  // The form whose window is h or holds it (a form window may itself be a child window).
+  FormState* FormOfWindow(HWND h) const {
+    for (HWND w = h; w; w = GetAncestor(w, GA_PARENT)) {
+      auto it = byWindow.find(w);
+      if (it != byWindow.end()) return it->second;
+    }
+    return nullptr;
+  }
+  void FormGone(FormState* s);
+};
+
+// Keeps a form's state alive while one of its window procedures runs; the state of a destroyed
+// form goes when the last of them returns.
+class Busy {
+ public:
+  explicit Busy(FormState* s) : s_(s) { ++s_->depth; }
+  ~Busy() {
+    if (--s_->depth == 0 && s_->dead) delete s_;
+  }
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
+
+ private:
+  FormState* s_;
+};
+
+LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT CALLBACK ControlSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
+                                     DWORD_PTR ref);
+
+}  // namespace pemka::formkit::win32_detail
