@@ -23,41 +23,8 @@ std::string WindowText(HWND hwnd) {
 
 bool IsContainer(Kind k) { return k == Kind::Frame || k == Kind::PictureBox; }
 
-}  // namespace
-
-bool FormState::HandleChildMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
-  switch (msg) {
-    case WM_COMMAND: {
-      ControlState* cs = lp ? Find(reinterpret_cast<HWND>(lp)) : nullptr;
-      if (!cs && !lp) {
-        // The dialog manager names the default button by its id alone.
-        auto it = byId.find(LOWORD(wp));
-        if (it != byId.end()) cs = it->second;
-      }
-      if (!cs) return false;
-      OnCommand(*cs, HIWORD(wp));
-      result = 0;
-      return true;
-    }
-    case WM_HSCROLL: {
-      ControlState* cs = Find(reinterpret_cast<HWND>(lp));
-      if (!cs || cs->model->kind() != Kind::HScrollBar) return false;
-      OnScroll(*cs, wp);
-      result = 0;
-      return true;
-    }
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORSCROLLBAR:
-      return OnCtlColor(msg, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp), result);
-    default:
-      return false;
-  }
-}
-
-void FormState::OnCommand(ControlState& cs, UINT code) {
+void OnCommand(const FormState::Guard& form, ControlState& cs, UINT code) {
+  FormState& s = *form;
   Control& c = *cs.model;
   switch (c.kind()) {
     case Kind::CheckBox:
@@ -66,13 +33,13 @@ void FormState::OnCommand(ControlState& cs, UINT code) {
         int v = check.value() == 1 ? 0 : 1;
         SendMessageW(cs.hwnd, BM_SETCHECK, v ? BST_CHECKED : BST_UNCHECKED, 0);
         check.UserSetValue(v);
-        if (!dead) ApplyValue(cs);
+        if (form.alive()) s.ApplyValue(cs);
       }
       break;
     case Kind::OptionButton:
       if (code == BN_CLICKED) {
         static_cast<OptionButton&>(c).UserSelect();
-        if (!dead) ApplyValue(cs);
+        if (form.alive()) s.ApplyValue(cs);
       }
       break;
     case Kind::Button:
@@ -85,9 +52,9 @@ void FormState::OnCommand(ControlState& cs, UINT code) {
         c.UserDblClick();
       break;
     case Kind::TextBox:
-      if (code == EN_CHANGE && echo == 0) {
+      if (code == EN_CHANGE && s.echo == 0) {
         static_cast<TextBox&>(c).UserSetText(WindowText(cs.hwnd));
-        if (!dead) SyncSelection(cs);
+        if (form.alive()) s.SyncSelection(cs);
       }
       break;
     case Kind::ListBox:
@@ -109,7 +76,7 @@ void FormState::OnCommand(ControlState& cs, UINT code) {
   }
 }
 
-void FormState::OnScroll(ControlState& cs, WPARAM wp) {
+void OnScroll(ControlState& cs, WPARAM wp) {
   auto& bar = static_cast<ScrollBar&>(*cs.model);
   int pos = bar.value();
   switch (LOWORD(wp)) {
@@ -152,7 +119,43 @@ void FormState::OnScroll(ControlState& cs, WPARAM wp) {
   bar.UserSetValue(pos);
 }
 
-void FormState::ReportMouse(ControlState& cs, UINT msg, WPARAM wp, LPARAM lp) {
+}  // namespace
+
+bool HandleChildMessage(const FormState::Guard& form, UINT msg, WPARAM wp, LPARAM lp,
+                        LRESULT& result) {
+  FormState& s = *form;
+  switch (msg) {
+    case WM_COMMAND: {
+      ControlState* cs = lp ? s.Find(reinterpret_cast<HWND>(lp)) : nullptr;
+      if (!cs && !lp) {
+        // The dialog manager names the default button by its id alone.
+        auto it = s.byId.find(LOWORD(wp));
+        if (it != s.byId.end()) cs = it->second;
+      }
+      if (!cs) return false;
+      OnCommand(form, *cs, HIWORD(wp));
+      result = 0;
+      return true;
+    }
+    case WM_HSCROLL: {
+      ControlState* cs = s.Find(reinterpret_cast<HWND>(lp));
+      if (!cs || cs->model->kind() != Kind::HScrollBar) return false;
+      OnScroll(*cs, wp);
+      result = 0;
+      return true;
+    }
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSCROLLBAR:
+      return s.OnCtlColor(msg, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp), result);
+    default:
+      return false;
+  }
+}
+
+void ReportMouse(const FormState::Guard& form, ControlState& cs, UINT msg, WPARAM wp, LPARAM lp) {
   MouseEvent e;
   e.x = GET_X_LPARAM(lp);
   e.y = GET_Y_LPARAM(lp);
@@ -180,7 +183,7 @@ void FormState::ReportMouse(ControlState& cs, UINT msg, WPARAM wp, LPARAM lp) {
       c.UserMouseUp(e);
       // Images and picture boxes click here; the standard controls say so themselves.
       RECT rc{};
-      if (click && !dead && (c.kind() == Kind::Image || IsContainer(c.kind())) &&
+      if (click && form.alive() && (c.kind() == Kind::Image || IsContainer(c.kind())) &&
           GetClientRect(cs.hwnd, &rc) && PtInRect(&rc, POINT{e.x, e.y}))
         c.UserClick();
       break;
@@ -223,9 +226,9 @@ LRESULT CALLBACK ControlSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, 
     RemoveWindowSubclass(hwnd, ControlSubclassProc, kSubclassId);
     return DefSubclassProc(hwnd, msg, wp, lp);
   }
-  FormState* s = cs->form;
-  if (s->dead || s->orphan || !cs->hwnd) return DefSubclassProc(hwnd, msg, wp, lp);
-  Busy busy(s);
+  FormState::Guard form(cs->form);
+  if (!form.alive() || form->orphan || !cs->hwnd) return DefSubclassProc(hwnd, msg, wp, lp);
+  FormState* s = &*form;
   Control& c = *cs->model;
   const bool text = c.kind() == Kind::TextBox;
   switch (msg) {
@@ -237,20 +240,21 @@ LRESULT CALLBACK ControlSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, 
       LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
       c.UserFocusChanged(msg == WM_SETFOCUS);
       // Arrow keys move the choice of a group of option buttons along with the focus.
-      if (msg == WM_SETFOCUS && c.kind() == Kind::OptionButton && s->impl->arrowKey && !s->dead) {
+      if (msg == WM_SETFOCUS && c.kind() == Kind::OptionButton && s->impl->arrowKey &&
+          form.alive()) {
         static_cast<OptionButton&>(c).UserSelect();
-        if (!s->dead) s->ApplyValue(*cs);
+        if (form.alive()) s->ApplyValue(*cs);
       }
-      if (text && !s->dead) s->SyncSelection(*cs);
+      if (text && form.alive()) s->SyncSelection(*cs);
       return r;
     }
     case WM_CHAR:
       if (text) {
         int key = static_cast<TextBox&>(c).UserKeyPress(static_cast<int>(wp));
-        if (s->dead) return 0;
+        if (!form.alive()) return 0;
         if (key == 0) return 0;  // the handler cancelled the key
         LRESULT r = DefSubclassProc(hwnd, msg, static_cast<WPARAM>(key), lp);
-        if (!s->dead) s->SyncSelection(*cs);
+        if (form.alive()) s->SyncSelection(*cs);
         return r;
       }
       break;
@@ -260,7 +264,7 @@ LRESULT CALLBACK ControlSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, 
         cs->focusByClick = gaining;
         cs->selectionAsked = false;
         LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
-        if (s->dead) return r;
+        if (!form.alive()) return r;
         cs->focusByClick = false;
         if (gaining && cs->selectionAsked) {
           // The focus handler chose a selection: it outlasts the click.
@@ -268,7 +272,7 @@ LRESULT CALLBACK ControlSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, 
           cs->reapplyOnButtonUp = true;
         }
         s->SyncSelection(*cs);
-        s->ReportMouse(*cs, msg, wp, lp);
+        ReportMouse(form, *cs, msg, wp, lp);
         return r;
       }
       break;
@@ -276,14 +280,14 @@ LRESULT CALLBACK ControlSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, 
     case WM_CAPTURECHANGED:
       if (text) {
         LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
-        if (s->dead) return r;
+        if (!form.alive()) return r;
         if (cs->reapplyOnButtonUp) {
           cs->reapplyOnButtonUp = false;
           SendMessageW(hwnd, EM_SETSEL, static_cast<WPARAM>(cs->askedStart),
                        static_cast<LPARAM>(cs->askedStart + cs->askedLength));
         }
         s->SyncSelection(*cs);
-        if (msg == WM_LBUTTONUP) s->ReportMouse(*cs, msg, wp, lp);
+        if (msg == WM_LBUTTONUP) ReportMouse(form, *cs, msg, wp, lp);
         return r;
       }
       break;
@@ -296,12 +300,12 @@ LRESULT CALLBACK ControlSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, 
     case EM_UNDO:
       if (text) {
         LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
-        if (!s->dead) s->SyncSelection(*cs);
+        if (form.alive()) s->SyncSelection(*cs);
         return r;
       }
       if (c.kind() == Kind::ListBox && (msg == WM_KEYDOWN)) {
         LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
-        if (!s->dead)
+        if (form.alive())
           static_cast<ListControl&>(c).UserScrolled(
               static_cast<int>(SendMessageW(hwnd, LB_GETTOPINDEX, 0, 0)));
         return r;
@@ -311,7 +315,7 @@ LRESULT CALLBACK ControlSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, 
     case WM_MOUSEWHEEL:
       if (c.kind() == Kind::ListBox) {
         LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
-        if (!s->dead)
+        if (form.alive())
           static_cast<ListControl&>(c).UserScrolled(
               static_cast<int>(SendMessageW(hwnd, LB_GETTOPINDEX, 0, 0)));
         return r;
@@ -320,7 +324,7 @@ LRESULT CALLBACK ControlSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, 
     case WM_RBUTTONUP:
       if (c.kind() == Kind::ListBox) {
         // A right click on a list shows a menu; the selection stays where it was.
-        s->ReportMouse(*cs, msg, wp, lp);
+        ReportMouse(form, *cs, msg, wp, lp);
         return 0;
       }
       break;
@@ -336,8 +340,8 @@ LRESULT CALLBACK ControlSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, 
     case WM_MBUTTONUP:
     case WM_MOUSEMOVE: {
       LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
-      if (!s->dead && cs->hwnd) {
-        s->ReportMouse(*cs, msg, wp, lp);
+      if (form.alive() && cs->hwnd) {
+        ReportMouse(form, *cs, msg, wp, lp);
         if (text && msg == WM_MOUSEMOVE && (wp & MK_LBUTTON)) s->SyncSelection(*cs);
       }
       return r;

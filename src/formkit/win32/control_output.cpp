@@ -157,8 +157,10 @@ void FormState::ApplyBorder(ControlState& cs) {
 }
 
 void FormState::Changed(Control& control, Property property) {
+  Guard form(this);
+  if (!form.alive()) return;
   ControlState* cs = Find(control);
-  if (!cs || !cs->hwnd || dead) return;
+  if (!cs || !cs->hwnd) return;
   HWND h = cs->hwnd;
   switch (property) {
     case Property::Text:
@@ -235,8 +237,10 @@ void FormState::Changed(Control& control, Property property) {
 }
 
 void FormState::TimerChanged(Timer& timer) {
+  Guard form(this);
+  if (!form.alive()) return;
   auto it = timerIds.find(&timer);
-  if (it == timerIds.end() || !hwnd || dead) return;
+  if (it == timerIds.end() || !hwnd) return;
   if (timer.running())
     SetTimer(hwnd, it->second, static_cast<UINT>(timer.interval()), nullptr);
   else

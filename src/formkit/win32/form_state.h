@@ -62,6 +62,8 @@ struct ControlState {
 };
 
 struct FormState final : ControlView, Timer::View {
+  class Guard;
+
   struct BackendShared* impl = nullptr;
   Form* form = nullptr;
   HWND hwnd = nullptr;
@@ -77,9 +79,11 @@ struct FormState final : ControlView, Timer::View {
   std::map<COLORREF, win32::UniqueBrush> brushes;
   HWND savedFocus = nullptr;
   HWND mnemonicAnchor = nullptr;
-  int echo = 0;   // > 0 while the backend itself changes a control
-  int depth = 0;  // window procedures of this form running
-  bool dead = false;
+  int echo = 0;  // > 0 while the backend itself changes a control
+  // The form's window owns the state from its creation until WM_NCDESTROY; guards keep it a
+  // little longer (see Guard).
+  std::shared_ptr<FormState> self;
+  bool dead = false;  // the window is gone (WM_NCDESTROY)
   // The backend is going away with the window still open: its models may be gone already, so
   // nothing reaches them any more.
   bool orphan = false;
@@ -99,11 +103,7 @@ struct FormState final : ControlView, Timer::View {
   void Changed(Control& control, Property property) override;
   void TimerChanged(Timer& timer) override;
 
-  bool HandleChildMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
-  void OnCommand(ControlState& cs, UINT code);
-  void OnScroll(ControlState& cs, WPARAM wp);
   bool OnCtlColor(UINT msg, HDC dc, HWND child, LRESULT& result);
-  void ReportMouse(ControlState& cs, UINT msg, WPARAM wp, LPARAM lp);
   void SyncSelection(ControlState& cs);
   void ApplySelection(ControlState& cs);
   void ApplyText(ControlState& cs);
@@ -158,20 +158,31 @@ struct BackendShared {
   void FormGone(FormState* s);
 };
 
-// Keeps a form's state alive while one of its window procedures runs; the state of a destroyed
-// form goes when the last of them returns.
-class Busy {
+// Held by whatever runs code of a form: each window procedure, a model change reaching the
+// windows, the backend's own calls. It keeps the form's state while it is held (the state of a
+// destroyed form goes when the last guard is released) and answers the one question to ask
+// after anything that may run a handler, which may close its own form: is the form still alive?
+class FormState::Guard {
  public:
-  explicit Busy(FormState* s) : s_(s) { ++s_->depth; }
-  ~Busy() {
-    if (--s_->depth == 0 && s_->dead) delete s_;
-  }
-  Busy(const Busy&) = delete;
-  Busy& operator=(const Busy&) = delete;
+  // s may be null or already dead: the guard then reads as not alive.
+  explicit Guard(FormState* s) : s_(s), keep_(s ? s->self : nullptr) {}
+  Guard(const Guard&) = delete;
+  Guard& operator=(const Guard&) = delete;
+
+  bool alive() const { return keep_ && !s_->dead; }
+  FormState& operator*() const { return *s_; }
+  FormState* operator->() const { return s_; }
 
  private:
   FormState* s_;
+  std::shared_ptr<FormState> keep_;
 };
+
+// The user's actions reaching the models (control_input.cpp). Each may run handlers, so each
+// takes the form's guard.
+bool HandleChildMessage(const FormState::Guard& form, UINT msg, WPARAM wp, LPARAM lp,
+                        LRESULT& result);
+void ReportMouse(const FormState::Guard& form, ControlState& cs, UINT msg, WPARAM wp, LPARAM lp);
 
 LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

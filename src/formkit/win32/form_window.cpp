@@ -124,6 +124,9 @@ void FormState::OnNcDestroy() {
   dead = true;
   impl->FormGone(this);
   hwnd = nullptr;
+  // The window no longer owns the state: it goes when the guard of the running window procedure
+  // (and of whatever called it) is released.
+  self.reset();
 }
 
 LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -133,16 +136,16 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(s));
     s->hwnd = hwnd;
   }
-  if (!s || s->dead) return DefWindowProcW(hwnd, msg, wp, lp);
+  FormState::Guard form(s);
+  if (!form.alive()) return DefWindowProcW(hwnd, msg, wp, lp);
   if (s->orphan && msg != WM_DESTROY && msg != WM_NCDESTROY)
     return DefWindowProcW(hwnd, msg, wp, lp);
-  Busy busy(s);
   LRESULT result = 0;
-  if (s->HandleChildMessage(msg, wp, lp, result)) return result;
+  if (HandleChildMessage(form, msg, wp, lp, result)) return result;
   switch (msg) {
     case WM_CLOSE:
       if (s->form->onQueryUnload) s->form->onQueryUnload();
-      if (!s->dead && IsWindow(hwnd)) DestroyWindow(hwnd);
+      if (form.alive() && IsWindow(hwnd)) DestroyWindow(hwnd);
       return 0;
     case WM_DESTROY:
       s->OnDestroy();
@@ -159,7 +162,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         if (ticking) break;
         ticking = true;
         const_cast<Timer*>(timer)->Tick();
-        if (!s->dead) s->ticking[timer] = false;
+        if (form.alive()) s->ticking[timer] = false;
         break;
       }
       return 0;
@@ -202,13 +205,12 @@ LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     cs = static_cast<ControlState*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs));
   }
-  if (!cs || !cs->form || cs->form->dead || cs->form->orphan)
-    return DefWindowProcW(hwnd, msg, wp, lp);
-  FormState* s = cs->form;
-  Busy busy(s);
+  FormState::Guard form(cs ? cs->form : nullptr);
+  if (!form.alive() || form->orphan) return DefWindowProcW(hwnd, msg, wp, lp);
+  FormState* s = &*form;
   LRESULT result = 0;
   // Controls inside a container notify it: they work as on the form itself.
-  if (s->HandleChildMessage(msg, wp, lp, result)) return result;
+  if (HandleChildMessage(form, msg, wp, lp, result)) return result;
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;
@@ -245,7 +247,7 @@ LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MBUTTONUP:
     case WM_MOUSEMOVE:
     case WM_LBUTTONDBLCLK:
-      if (cs->hwnd) s->ReportMouse(*cs, msg, wp, lp);
+      if (cs->hwnd) ReportMouse(form, *cs, msg, wp, lp);
       return 0;
     case WM_NCDESTROY:
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);

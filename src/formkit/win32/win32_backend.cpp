@@ -42,18 +42,21 @@ HWND Win32Backend::CreateFormWindow(Form& form, DWORD style, DWORD exStyle, HWND
   if (HWND existing = WindowOf(form)) return existing;
   const wchar_t* cls = impl_->FormClass(form.icon);
   if (!cls) return nullptr;
-  auto* s = new FormState;
+  auto state = std::make_shared<FormState>();
+  FormState* s = state.get();
+  s->self = std::move(state);  // the window owns it from here
   s->impl = impl_.get();
   s->form = &form;
+  FormState::Guard guard(s);
   std::wstring caption = Wide(form.caption);
   HWND hwnd = CreateWindowExW(exStyle, cls, caption.c_str(), style & ~WS_VISIBLE, CW_USEDEFAULT,
                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
                               impl_->instance, s);
   if (!hwnd) {
-    delete s;
+    // No window owns the state (one that was destroyed while being created has let it go).
+    if (guard.alive()) s->self.reset();
     return nullptr;
   }
-  Busy busy(s);
   impl_->byForm[&form] = s;
   impl_->byWindow[hwnd] = s;
   impl_->lastForm = hwnd;
@@ -266,23 +269,23 @@ void Win32Backend::SetDpiOverride(int dpi) { impl_->dpiOverride = dpi; }
 void Win32Backend::SetFormDpi(Form& form, int dpi) {
   auto it = impl_->byForm.find(&form);
   if (it == impl_->byForm.end() || dpi <= 0) return;
-  FormState* s = it->second;
-  Busy busy(s);
-  s->Relayout(dpi, nullptr);
+  FormState::Guard guard(it->second);
+  if (guard.alive()) guard->Relayout(dpi, nullptr);
 }
 
 void Win32Backend::SetQuitOnLastWindow(bool quit) { impl_->quitOnLastWindow = quit; }
 
 bool Win32Backend::PreTranslateMessage(MSG& msg) {
-  FormState* s = impl_->FormOfWindow(msg.hwnd);
-  if (!s || s->dead) return false;
-  HWND formWindow = s->hwnd;
+  HWND formWindow = nullptr;
   {
-    Busy busy(s);
+    FormState::Guard guard(impl_->FormOfWindow(msg.hwnd));
+    if (!guard.alive()) return false;
+    formWindow = guard->hwnd;
     if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
       // Keyboard preview: the form sees the key first and leaves it to the control.
-      if (s->form->onKeyDown) s->form->onKeyDown(static_cast<int>(msg.wParam), KeyShiftState());
-      if (s->dead) return true;
+      Form& form = *guard->form;
+      if (form.onKeyDown) form.onKeyDown(static_cast<int>(msg.wParam), KeyShiftState());
+      if (!guard.alive()) return true;
     }
   }
   if (!IsWindow(formWindow) || !IsWindow(msg.hwnd)) return true;
