@@ -947,6 +947,67 @@ TEST_F(FormkitWin32, DestroyingTheFormReleasesItsHandles) {
   form->textBox("txtWidth").SetText("1");
 }
 
+TEST_F(FormkitWin32, AHandlerThatClosesItsOwnFormEndsTheActionSafely) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::function<void()>& close)> arrange;
+    std::function<void()> act;
+  } cases[] = {
+      {"check box click", [&](auto close) { form->check("chkTop").onClick = close; },
+       [&] { SendMessageW(W("chkTop"), BM_CLICK, 0, 0); }},
+      {"option button click", [&](auto close) { form->option("opt(1)").onClick = close; },
+       [&] { SendMessageW(W("opt(1)"), BM_CLICK, 0, 0); }},
+      {"typed text", [&](auto close) { form->textBox("txtWidth").onChange = close; },
+       [&] {
+         ::SetFocus(W("txtWidth"));
+         Type(L"12");
+       }},
+      {"key filter",
+       [&](auto close) { form->textBox("txtWidth").onKeyPress = [close](int&) { close(); }; },
+       [&] {
+         ::SetFocus(W("txtWidth"));
+         Type(L"1");
+       }},
+      {"focus gained", [&](auto close) { form->textBox("txtHeight").onGotFocus = close; },
+       [&] { ::SetFocus(W("txtHeight")); }},
+      {"list row chosen",
+       [&](auto close) {
+         form->list("lstWindows").AddItem("a");
+         form->list("lstWindows").onClick = close;
+       },
+       [&] {
+         HWND lst = W("lstWindows");
+         SendMessageW(lst, LB_SETCURSEL, 0, 0);
+         SendMessageW(GetParent(lst), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(lst), LBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(lst));
+       }},
+      {"mouse released on an image",
+       [&](auto close) { form->picture("imgFinder").onMouseUp = [close](auto&) { close(); }; },
+       [&] {
+         SendMessageW(W("imgFinder"), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 4));
+         SendMessageW(W("imgFinder"), WM_LBUTTONUP, 0, MAKELPARAM(3, 4));
+       }},
+      {"keyboard preview", [&](auto close) { form->onKeyDown = [close](int, int) { close(); }; },
+       [&] {
+         ::SetFocus(W("txtWidth"));
+         PressKey(VK_F5);
+       }},
+      {"closing asked", [&](auto close) { form->onQueryUnload = close; },
+       [&] { SendMessageW(window, WM_CLOSE, 0, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form = std::make_unique<Form>("frmTest", backend);
+    Open();
+    c.arrange([this] { backend.DestroyFormWindow(*form); });
+    c.act();
+    backend.DoEvents();
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(backend.WindowOf(*form), nullptr);
+    window = nullptr;
+  }
+}
+
 TEST_F(FormkitWin32, ClosingTheLastFormEndsTheMessageLoop) {
   backend.SetQuitOnLastWindow(true);
   Open();
