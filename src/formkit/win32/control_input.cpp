@@ -21,62 +21,91 @@ std::string WindowText(HWND hwnd) {
   return Narrow(buffer.data(), static_cast<size_t>(got > 0 ? got : 0));
 }
 
-bool IsContainer(Kind k) { return k == Kind::Frame || k == Kind::PictureBox; }
+}  // namespace
 
-void OnCommand(const FormState::Guard& form, ControlState& cs, UINT code) {
+// ---------------------------------------------------------------------------------------------
+// Notifications to the parent.
+
+bool HandleChildMessage(const FormState::Guard& form, UINT msg, WPARAM wp, LPARAM lp,
+                        LRESULT& result) {
   FormState& s = *form;
-  Control& c = *cs.model;
-  switch (c.kind()) {
-    case Kind::CheckBox:
-      if (code == BN_CLICKED) {
-        auto& check = static_cast<CheckBox&>(c);
-        int v = check.value() == 1 ? 0 : 1;
-        SendMessageW(cs.hwnd, BM_SETCHECK, v ? BST_CHECKED : BST_UNCHECKED, 0);
-        check.UserSetValue(v);
-        if (form.alive()) s.ApplyValue(cs);
+  switch (msg) {
+    case WM_COMMAND: {
+      ControlState* cs = lp ? s.Find(reinterpret_cast<HWND>(lp)) : nullptr;
+      if (!cs && !lp) {
+        // The dialog manager names the default button by its id alone.
+        auto it = s.byId.find(LOWORD(wp));
+        if (it != s.byId.end()) cs = it->second;
       }
-      break;
-    case Kind::OptionButton:
-      if (code == BN_CLICKED) {
-        static_cast<OptionButton&>(c).UserSelect();
-        if (form.alive()) s.ApplyValue(cs);
-      }
-      break;
-    case Kind::Button:
-      if (code == BN_CLICKED) c.UserClick();
-      break;
-    case Kind::Label:
-      if (code == STN_CLICKED)
-        c.UserClick();
-      else if (code == STN_DBLCLK)
-        c.UserDblClick();
-      break;
-    case Kind::TextBox:
-      if (code == EN_CHANGE && s.echo == 0) {
-        static_cast<TextBox&>(c).UserSetText(WindowText(cs.hwnd));
-        if (form.alive()) s.SyncSelection(cs);
-      }
-      break;
-    case Kind::ListBox:
-    case Kind::DropDownList: {
-      auto& list = static_cast<ListControl&>(c);
-      const bool box = c.kind() == Kind::ListBox;
-      if (code == (box ? LBN_SELCHANGE : static_cast<UINT>(CBN_SELCHANGE))) {
-        int index =
-            static_cast<int>(SendMessageW(cs.hwnd, box ? LB_GETCURSEL : CB_GETCURSEL, 0, 0));
-        if (box) list.UserScrolled(static_cast<int>(SendMessageW(cs.hwnd, LB_GETTOPINDEX, 0, 0)));
-        list.UserSetListIndex(index < 0 ? -1 : index);
-      } else if (box && code == LBN_DBLCLK) {
-        c.UserDblClick();
-      }
-      break;
+      if (!cs) return false;
+      if (cs->kind->onCommand) cs->kind->onCommand(form, *cs, HIWORD(wp));
+      result = 0;
+      return true;
     }
+    case WM_HSCROLL: {
+      ControlState* cs = s.Find(reinterpret_cast<HWND>(lp));
+      if (!cs || !cs->kind->onScroll) return false;
+      cs->kind->onScroll(*cs, wp);
+      result = 0;
+      return true;
+    }
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSCROLLBAR:
+      return s.OnCtlColor(msg, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp), result);
     default:
-      break;
+      return false;
   }
 }
 
-void OnScroll(ControlState& cs, WPARAM wp) {
+void CheckBoxCommand(const FormState::Guard& form, ControlState& cs, UINT code) {
+  if (code != BN_CLICKED) return;
+  auto& check = static_cast<CheckBox&>(*cs.model);
+  int v = check.value() == 1 ? 0 : 1;
+  SendMessageW(cs.hwnd, BM_SETCHECK, v ? BST_CHECKED : BST_UNCHECKED, 0);
+  check.UserSetValue(v);
+  if (form.alive()) ApplyCheckValue(*form, cs);
+}
+
+void OptionButtonCommand(const FormState::Guard& form, ControlState& cs, UINT code) {
+  if (code != BN_CLICKED) return;
+  static_cast<OptionButton&>(*cs.model).UserSelect();
+  if (form.alive()) ApplyOptionValue(*form, cs);
+}
+
+void ButtonCommand(const FormState::Guard&, ControlState& cs, UINT code) {
+  if (code == BN_CLICKED) cs.model->UserClick();
+}
+
+void LabelCommand(const FormState::Guard&, ControlState& cs, UINT code) {
+  if (code == STN_CLICKED)
+    cs.model->UserClick();
+  else if (code == STN_DBLCLK)
+    cs.model->UserDblClick();
+}
+
+void TextBoxCommand(const FormState::Guard& form, ControlState& cs, UINT code) {
+  if (code != EN_CHANGE || form->echo != 0) return;
+  static_cast<TextBox&>(*cs.model).UserSetText(WindowText(cs.hwnd));
+  if (form.alive()) SyncEditSelection(cs);
+}
+
+void ListCommand(const FormState::Guard&, ControlState& cs, UINT code) {
+  auto& list = static_cast<ListControl&>(*cs.model);
+  const ListMessages& m = *cs.kind->list;
+  if (code == m.selChange) {
+    int index = static_cast<int>(SendMessageW(cs.hwnd, m.getCurSel, 0, 0));
+    if (m.tracksTopRow)
+      list.UserScrolled(static_cast<int>(SendMessageW(cs.hwnd, LB_GETTOPINDEX, 0, 0)));
+    list.UserSetListIndex(index < 0 ? -1 : index);
+  } else if (m.doubleClick && code == m.doubleClick) {
+    list.UserDblClick();
+  }
+}
+
+void ScrollBarScroll(ControlState& cs, WPARAM wp) {
   auto& bar = static_cast<ScrollBar&>(*cs.model);
   int pos = bar.value();
   switch (LOWORD(wp)) {
@@ -119,41 +148,8 @@ void OnScroll(ControlState& cs, WPARAM wp) {
   bar.UserSetValue(pos);
 }
 
-}  // namespace
-
-bool HandleChildMessage(const FormState::Guard& form, UINT msg, WPARAM wp, LPARAM lp,
-                        LRESULT& result) {
-  FormState& s = *form;
-  switch (msg) {
-    case WM_COMMAND: {
-      ControlState* cs = lp ? s.Find(reinterpret_cast<HWND>(lp)) : nullptr;
-      if (!cs && !lp) {
-        // The dialog manager names the default button by its id alone.
-        auto it = s.byId.find(LOWORD(wp));
-        if (it != s.byId.end()) cs = it->second;
-      }
-      if (!cs) return false;
-      OnCommand(form, *cs, HIWORD(wp));
-      result = 0;
-      return true;
-    }
-    case WM_HSCROLL: {
-      ControlState* cs = s.Find(reinterpret_cast<HWND>(lp));
-      if (!cs || cs->model->kind() != Kind::HScrollBar) return false;
-      OnScroll(*cs, wp);
-      result = 0;
-      return true;
-    }
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORSCROLLBAR:
-      return s.OnCtlColor(msg, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp), result);
-    default:
-      return false;
-  }
-}
+// ---------------------------------------------------------------------------------------------
+// Mouse reports.
 
 void ReportMouse(const FormState::Guard& form, ControlState& cs, UINT msg, WPARAM wp, LPARAM lp) {
   MouseEvent e;
@@ -181,10 +177,11 @@ void ReportMouse(const FormState::Guard& form, ControlState& cs, UINT msg, WPARA
       bool click = cs.leftPressed;
       cs.leftPressed = false;
       c.UserMouseUp(e);
-      // Images and picture boxes click here; the standard controls say so themselves.
+      // Windows of the program's own classes click here; the standard controls say so
+      // themselves.
       RECT rc{};
-      if (click && form.alive() && (c.kind() == Kind::Image || IsContainer(c.kind())) &&
-          GetClientRect(cs.hwnd, &rc) && PtInRect(&rc, POINT{e.x, e.y}))
+      if (click && form.alive() && cs.kind->ownClass && GetClientRect(cs.hwnd, &rc) &&
+          PtInRect(&rc, POINT{e.x, e.y}))
         c.UserClick();
       break;
     }
@@ -202,14 +199,17 @@ void ReportMouse(const FormState::Guard& form, ControlState& cs, UINT msg, WPARA
       c.UserMouseMove(e);
       break;
     case WM_LBUTTONDBLCLK:
-      if (c.kind() == Kind::Image || IsContainer(c.kind())) c.UserDblClick();
+      if (cs.kind->ownClass) c.UserDblClick();
       break;
     default:
       break;
   }
 }
 
-void FormState::SyncSelection(ControlState& cs) {
+// ---------------------------------------------------------------------------------------------
+// The subclass of the standard controls.
+
+void SyncEditSelection(ControlState& cs) {
   DWORD start = 0, end = 0;
   SendMessageW(cs.hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                reinterpret_cast<LPARAM>(&end));
@@ -217,8 +217,104 @@ void FormState::SyncSelection(ControlState& cs) {
                                                         static_cast<int>(end - start));
 }
 
-// Every standard control: focus, pointer and mouse reports; typed keys and the selection of text
-// boxes; right clicks on list boxes.
+// Arrow keys move the choice of a group of option buttons along with the focus.
+void OptionButtonFocus(const FormState::Guard& form, ControlState& cs, bool got) {
+  if (!got || !form->impl->arrowKey) return;
+  static_cast<OptionButton&>(*cs.model).UserSelect();
+  if (form.alive()) ApplyOptionValue(*form, cs);
+}
+
+void TextBoxFocus(const FormState::Guard&, ControlState& cs, bool) { SyncEditSelection(cs); }
+
+// Typed keys go through the key-press handler; every change of the text or the caret is told to
+// the model.
+bool TextBoxMessage(const FormState::Guard& form, ControlState& cs, UINT msg, WPARAM wp, LPARAM lp,
+                    LRESULT& result) {
+  HWND hwnd = cs.hwnd;
+  switch (msg) {
+    case WM_CHAR: {
+      int key = static_cast<TextBox&>(*cs.model).UserKeyPress(static_cast<int>(wp));
+      result = 0;
+      if (!form.alive()) return true;
+      if (key == 0) return true;  // the handler cancelled the key
+      result = DefSubclassProc(hwnd, msg, static_cast<WPARAM>(key), lp);
+      if (form.alive()) SyncEditSelection(cs);
+      return true;
+    }
+    case WM_LBUTTONDOWN: {
+      const bool gaining = GetFocus() != hwnd;
+      cs.focusByClick = gaining;
+      cs.selectionAsked = false;
+      result = DefSubclassProc(hwnd, msg, wp, lp);
+      if (!form.alive()) return true;
+      cs.focusByClick = false;
+      if (gaining && cs.selectionAsked) {
+        // The focus handler chose a selection: it outlasts the click.
+        ApplyEditSelection(*form, cs);
+        cs.reapplyOnButtonUp = true;
+      }
+      SyncEditSelection(cs);
+      ReportMouse(form, cs, msg, wp, lp);
+      return true;
+    }
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+      result = DefSubclassProc(hwnd, msg, wp, lp);
+      if (!form.alive()) return true;
+      if (cs.reapplyOnButtonUp) {
+        cs.reapplyOnButtonUp = false;
+        SendMessageW(hwnd, EM_SETSEL, static_cast<WPARAM>(cs.askedStart),
+                     static_cast<LPARAM>(cs.askedStart + cs.askedLength));
+      }
+      SyncEditSelection(cs);
+      if (msg == WM_LBUTTONUP) ReportMouse(form, cs, msg, wp, lp);
+      return true;
+    case WM_MOUSEMOVE:
+      result = DefSubclassProc(hwnd, msg, wp, lp);
+      if (form.alive() && cs.hwnd) {
+        ReportMouse(form, cs, msg, wp, lp);
+        if (form.alive() && (wp & MK_LBUTTON)) SyncEditSelection(cs);
+      }
+      return true;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+      result = DefSubclassProc(hwnd, msg, wp, lp);
+      if (form.alive()) SyncEditSelection(cs);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The model follows the rows scrolled to; a right click shows a menu and leaves the selection
+// where it was.
+bool ListBoxMessage(const FormState::Guard& form, ControlState& cs, UINT msg, WPARAM wp, LPARAM lp,
+                    LRESULT& result) {
+  switch (msg) {
+    case WM_KEYDOWN:
+    case WM_VSCROLL:
+    case WM_MOUSEWHEEL:
+      result = DefSubclassProc(cs.hwnd, msg, wp, lp);
+      if (form.alive())
+        static_cast<ListControl&>(*cs.model).UserScrolled(
+            static_cast<int>(SendMessageW(cs.hwnd, LB_GETTOPINDEX, 0, 0)));
+      return true;
+    case WM_RBUTTONUP:
+      ReportMouse(form, cs, msg, wp, lp);
+      result = 0;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Every standard control: the pointer, focus and mouse reports; what its kind handles itself
+// comes first.
 LRESULT CALLBACK ControlSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
                                      DWORD_PTR ref) {
   auto* cs = reinterpret_cast<ControlState*>(ref);
@@ -228,109 +324,23 @@ LRESULT CALLBACK ControlSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, 
   }
   FormState::Guard form(cs->form);
   if (!form.alive() || form->orphan || !cs->hwnd) return DefSubclassProc(hwnd, msg, wp, lp);
-  FormState* s = &*form;
-  Control& c = *cs->model;
-  const bool text = c.kind() == Kind::TextBox;
+  const KindTraits& kind = *cs->kind;
   switch (msg) {
     case WM_SETCURSOR:
-      if (s->impl->SetCursorFor(hwnd, LOWORD(lp))) return TRUE;
+      if (form->impl->SetCursorFor(hwnd, LOWORD(lp))) return TRUE;
       return DefSubclassProc(hwnd, msg, wp, lp);
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
       LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
-      c.UserFocusChanged(msg == WM_SETFOCUS);
-      // Arrow keys move the choice of a group of option buttons along with the focus.
-      if (msg == WM_SETFOCUS && c.kind() == Kind::OptionButton && s->impl->arrowKey &&
-          form.alive()) {
-        static_cast<OptionButton&>(c).UserSelect();
-        if (form.alive()) s->ApplyValue(*cs);
-      }
-      if (text && form.alive()) s->SyncSelection(*cs);
+      cs->model->UserFocusChanged(msg == WM_SETFOCUS);
+      if (kind.onFocus && form.alive()) kind.onFocus(form, *cs, msg == WM_SETFOCUS);
       return r;
     }
-    case WM_CHAR:
-      if (text) {
-        int key = static_cast<TextBox&>(c).UserKeyPress(static_cast<int>(wp));
-        if (!form.alive()) return 0;
-        if (key == 0) return 0;  // the handler cancelled the key
-        LRESULT r = DefSubclassProc(hwnd, msg, static_cast<WPARAM>(key), lp);
-        if (form.alive()) s->SyncSelection(*cs);
-        return r;
-      }
-      break;
-    case WM_LBUTTONDOWN:
-      if (text) {
-        const bool gaining = GetFocus() != hwnd;
-        cs->focusByClick = gaining;
-        cs->selectionAsked = false;
-        LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
-        if (!form.alive()) return r;
-        cs->focusByClick = false;
-        if (gaining && cs->selectionAsked) {
-          // The focus handler chose a selection: it outlasts the click.
-          s->ApplySelection(*cs);
-          cs->reapplyOnButtonUp = true;
-        }
-        s->SyncSelection(*cs);
-        ReportMouse(form, *cs, msg, wp, lp);
-        return r;
-      }
-      break;
-    case WM_LBUTTONUP:
-    case WM_CAPTURECHANGED:
-      if (text) {
-        LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
-        if (!form.alive()) return r;
-        if (cs->reapplyOnButtonUp) {
-          cs->reapplyOnButtonUp = false;
-          SendMessageW(hwnd, EM_SETSEL, static_cast<WPARAM>(cs->askedStart),
-                       static_cast<LPARAM>(cs->askedStart + cs->askedLength));
-        }
-        s->SyncSelection(*cs);
-        if (msg == WM_LBUTTONUP) ReportMouse(form, *cs, msg, wp, lp);
-        return r;
-      }
-      break;
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_CUT:
-    case WM_PASTE:
-    case WM_CLEAR:
-    case WM_UNDO:
-    case EM_UNDO:
-      if (text) {
-        LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
-        if (form.alive()) s->SyncSelection(*cs);
-        return r;
-      }
-      if (c.kind() == Kind::ListBox && (msg == WM_KEYDOWN)) {
-        LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
-        if (form.alive())
-          static_cast<ListControl&>(c).UserScrolled(
-              static_cast<int>(SendMessageW(hwnd, LB_GETTOPINDEX, 0, 0)));
-        return r;
-      }
-      break;
-    case WM_VSCROLL:
-    case WM_MOUSEWHEEL:
-      if (c.kind() == Kind::ListBox) {
-        LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
-        if (form.alive())
-          static_cast<ListControl&>(c).UserScrolled(
-              static_cast<int>(SendMessageW(hwnd, LB_GETTOPINDEX, 0, 0)));
-        return r;
-      }
-      break;
-    case WM_RBUTTONUP:
-      if (c.kind() == Kind::ListBox) {
-        // A right click on a list shows a menu; the selection stays where it was.
-        ReportMouse(form, *cs, msg, wp, lp);
-        return 0;
-      }
-      break;
     default:
       break;
   }
+  LRESULT result = 0;
+  if (kind.onMessage && kind.onMessage(form, *cs, msg, wp, lp, result)) return result;
   switch (msg) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -340,10 +350,7 @@ LRESULT CALLBACK ControlSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, 
     case WM_MBUTTONUP:
     case WM_MOUSEMOVE: {
       LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
-      if (form.alive() && cs->hwnd) {
-        ReportMouse(form, *cs, msg, wp, lp);
-        if (text && msg == WM_MOUSEMOVE && (wp & MK_LBUTTON)) s->SyncSelection(*cs);
-      }
+      if (form.alive() && cs->hwnd) ReportMouse(form, *cs, msg, wp, lp);
       return r;
     }
     default:

@@ -6,87 +6,100 @@
 
 namespace pemka::formkit::win32_detail {
 
-void FormState::ApplyText(ControlState& cs) {
-  std::wstring text = Wide(cs.model->text());
-  switch (cs.model->kind()) {
-    case Kind::TextBox:
-      ++echo;
-      SetWindowTextW(cs.hwnd, text.c_str());
-      --echo;
-      ApplySelection(cs);
-      break;
-    case Kind::Frame:
-    case Kind::PictureBox:
-    case Kind::Image:
-      SetWindowTextW(cs.hwnd, text.c_str());
-      InvalidateRect(cs.hwnd, nullptr, TRUE);
-      break;
-    case Kind::Label:
-      SetWindowTextW(cs.hwnd, text.c_str());
-      if (cs.model->transparent()) {
-        // Nothing under a transparent label is erased by the label itself.
-        RECT rc{};
-        GetWindowRect(cs.hwnd, &rc);
-        HWND parent = GetParent(cs.hwnd);
-        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rc), 2);
-        RedrawWindow(parent, &rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-      }
-      break;
-    default:
-      SetWindowTextW(cs.hwnd, text.c_str());
-      break;
+// Text.
+
+void ApplyWindowText(FormState&, ControlState& cs) {
+  SetWindowTextW(cs.hwnd, Wide(cs.model->text()).c_str());
+}
+
+// A text box reports every write of its text; the backend's own write is no user action.
+void ApplyEditText(FormState& s, ControlState& cs) {
+  ++s.echo;
+  SetWindowTextW(cs.hwnd, Wide(cs.model->text()).c_str());
+  --s.echo;
+  ApplyEditSelection(s, cs);
+}
+
+void ApplyLabelText(FormState& s, ControlState& cs) {
+  ApplyWindowText(s, cs);
+  if (cs.model->transparent()) {
+    // Nothing under a transparent label is erased by the label itself.
+    RECT rc{};
+    GetWindowRect(cs.hwnd, &rc);
+    HWND parent = GetParent(cs.hwnd);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rc), 2);
+    RedrawWindow(parent, &rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   }
 }
 
-void FormState::ApplySelection(ControlState& cs) {
+// Frames, picture boxes and images draw their caption themselves.
+void ApplyCaptionRedrawn(FormState& s, ControlState& cs) {
+  ApplyWindowText(s, cs);
+  InvalidateRect(cs.hwnd, nullptr, TRUE);
+}
+
+void ApplyEditSelection(FormState&, ControlState& cs) {
   auto* box = static_cast<TextBox*>(cs.model);
   SendMessageW(cs.hwnd, EM_SETSEL, static_cast<WPARAM>(box->selStart()),
                static_cast<LPARAM>(box->selStart() + box->selLength()));
 }
 
-void FormState::ApplyValue(ControlState& cs) {
-  switch (cs.model->kind()) {
-    case Kind::CheckBox: {
-      int v = static_cast<CheckBox*>(cs.model)->value();
-      SendMessageW(cs.hwnd, BM_SETCHECK,
-                   v == 2 ? BST_INDETERMINATE : (v == 1 ? BST_CHECKED : BST_UNCHECKED), 0);
-      break;
-    }
-    case Kind::OptionButton: {
-      auto* option = static_cast<OptionButton*>(cs.model);
-      // Checking a radio button moves the group's tab stop to it (the control does that); a
-      // group with nothing chosen keeps its first button reachable by Tab.
-      SendMessageW(cs.hwnd, BM_SETCHECK, option->value() ? BST_CHECKED : BST_UNCHECKED, 0);
-      OptionGroup* group = option->group();
-      ControlState* first = group ? Find(*group->buttons().front()) : nullptr;
-      if (first && first->hwnd) {
-        LONG style = GetWindowLongW(first->hwnd, GWL_STYLE);
-        int selected = group->SelectedIndex();
-        if (selected < 0)
-          style |= WS_TABSTOP;
-        else if (selected > 0)
-          style &= ~WS_TABSTOP;
-        SetWindowLongW(first->hwnd, GWL_STYLE, style);
-      }
-      break;
-    }
-    case Kind::ListBox:
-      SendMessageW(cs.hwnd, LB_SETCURSEL,
-                   static_cast<WPARAM>(static_cast<ListControl*>(cs.model)->listIndex()), 0);
-      break;
-    case Kind::DropDownList:
-      SendMessageW(cs.hwnd, CB_SETCURSEL,
-                   static_cast<WPARAM>(static_cast<ListControl*>(cs.model)->listIndex()), 0);
-      break;
-    case Kind::HScrollBar:
-      SetScrollPos(cs.hwnd, SB_CTL, static_cast<ScrollBar*>(cs.model)->value(), TRUE);
-      break;
-    default:
-      break;
+// A selection asked for while a click brings the focus is put back once the click is over (the
+// subclass does that; the edit control moves the caret to the click).
+void AskEditSelection(FormState& s, ControlState& cs) {
+  if (cs.focusByClick) {
+    auto* box = static_cast<TextBox*>(cs.model);
+    cs.selectionAsked = true;
+    cs.askedStart = box->selStart();
+    cs.askedLength = box->selLength();
+  }
+  ApplyEditSelection(s, cs);
+}
+
+void SetUpTextBox(FormState& s, ControlState& cs) {
+  auto* box = static_cast<TextBox*>(cs.model);
+  if (box->maxLength())
+    SendMessageW(cs.hwnd, EM_LIMITTEXT, static_cast<WPARAM>(box->maxLength()), 0);
+  ApplyEditSelection(s, cs);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Values.
+
+void ApplyCheckValue(FormState&, ControlState& cs) {
+  int v = static_cast<CheckBox*>(cs.model)->value();
+  SendMessageW(cs.hwnd, BM_SETCHECK,
+               v == 2 ? BST_INDETERMINATE : (v == 1 ? BST_CHECKED : BST_UNCHECKED), 0);
+}
+
+void ApplyOptionValue(FormState& s, ControlState& cs) {
+  auto* option = static_cast<OptionButton*>(cs.model);
+  // Checking a radio button moves the group's tab stop to it (the control does that); a group
+  // with nothing chosen keeps its first button reachable by Tab.
+  SendMessageW(cs.hwnd, BM_SETCHECK, option->value() ? BST_CHECKED : BST_UNCHECKED, 0);
+  OptionGroup* group = option->group();
+  ControlState* first = group ? s.Find(*group->buttons().front()) : nullptr;
+  if (first && first->hwnd) {
+    LONG style = GetWindowLongW(first->hwnd, GWL_STYLE);
+    int selected = group->SelectedIndex();
+    if (selected < 0)
+      style |= WS_TABSTOP;
+    else if (selected > 0)
+      style &= ~WS_TABSTOP;
+    SetWindowLongW(first->hwnd, GWL_STYLE, style);
   }
 }
 
-void FormState::ApplyRange(ControlState& cs) {
+void ApplyListValue(FormState&, ControlState& cs) {
+  SendMessageW(cs.hwnd, cs.kind->list->setCurSel,
+               static_cast<WPARAM>(static_cast<ListControl*>(cs.model)->listIndex()), 0);
+}
+
+void ApplyScrollValue(FormState&, ControlState& cs) {
+  SetScrollPos(cs.hwnd, SB_CTL, static_cast<ScrollBar*>(cs.model)->value(), TRUE);
+}
+
+void ApplyScrollRange(FormState&, ControlState& cs) {
   auto* bar = static_cast<ScrollBar*>(cs.model);
   SCROLLINFO si{};
   si.cbSize = sizeof si;
@@ -97,35 +110,37 @@ void FormState::ApplyRange(ControlState& cs) {
   SetScrollInfo(cs.hwnd, SB_CTL, &si, TRUE);
 }
 
+// ---------------------------------------------------------------------------------------------
+// List rows.
+
 // Refills the rows without flicker; the rows scrolled to stay in view when there still are as
 // many.
-void FormState::FillList(ControlState& cs) {
+void FillList(FormState& s, ControlState& cs) {
   auto* list = static_cast<ListControl*>(cs.model);
+  const ListMessages& m = *cs.kind->list;
   // A hidden list (the handles beside the window list) is filled when it is shown.
   cs.rowsPending = !list->visible();
   if (cs.rowsPending) {
-    SendMessageW(cs.hwnd, list->kind() == Kind::ListBox ? LB_RESETCONTENT : CB_RESETCONTENT, 0, 0);
+    SendMessageW(cs.hwnd, m.reset, 0, 0);
     return;
   }
-  const bool box = list->kind() == Kind::ListBox;
   // A refill is many messages: the rows go straight to the control's class procedure, past the
   // subclasses (ours and the tooltip's), with room reserved and drawing held, which keeps a
   // refill of a thousand rows in milliseconds.
   auto classProc = reinterpret_cast<WNDPROC>(GetClassLongPtrW(cs.hwnd, GCLP_WNDPROC));
   SendMessageW(cs.hwnd, WM_SETREDRAW, FALSE, 0);
-  int top = box ? static_cast<int>(SendMessageW(cs.hwnd, LB_GETTOPINDEX, 0, 0)) : 0;
-  SendMessageW(cs.hwnd, box ? LB_RESETCONTENT : CB_RESETCONTENT, 0, 0);
+  int top = m.tracksTopRow ? static_cast<int>(SendMessageW(cs.hwnd, LB_GETTOPINDEX, 0, 0)) : 0;
+  SendMessageW(cs.hwnd, m.reset, 0, 0);
   size_t bytes = 0;
   for (const std::string& row : list->items()) bytes += (row.size() + 1) * sizeof(wchar_t);
-  SendMessageW(cs.hwnd, box ? LB_INITSTORAGE : CB_INITSTORAGE, static_cast<WPARAM>(list->count()),
+  SendMessageW(cs.hwnd, m.initStorage, static_cast<WPARAM>(list->count()),
                static_cast<LPARAM>(bytes));
   for (const std::string& row : list->items()) {
     std::wstring w = Wide(row);
-    CallWindowProcW(classProc, cs.hwnd, box ? LB_ADDSTRING : CB_ADDSTRING, 0,
-                    reinterpret_cast<LPARAM>(w.c_str()));
+    CallWindowProcW(classProc, cs.hwnd, m.addString, 0, reinterpret_cast<LPARAM>(w.c_str()));
   }
-  ApplyValue(cs);
-  if (box && list->count() > 0) {
+  ApplyListValue(s, cs);
+  if (m.tracksTopRow && list->count() > 0) {
     if (top >= list->count()) top = list->count() - 1;
     SendMessageW(cs.hwnd, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
     list->UserScrolled(static_cast<int>(SendMessageW(cs.hwnd, LB_GETTOPINDEX, 0, 0)));
@@ -134,19 +149,15 @@ void FormState::FillList(ControlState& cs) {
   InvalidateRect(cs.hwnd, nullptr, TRUE);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Any control.
+
 void FormState::ApplyBorder(ControlState& cs) {
   const bool on = cs.model->border();
-  DWORD edge = 0;
-  switch (cs.model->kind()) {
-    case Kind::Label:
-      edge = WS_EX_STATICEDGE;
-      break;
-    case Kind::PictureBox:
-      edge = WS_EX_CLIENTEDGE;
-      break;
-    default:
-      InvalidateRect(cs.hwnd, nullptr, TRUE);
-      return;
+  const DWORD edge = cs.kind->borderExStyle;
+  if (!edge) {
+    InvalidateRect(cs.hwnd, nullptr, TRUE);
+    return;
   }
   LONG ex = GetWindowLongW(cs.hwnd, GWL_EXSTYLE);
   ex = on ? (ex | static_cast<LONG>(edge)) : (ex & ~static_cast<LONG>(edge));
@@ -164,7 +175,7 @@ void FormState::Changed(Control& control, Property property) {
   HWND h = cs->hwnd;
   switch (property) {
     case Property::Text:
-      ApplyText(*cs);
+      cs->kind->applyText(*this, *cs);
       if (control.autoSize()) Place(*cs);
       break;
     case Property::Enabled:
@@ -172,28 +183,20 @@ void FormState::Changed(Control& control, Property property) {
       InvalidateRect(h, nullptr, TRUE);
       break;
     case Property::Visible:
-      if (control.visible() && cs->rowsPending) FillList(*cs);
+      if (control.visible() && cs->rowsPending) FillList(*this, *cs);
       ShowWindow(h, control.visible() ? SW_SHOWNA : SW_HIDE);
       break;
     case Property::Bounds:
       Place(*cs);
       break;
     case Property::Value:
-      ApplyValue(*cs);
+      if (cs->kind->applyValue) cs->kind->applyValue(*this, *cs);
       break;
     case Property::Items:
-      FillList(*cs);
+      FillList(*this, *cs);
       break;
     case Property::Selection:
-      if (control.kind() == Kind::TextBox) {
-        if (cs->focusByClick) {
-          auto& box = static_cast<TextBox&>(control);
-          cs->selectionAsked = true;
-          cs->askedStart = box.selStart();
-          cs->askedLength = box.selLength();
-        }
-        ApplySelection(*cs);
-      }
+      if (cs->kind->applySelection) cs->kind->applySelection(*this, *cs);
       break;
     case Property::BackColor:
     case Property::ForeColor:
@@ -203,7 +206,7 @@ void FormState::Changed(Control& control, Property property) {
       ApplyBorder(*cs);
       break;
     case Property::Picture:
-      LoadPicture(*cs);
+      LoadPicture(*this, *cs);
       InvalidateRect(h, nullptr, TRUE);
       break;
     case Property::MousePointer: {
@@ -226,7 +229,7 @@ void FormState::Changed(Control& control, Property property) {
       ::SetFocus(h);
       break;
     case Property::Range:
-      ApplyRange(*cs);
+      ApplyScrollRange(*this, *cs);
       break;
     case Property::Default:
       SendMessageW(h, BM_SETSTYLE,

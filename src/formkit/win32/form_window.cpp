@@ -32,15 +32,16 @@ const wchar_t* BackendShared::FormClass(int icon) {
 }
 
 void BackendShared::RegisterControlClasses() {
-  for (const wchar_t* name : {kContainerClass, kImageClass}) {
+  for (const KindTraits& kind : AllKinds()) {
+    if (!kind.ownClass) continue;
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = ChildProc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = name;
-    RegisterClassExW(&wc);
+    wc.lpszClassName = kind.windowClass;
+    RegisterClassExW(&wc);  // kinds that share a class register it once
   }
 }
 
@@ -66,8 +67,8 @@ void BackendShared::FormGone(FormState* s) {
 
 LRESULT FormState::DefaultButtonId() const {
   for (auto& cs : controls) {
-    if (cs->model->kind() == Kind::Button && static_cast<Button*>(cs->model)->isDefault())
-      return MAKELRESULT(cs->id, DC_HASDEFID);
+    auto* button = dynamic_cast<const Button*>(cs->model);
+    if (button && button->isDefault()) return MAKELRESULT(cs->id, DC_HASDEFID);
   }
   return 0;
 }
@@ -218,12 +219,7 @@ LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PRINTCLIENT: {
       PAINTSTRUCT ps;
       HDC dc = msg == WM_PAINT ? BeginPaint(hwnd, &ps) : reinterpret_cast<HDC>(wp);
-      if (cs->hwnd) {
-        if (cs->model->kind() == Kind::Image)
-          s->PaintImage(*cs, dc);
-        else
-          s->PaintContainer(*cs, dc);
-      }
+      if (cs->hwnd && cs->kind->paint) cs->kind->paint(*s, *cs, dc);
       if (msg == WM_PAINT) EndPaint(hwnd, &ps);
       return 0;
     }
@@ -232,7 +228,7 @@ LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return reinterpret_cast<LRESULT>(s->FontFor(cs->model));
     case WM_GETDLGCODE:
       // A frame's caption carries a mnemonic for the first control inside.
-      return cs->model->kind() == Kind::Frame ? DLGC_STATIC : 0;
+      return cs->kind->dlgCode;
     case WM_SETCURSOR:
       if (s->impl->SetCursorFor(hwnd, LOWORD(lp))) return TRUE;
       break;

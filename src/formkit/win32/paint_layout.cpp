@@ -71,15 +71,7 @@ HBRUSH FormState::BrushFor(COLORREF color) {
 std::optional<COLORREF> FormState::BackOf(const ControlState& cs) const {
   const Control* c = cs.model;
   if (c->backColor()) return Resolve(*c->backColor());
-  switch (c->kind()) {
-    case Kind::TextBox:
-    case Kind::ListBox:
-    case Kind::DropDownList:
-    case Kind::HScrollBar:
-      return std::nullopt;
-    default:
-      break;
-  }
+  if (!cs.kind->showsContainerBack) return std::nullopt;
   for (const Control* up = c->container(); up; up = up->container())
     if (up->backColor()) return Resolve(*up->backColor());
   return std::nullopt;
@@ -100,7 +92,7 @@ void FormState::Place(ControlState& cs) {
     r.width = extent.cx;
   }
   int height = r.height;
-  if (cs.model->kind() == Kind::DropDownList) height += MulDiv(kDropHeight96, dpi, 96);
+  height += MulDiv(cs.kind->extraHeight96, dpi, 96);
   MoveWindow(cs.hwnd, r.x, r.y, r.width, height, TRUE);
 }
 
@@ -138,21 +130,21 @@ void FormState::Relayout(int newDpi, const RECT* suggested) {
   for (auto& cs : controls) {
     SetControlFont(*cs, FALSE);
     Place(*cs);
-    if (cs->model->kind() == Kind::Image || cs->model->kind() == Kind::PictureBox) LoadPicture(*cs);
+    if (cs->kind->pictures != PictureOrder::None) LoadPicture(*this, *cs);
   }
   if (tooltip) SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, MulDiv(400, dpi, 96));
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 // A picture is a resource of the program: a cursor or icon (drawn with DrawIconEx) or a bitmap.
-// Images look for a cursor first, picture boxes for a bitmap.
-void FormState::LoadPicture(ControlState& cs) {
+// The kind says which is looked for first (images: a cursor, picture boxes: a bitmap).
+void LoadPicture(FormState& s, ControlState& cs) {
   cs.cursorPicture.reset();
   cs.iconPicture.reset();
   cs.bitmapPicture.reset();
   int id = static_cast<Picture*>(cs.model)->picture();
   if (!id) return;
-  HINSTANCE inst = impl->instance;
+  HINSTANCE inst = s.impl->instance;
   auto load = [&](UINT type, UINT flags) {
     return LoadImageW(inst, MAKEINTRESOURCEW(id), type, 0, 0, flags);
   };
@@ -174,7 +166,7 @@ void FormState::LoadPicture(ControlState& cs) {
     }
     return false;
   };
-  if (cs.model->kind() == Kind::PictureBox) {
+  if (cs.kind->pictures == PictureOrder::BitmapFirst) {
     if (!tryBitmap()) tryIcons();
   } else if (!tryIcons()) {
     tryBitmap();
@@ -186,7 +178,7 @@ bool FormState::OnCtlColor(UINT msg, HDC dc, HWND child, LRESULT& result) {
   if (!cs) return false;
   const Control& c = *cs->model;
   std::optional<COLORREF> back = BackOf(*cs);
-  const bool transparent = c.transparent() && c.kind() == Kind::Label;
+  const bool transparent = c.transparent() && cs->kind->mayBeTransparent;
   if (!back && !transparent && !c.foreColor()) return false;
   const bool windowLike = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
   SetTextColor(dc, c.foreColor() ? Resolve(*c.foreColor())
@@ -202,49 +194,21 @@ bool FormState::OnCtlColor(UINT msg, HDC dc, HWND child, LRESULT& result) {
   return true;
 }
 
-void FormState::PaintContainer(ControlState& cs, HDC dc) {
-  const Control& c = *cs.model;
-  RECT rc{};
-  GetClientRect(cs.hwnd, &rc);
-  std::optional<COLORREF> back = BackOf(cs);
-  COLORREF backColor = back ? *back : GetSysColor(COLOR_BTNFACE);
-  FillRect(dc, &rc, BrushFor(backColor));
-  if (c.kind() == Kind::PictureBox) {
-    PaintImage(cs, dc);
-    return;
-  }
-  if (!c.border()) return;
-  win32::SelectedObject font(dc, FontFor(&c));
-  TEXTMETRICW tm{};
-  GetTextMetricsW(dc, &tm);
-  RECT edge = rc;
-  edge.top += tm.tmHeight / 2;
-  DrawEdge(dc, &edge, EDGE_ETCHED, BF_RECT);
-  std::wstring caption = Wide(c.text());
-  if (!caption.empty()) {
-    RECT tr{0, 0, 0, 0};
-    DrawTextW(dc, caption.c_str(), -1, &tr, DT_CALCRECT | DT_SINGLELINE);
-    const int pad = MulDiv(2, dpi, 96);
-    const int left = MulDiv(6, dpi, 96);
-    RECT box{left, 0, left + (tr.right - tr.left) + 2 * pad, tm.tmHeight};
-    if (box.right > rc.right - left) box.right = rc.right - left;
-    FillRect(dc, &box, BrushFor(backColor));
-    SetBkMode(dc, TRANSPARENT);
-    COLORREF fore = c.foreColor() ? Resolve(*c.foreColor()) : GetSysColor(COLOR_BTNTEXT);
-    if (!IsWindowEnabled(cs.hwnd)) fore = GetSysColor(COLOR_GRAYTEXT);
-    SetTextColor(dc, fore);
-    RECT text{box.left + pad, 0, box.right - pad, tm.tmHeight};
-    DrawTextW(dc, caption.c_str(), -1, &text, DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS);
-  }
+// ---------------------------------------------------------------------------------------------
+// Drawing of the program's own classes.
+
+namespace {
+
+// Fills the client area with the control's background; returns the colour.
+COLORREF FillBack(FormState& s, ControlState& cs, HDC dc, const RECT& rc) {
+  std::optional<COLORREF> back = s.BackOf(cs);
+  const COLORREF color = back ? *back : GetSysColor(COLOR_BTNFACE);
+  FillRect(dc, &rc, s.BrushFor(color));
+  return color;
 }
 
-void FormState::PaintImage(ControlState& cs, HDC dc) {
-  RECT rc{};
-  GetClientRect(cs.hwnd, &rc);
-  if (cs.model->kind() == Kind::Image) {
-    std::optional<COLORREF> back = BackOf(cs);
-    FillRect(dc, &rc, BrushFor(back ? *back : GetSysColor(COLOR_BTNFACE)));
-  }
+// The picture at the top left: a cursor or icon, else a bitmap.
+void DrawPicture(ControlState& cs, HDC dc) {
   if (HICON icon = cs.cursorPicture ? cs.cursorPicture.get() : cs.iconPicture.get()) {
     DrawIconEx(dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
   } else if (cs.bitmapPicture) {
@@ -254,8 +218,54 @@ void FormState::PaintImage(ControlState& cs, HDC dc) {
     win32::SelectedObject bitmap(mem.get(), cs.bitmapPicture.get());
     BitBlt(dc, 0, 0, bm.bmWidth, bm.bmHeight, mem.get(), 0, 0, SRCCOPY);
   }
-  if (cs.model->kind() == Kind::Image && cs.model->border())
-    FrameRect(dc, &rc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
+}  // namespace
+
+// A frame with a border: an etched edge with the caption over it.
+void PaintFrame(FormState& s, ControlState& cs, HDC dc) {
+  const Control& c = *cs.model;
+  RECT rc{};
+  GetClientRect(cs.hwnd, &rc);
+  const COLORREF backColor = FillBack(s, cs, dc, rc);
+  if (!c.border()) return;
+  win32::SelectedObject font(dc, s.FontFor(&c));
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  RECT edge = rc;
+  edge.top += tm.tmHeight / 2;
+  DrawEdge(dc, &edge, EDGE_ETCHED, BF_RECT);
+  std::wstring caption = Wide(c.text());
+  if (!caption.empty()) {
+    RECT tr{0, 0, 0, 0};
+    DrawTextW(dc, caption.c_str(), -1, &tr, DT_CALCRECT | DT_SINGLELINE);
+    const int pad = MulDiv(2, s.dpi, 96);
+    const int left = MulDiv(6, s.dpi, 96);
+    RECT box{left, 0, left + (tr.right - tr.left) + 2 * pad, tm.tmHeight};
+    if (box.right > rc.right - left) box.right = rc.right - left;
+    FillRect(dc, &box, s.BrushFor(backColor));
+    SetBkMode(dc, TRANSPARENT);
+    COLORREF fore = c.foreColor() ? Resolve(*c.foreColor()) : GetSysColor(COLOR_BTNTEXT);
+    if (!IsWindowEnabled(cs.hwnd)) fore = GetSysColor(COLOR_GRAYTEXT);
+    SetTextColor(dc, fore);
+    RECT text{box.left + pad, 0, box.right - pad, tm.tmHeight};
+    DrawTextW(dc, caption.c_str(), -1, &text, DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS);
+  }
+}
+
+void PaintPictureBox(FormState& s, ControlState& cs, HDC dc) {
+  RECT rc{};
+  GetClientRect(cs.hwnd, &rc);
+  FillBack(s, cs, dc, rc);
+  DrawPicture(cs, dc);
+}
+
+void PaintImage(FormState& s, ControlState& cs, HDC dc) {
+  RECT rc{};
+  GetClientRect(cs.hwnd, &rc);
+  FillBack(s, cs, dc, rc);
+  DrawPicture(cs, dc);
+  if (cs.model->border()) FrameRect(dc, &rc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
 
 }  // namespace pemka::formkit::win32_detail

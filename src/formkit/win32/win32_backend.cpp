@@ -68,6 +68,7 @@ HWND Win32Backend::CreateFormWindow(Form& form, DWORD style, DWORD exStyle, HWND
     Control& c = *control;
     auto cs = std::make_unique<ControlState>();
     cs->model = &c;
+    cs->kind = &TraitsOf(c.kind());
     cs->form = s;
     cs->id = nextId++;
     HWND parent = hwnd;
@@ -75,79 +76,21 @@ HWND Win32Backend::CreateFormWindow(Form& form, DWORD style, DWORD exStyle, HWND
       ControlState* up = s->Find(*c.container());
       if (up && up->hwnd) parent = up->hwnd;
     }
-    DWORD cstyle = WS_CHILD | WS_CLIPSIBLINGS;
+    const KindTraits& kind = *cs->kind;
+    DWORD cstyle = WS_CHILD | WS_CLIPSIBLINGS | kind.style;
     if (c.visible()) cstyle |= WS_VISIBLE;
     if (!c.enabled()) cstyle |= WS_DISABLED;
-    DWORD cex = 0;
-    const wchar_t* wc = L"STATIC";
-    bool subclass = true;
-    switch (c.kind()) {
-      case Kind::CheckBox:
-        wc = L"BUTTON";
-        cstyle |= BS_3STATE | WS_TABSTOP | WS_GROUP;
-        break;
-      case Kind::OptionButton: {
-        wc = L"BUTTON";
-        cstyle |= BS_RADIOBUTTON | WS_TABSTOP;
-        auto& option = static_cast<OptionButton&>(c);
-        if (!option.group() || option.group()->buttons().front() == &option) cstyle |= WS_GROUP;
-        break;
-      }
-      case Kind::TextBox: {
-        wc = L"EDIT";
-        cex |= WS_EX_CLIENTEDGE;
-        cstyle |= ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP;
-        if (c.alignment() == Align::Right) cstyle |= ES_RIGHT;
-        if (c.alignment() == Align::Center) cstyle |= ES_CENTER;
-        cstyle |= static_cast<TextBox&>(c).extraStyle();
-        break;
-      }
-      case Kind::ListBox:
-        wc = L"LISTBOX";
-        cex |= WS_EX_CLIENTEDGE;
-        cstyle |= LBS_NOTIFY | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | WS_TABSTOP | WS_GROUP;
-        break;
-      case Kind::DropDownList:
-        wc = L"COMBOBOX";
-        cstyle |= CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP;
-        break;
-      case Kind::HScrollBar:
-        wc = L"SCROLLBAR";
-        cstyle |= SBS_HORZ | WS_TABSTOP | WS_GROUP;
-        break;
-      case Kind::Label:
-        wc = L"STATIC";
-        cstyle |= SS_NOTIFY | WS_GROUP;
-        cstyle |= c.alignment() == Align::Right    ? SS_RIGHT
-                  : c.alignment() == Align::Center ? SS_CENTER
-                                                   : SS_LEFT;
-        if (c.border()) cex |= WS_EX_STATICEDGE;
-        break;
-      case Kind::Button:
-        wc = L"BUTTON";
-        cstyle |= WS_TABSTOP | WS_GROUP |
-                  (static_cast<Button&>(c).isDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        break;
-      case Kind::Frame:
-      case Kind::PictureBox:
-        wc = kContainerClass;
-        cex |= WS_EX_CONTROLPARENT;
-        if (c.kind() == Kind::PictureBox && c.border()) cex |= WS_EX_CLIENTEDGE;
-        subclass = false;
-        break;
-      case Kind::Image:
-        wc = kImageClass;
-        subclass = false;
-        break;
-    }
+    if (kind.modelStyle) cstyle |= kind.modelStyle(c);
+    const DWORD cex = kind.exStyle | (c.border() ? kind.borderExStyle : 0);
+    // The standard controls are subclassed; the program's own classes get their state at once.
+    const bool subclass = !kind.ownClass;
     Rect96 r = Scale(c.bounds(), s->dpi);
-    int height = r.height;
-    if (c.kind() == Kind::DropDownList) height += MulDiv(kDropHeight96, s->dpi, 96);
+    const int height = r.height + MulDiv(kind.extraHeight96, s->dpi, 96);
     std::wstring text = Wide(c.text());
     ControlState* raw = cs.get();
     s->controls.push_back(std::move(cs));
-    HWND h = CreateWindowExW(cex, wc, text.c_str(), cstyle, r.x, r.y, r.width, height, parent,
-                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(raw->id)),
+    HWND h = CreateWindowExW(cex, kind.windowClass, text.c_str(), cstyle, r.x, r.y, r.width, height,
+                             parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(raw->id)),
                              impl_->instance, subclass ? nullptr : raw);
     if (!h) {
       DestroyWindow(hwnd);
@@ -161,31 +104,7 @@ HWND Win32Backend::CreateFormWindow(Form& form, DWORD style, DWORD exStyle, HWND
     s->byId[raw->id] = raw;
     s->SetControlFont(*raw, FALSE);
     if (c.autoSize()) s->Place(*raw);
-    switch (c.kind()) {
-      case Kind::TextBox: {
-        auto& box = static_cast<TextBox&>(c);
-        if (box.maxLength()) SendMessageW(h, EM_LIMITTEXT, static_cast<WPARAM>(box.maxLength()), 0);
-        s->ApplySelection(*raw);
-        break;
-      }
-      case Kind::ListBox:
-      case Kind::DropDownList:
-        s->FillList(*raw);
-        break;
-      case Kind::HScrollBar:
-        s->ApplyRange(*raw);
-        break;
-      case Kind::CheckBox:
-      case Kind::OptionButton:
-        s->ApplyValue(*raw);
-        break;
-      case Kind::Image:
-      case Kind::PictureBox:
-        s->LoadPicture(*raw);
-        break;
-      default:
-        break;
-    }
+    if (kind.setUp) kind.setUp(*s, *raw);
     c.AttachView(s);
   }
 
