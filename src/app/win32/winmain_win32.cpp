@@ -8,6 +8,7 @@
 #include "formkit/win32/win32_backend.h"
 #include "foundation/startup.h"
 #include "foundation/win32/profile_option_file_win32.h"
+#include "foundation/win32/unique_handle.h"
 #include "foundation/win32/window_system_win32.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/win32/tab_strip_win32.h"
@@ -47,10 +48,6 @@ class Win32StartupHost final : public StartupHost {
         backend_(instance),
         options_(OptionFilePath(ProgramFolder())) {}
 
-  ~Win32StartupHost() override {
-    if (mutex_) CloseHandle(mutex_);
-  }
-
   std::string LoadResourceString(int id) override {
     const wchar_t* text = nullptr;
     int n = LoadStringW(instance_, static_cast<UINT>(id), reinterpret_cast<LPWSTR>(&text), 0);
@@ -61,8 +58,10 @@ class Win32StartupHost final : public StartupHost {
 
   // One named mutex per user session: the first instance holds it until it ends.
   bool AnotherInstanceRunning() override {
-    mutex_ = CreateMutexW(nullptr, FALSE, L"Local\\Pemka.SingleInstance");
-    return mutex_ && GetLastError() == ERROR_ALREADY_EXISTS;
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, L"Local\\Pemka.SingleInstance");
+    const bool existed = mutex && GetLastError() == ERROR_ALREADY_EXISTS;
+    mutex_ = win32::Adopt<win32::UniqueHandle>(mutex);
+    return existed;
   }
 
   void SetBusy(bool busy) override {
@@ -107,8 +106,9 @@ class Win32StartupHost final : public StartupHost {
   WindowSystem& windows_;
   formkit::Win32Backend backend_;
   ProfileOptionFile options_;
-  HANDLE mutex_ = nullptr;
   std::unique_ptr<MainForm> main_;
+  // Last, so it is released first, before the main window's models go.
+  win32::UniqueHandle mutex_;
 };
 
 }  // namespace

@@ -12,6 +12,10 @@
 
 namespace pemka::formkit {
 
+namespace win32_detail {
+struct BackendShared;
+}
+
 class Win32Backend final : public FormBackend {
  public:
   explicit Win32Backend(HINSTANCE instance);
@@ -66,8 +70,7 @@ class Win32Backend final : public FormBackend {
   void CloseForm(Form& form) override;
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<win32_detail::BackendShared> impl_;
 };
 
 }  // namespace pemka::formkit

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "foundation/utf16_text.h"
+#include "foundation/win32/dpi_win32.h"
 
 namespace pemka {
 namespace {
@@ -12,19 +13,6 @@ static_assert((WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS) == 0x54000000 && TCS_BUT
               (TCS_HOTTRACK | TCS_FOCUSONBUTTONDOWN) == 0x1040);
 
 constexpr UINT_PTR kSubclassId = 0x7AB5;
-
-int DpiOf(HWND hwnd) {
-  using GetDpiFn = UINT(WINAPI*)(HWND);
-  static const auto getDpi = reinterpret_cast<GetDpiFn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-  if (getDpi && hwnd) {
-    if (UINT dpi = getDpi(hwnd)) return static_cast<int>(dpi);
-  }
-  HDC screen = GetDC(nullptr);
-  int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-  ReleaseDC(nullptr, screen);
-  return dpi > 0 ? dpi : 96;
-}
 
 }  // namespace
 
@@ -99,7 +87,7 @@ void Win32TabStrip::ComputeDisplayArea() {
   RECT place{};
   GetWindowRect(box, &place);
   MapWindowPoints(nullptr, GetParent(box), reinterpret_cast<POINT*>(&place), 2);
-  float twips = 1440.0f / static_cast<float>(DpiOf(tab_));
+  float twips = 1440.0f / static_cast<float>(win32::WindowDpi(tab_));
   clientLeft_ = (place.left + r.left) * twips;
   clientTop_ = (place.top + r.top) * twips;
   clientWidth_ = (place.right - place.left + r.right - r.left) * twips;
