@@ -55,7 +55,7 @@ MainForm::MainForm(ProgramState& program, OptionFile& options, WindowSystem& win
 }
 
 void MainForm::Wire() {
-  c_.Timer1.onTimer = [this] { windowList_.ReloadWindowList(windowList_.SelectedTitle()); };
+  c_.Timer1.onTimer = [this] { windowList_.Refresh(); };
   settings_.Wire();
   settings_.compulsionChanged = [this] {
     // The list shows other windows with forced resizing on or off.

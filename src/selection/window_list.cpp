@@ -40,7 +40,17 @@ bool WindowList::IsCandidate(WindowHandle h) {
   return HasResizableStyle(style) && !windows_.IsCloaked(h);
 }
 
-void WindowList::ReloadWindowList(const std::string& select) {
+void WindowList::Refresh() {
+  const auto& list = c_.lstWindows;
+  if (list.listIndex() >= 0 || list.count() == 0)
+    ReloadWindowList(SelectedTitle());
+  else
+    Rebuild(std::nullopt);
+}
+
+void WindowList::ReloadWindowList(const std::string& select) { Rebuild(select); }
+
+void WindowList::Rebuild(const std::optional<std::string>& select) {
   std::vector<std::string> titles, handles;
   WindowHandle first = windows_.GetWindow(self_ ? self_ : windows_.GetDesktopWindow(),
                                           self_ ? win::kGwHwndFirst : win::kGwChild);
@@ -80,9 +90,10 @@ void WindowList::ReloadWindowList(const std::string& select) {
     }
   }
 
-  int index = select.empty() ? 0 : -1;
-  for (int i = 0; index < 0 && i < list.count(); ++i)
-    if (list.List(i) == select) index = i;
+  // No title: nothing is to be selected; an empty one: the first row.
+  int index = select && select->empty() ? 0 : -1;
+  for (int i = 0; select && index < 0 && i < list.count(); ++i)
+    if (list.List(i) == *select) index = i;
   if (index != list.listIndex())
     list.SetListIndex(index);
   else if (index >= 0)

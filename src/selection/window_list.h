@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "formkit/form.h"
@@ -39,6 +40,10 @@ class WindowList {
   // Rebuilds both lists and selects the first entry titled exactly `select`, or the first entry
   // when `select` is empty.
   void ReloadWindowList(const std::string& select);
+  // The periodic refresh: a rebuild that keeps the selection by title, and keeps "nothing
+  // selected" once the selected window has gone, until the user selects again (a window the user
+  // never chose must not become the next target).
+  void Refresh();
   // The list's click: shows the selected window in the panel.
   void ListClick();
   // The handle of the selected entry; 0 when none is selected.
@@ -55,6 +60,7 @@ class WindowList {
 
  private:
   bool IsCandidate(WindowHandle h);
+  void Rebuild(const std::optional<std::string>& select);
 
   WindowListControls c_;
   formkit::FormServices& ui_;

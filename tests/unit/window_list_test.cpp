@@ -206,6 +206,32 @@ TEST_F(WindowListTest, TheTimerRunsOnTheListTabWhileAutomaticReloadIsChecked) {
   EXPECT_EQ(Text("lblWinTitle"), "後から開いた");
 }
 
+TEST_F(WindowListTest, AfterTheSelectedWindowClosedTheRefreshKeepsNothingSelected) {
+  Load();
+  UserCheck("chkAutoReloadList", 1);
+  WindowHandle other = Add("別の窓");
+  tabs->UserSelect(kTabList);
+  auto& timer = form().timer("Timer1");
+  ASSERT_TRUE(timer.enabled());
+  list().UserSetListIndex(1);
+  ASSERT_EQ(Text("lblWinTitle"), "メモ帳");
+  desktop.Destroy(target);
+  for (int tick = 0; tick < 3; ++tick) {
+    timer.Tick();
+    EXPECT_EQ(list().listIndex(), -1) << "tick " << tick;
+  }
+  EXPECT_EQ(Rows(), std::vector<std::string>{"別の窓"});
+  // Nothing is applied to a window nobody chose.
+  desktop.calls.clear();
+  form().button("cmdExec").UserClick();
+  EXPECT_TRUE(std::none_of(desktop.calls.begin(), desktop.calls.end(),
+                           [](const std::string& c) { return c.rfind("SetWindowPos", 0) == 0; }));
+  // Once the user selects again, the refresh keeps that selection.
+  list().UserSetListIndex(0);
+  timer.Tick();
+  EXPECT_EQ(Handles()[list().listIndex()], std::to_string(other));
+}
+
 TEST_F(WindowListTest, ReloadRebuildsOnlyAListThatHasEntries) {
   desktop.Destroy(target);
   OpenListTab();
