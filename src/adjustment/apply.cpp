@@ -1,5 +1,7 @@
 #include "adjustment/apply.h"
 
+#include <climits>
+
 #include "adjustment/size_settings.h"
 #include "foundation/option_value.h"
 #include "foundation/win_constants.h"
@@ -28,10 +30,16 @@ Apply::Apply(const SettingsControls& controls, formkit::FormServices& ui, MainSt
       windows_(windows),
       undo_(undo) {}
 
+std::optional<std::int32_t> WindowSizeValue(std::string_view text) {
+  auto value = WholeValue(text);
+  if (!value || *value < INT32_MIN || *value > INT32_MAX) return std::nullopt;
+  return static_cast<std::int32_t>(*value);
+}
+
 bool Apply::CheckSizeFields() {
   for (auto [box, message] :
        {std::pair{&c_.txtWidth, kWidthNotNumber}, std::pair{&c_.txtHeight, kHeightNotNumber}}) {
-    if (!IsNumeric(box->text())) {
+    if (!WindowSizeValue(box->text())) {
       ui_.MsgBox(message, win::kMbOk | win::kMbIconError, program_.appTitle);
       box->SetFocus();
       return false;
@@ -57,8 +65,9 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
   };
   const std::string& widthText = c_.txtWidth.text();
   const std::string& heightText = c_.txtHeight.text();
-  // Only reached with numbers (see CheckSizeFields); 0 stands in should anything else arrive.
-  double w = WholeValue(widthText).value_or(0), h = WholeValue(heightText).value_or(0);
+  // Only reached with sizes that fit (see CheckSizeFields); 0 stands in should anything else
+  // arrive.
+  double w = WindowSizeValue(widthText).value_or(0), h = WindowSizeValue(heightText).value_or(0);
   bool keepSize = c_.chkNoChangeWindowSize.checked();
 
   // 1. Larger than the screen.

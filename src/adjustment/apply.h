@@ -2,6 +2,10 @@
 // fixed order, after recording its state for undo.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
 #include "adjustment/settings_controls.h"
 #include "adjustment/undo.h"
 #include "formkit/form.h"
@@ -15,6 +19,9 @@ namespace pemka {
 // The larger-than-screen warning with the screen's and the fields' sizes.
 std::string LargerThanScreenWarning(int screenWidth, int screenHeight, const std::string& width,
                                     const std::string& height);
+// A size field's value as a window size: its whole value when it fits 32 bits.
+std::optional<std::int32_t> WindowSizeValue(std::string_view text);
+
 extern const char* const kWidthNotNumber;
 extern const char* const kHeightNotNumber;
 

@@ -319,14 +319,19 @@ TEST_F(ApplyTest, ExecNeedsASelectedEntry) {
 }
 
 struct NotANumberCase {
+  const char* name;
   const char* field;
   const char* text;
   const char* message;
 };
-void PrintTo(const NotANumberCase& c, std::ostream* os) { *os << c.field; }
+void PrintTo(const NotANumberCase& c, std::ostream* os) { *os << c.name; }
+// A size beyond what a window can have (a stored WIDTH=99999999999) is refused like text: it is
+// never converted.
 const NotANumberCase kNotANumberCases[] = {
-    {"txtWidth", "12a", "ウィンドウの幅が数値ではありません"},
-    {"txtHeight", "x", "ウィンドウの高さが数値ではありません"}};
+    {"WidthText", "txtWidth", "12a", "ウィンドウの幅が数値ではありません"},
+    {"HeightText", "txtHeight", "x", "ウィンドウの高さが数値ではありません"},
+    {"WidthBeyond32Bits", "txtWidth", "99999999999", "ウィンドウの幅が数値ではありません"},
+    {"HeightBelow32Bits", "txtHeight", "-3000000000", "ウィンドウの高さが数値ではありません"}};
 
 class NotANumberTest : public ApplyTest, public ::testing::WithParamInterface<NotANumberCase> {};
 
@@ -349,7 +354,7 @@ TEST_P(NotANumberTest, ExecRefusesAFieldThatIsNotANumber) {
 
 INSTANTIATE_TEST_SUITE_P(Fields, NotANumberTest, ::testing::ValuesIn(kNotANumberCases),
                          [](const ::testing::TestParamInfo<NotANumberCase>& info) {
-                           return CaseName(info.param.field);
+                           return std::string(info.param.name);
                          });
 
 // The answer to the notice, what it writes to the settings, and whether the change goes ahead.
