@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pemka {
 
@@ -104,6 +105,8 @@ class WindowSystem {
 
   // Desktop.
   virtual Rect GetWorkArea() = 0;
+  // The work area of every monitor.
+  virtual std::vector<Rect> GetMonitorWorkAreas() = 0;
   virtual Rect GetScreenRect() = 0;
   // The system's major version as GetVersionExA reports it; 0 when the query fails.
   virtual std::int32_t GetOsMajorVersion() = 0;

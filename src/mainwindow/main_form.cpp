@@ -2,6 +2,7 @@
 
 #include "formhelpers/input_helpers.h"
 #include "foundation/option_value.h"
+#include "foundation/screen_placement.h"
 #include "foundation/win_constants.h"
 #include "selection/info_panel.h"
 
@@ -231,6 +232,16 @@ bool MainForm::RestoreTopMost() {
   return onTop.has_value();
 }
 
+// A stored place off every monitor (saved on a larger screen, or edited by hand) would start the
+// window where nobody sees it, and a second start would only activate it there.
+void MainForm::KeepOnScreen() {
+  Rect r = windows_.GetWindowRect(self_);
+  Rect placed = PlaceOnScreen(r, windows_.GetMonitorWorkAreas());
+  if (placed == r) return;
+  windows_.SetWindowPos(self_, win::kHwndTop, placed.left, placed.top, 0, 0,
+                        win::kSwpNoSize | win::kSwpNoZOrder | win::kSwpNoActivate);
+}
+
 // After a failed step the stored size is not trusted: the resolution mode comes back instead.
 bool MainForm::RestoreSizeValues() {
   if (state_.restoreFailure) {
@@ -273,6 +284,7 @@ void MainForm::Load(WindowHandle self, const std::function<void()>& show) {
 
   // The window itself: place, caption, pointers, colours, opacity.
   step(Restore(P::Position));
+  KeepOnScreen();
   form_.caption = program_.appTitle;
   c_.imgIcon.SetMouseIcon(kIdcHand);
   for (formkit::Control* c : {static_cast<formkit::Control*>(&c_.lblCaption[0]),

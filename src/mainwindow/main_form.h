@@ -88,6 +88,7 @@ class MainForm {
  private:
   void Wire();
   void CreateTabStrip();
+  void KeepOnScreen();
   void ApplyOpacity();
   void WriteDefaults();
   bool ReadBorder();

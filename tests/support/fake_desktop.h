@@ -91,6 +91,11 @@ class FakeDesktop final : public WindowSystem {
   std::optional<LayeredAttributes> GetLayeredWindowAttributes(WindowHandle h) override;
   bool CanReadTranslucency() override { return layeredFunctions_ && readLayered_; }
   Rect GetWorkArea() override { return workArea_; }
+  // One monitor whose work area is the work area, unless monitors were given.
+  std::vector<Rect> GetMonitorWorkAreas() override {
+    return monitors_.empty() ? std::vector<Rect>{workArea_} : monitors_;
+  }
+  void SetMonitorWorkAreas(std::vector<Rect> areas) { monitors_ = std::move(areas); }
   Rect GetScreenRect() override { return screen_; }
   std::int32_t GetOsMajorVersion() override { return osMajor_; }
 
@@ -112,6 +117,7 @@ class FakeDesktop final : public WindowSystem {
   WindowHandle foreground_ = 0;
   Point cursor_;
   Rect workArea_{0, 0, 1366, 738};
+  std::vector<Rect> monitors_;
   Rect screen_{0, 0, 1366, 768};
   std::int32_t osMajor_ = 10;
   bool layeredFunctions_ = true;

@@ -556,9 +556,11 @@ TEST_F(AboutDialogTest, ShowsTheMainCaptionNameAndVersion) {
     EXPECT_EQ(f.label("lblMail").mouseIcon(), kIdcHand);
     EXPECT_TRUE(f.label("lblMail").font()->underline);
     EXPECT_EQ(f.picture("lblURL").picture(), kIdbBanner);
-    for (const auto& c : f.controls())
-      if (c->kind() == formkit::Kind::Button)
+    for (const auto& c : f.controls()) {
+      if (c->kind() == formkit::Kind::Button) {
         EXPECT_FALSE(static_cast<formkit::Button&>(*c).isCancel()) << "Esc leaves it open";
+      }
+    }
   });
 }
 

@@ -183,11 +183,54 @@ TEST_F(MainFormTest, ClosingWritesThePositionAndTheTwelveKeysOfTheControls) {
 
 TEST_F(MainFormTest, TheNextStartComesBackAtTheSavedPosition) {
   options.Set("WINDOW", "TOP", "-1500");
-  options.Set("WINDOW", "LEFT", "30007");
+  options.Set("WINDOW", "LEFT", "15007");
   Load();
+  // Partly off the screen, as stored: still where the user can reach it.
   EXPECT_EQ(desktop.GetWindowRect(self).top, -100);
-  EXPECT_EQ(desktop.GetWindowRect(self).left, 2000);  // 2000.47 pixels, used off screen too
+  EXPECT_EQ(desktop.GetWindowRect(self).left, 1000);  // 1000.47 pixels
 }
+
+// A place off every monitor (a larger screen, a hand edit) would start the window unseen.
+struct OffScreenCase {
+  const char* name;
+  const char* top;
+  const char* left;
+  std::vector<Rect> monitors;  // work areas; empty: the one screen
+  Point placed;
+};
+void PrintTo(const OffScreenCase& c, std::ostream* os) { *os << c.name; }
+const OffScreenCase kOffScreenCases[] = {
+    {"FarAbove", "-150000", "1500", {}, {100, 0}},
+    {"RightOfTheScreen", "1500", "30000", {}, {1366 - 733, 100}},
+    {"BelowAndLeft", "20000000", "-20000000", {}, {0, 738 - 468}},
+    {"NearestOfTwoMonitors",
+     "1500",
+     "60000",
+     {{0, 0, 1366, 738}, {1366, 0, 3286, 1040}},
+     {3286 - 733, 100}},
+    {"OnTheSecondMonitor",
+     "1500",
+     "30000",
+     {{0, 0, 1366, 738}, {1366, 0, 3286, 1040}},
+     {2000, 100}},
+};
+
+class OffScreenTest : public MainFormTest, public ::testing::WithParamInterface<OffScreenCase> {};
+
+TEST_P(OffScreenTest, AWindowStoredOffEveryMonitorComesOntoTheNearest) {
+  const OffScreenCase& c = GetParam();
+  if (!c.monitors.empty()) desktop.SetMonitorWorkAreas(c.monitors);
+  options.Set("WINDOW", "TOP", c.top);
+  options.Set("WINDOW", "LEFT", c.left);
+  Load();
+  Rect r = desktop.GetWindowRect(self);
+  EXPECT_EQ((Point{r.left, r.top}), c.placed);
+  EXPECT_EQ(r.Width(), 733);
+  EXPECT_EQ(r.Height(), 468);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, OffScreenTest, ::testing::ValuesIn(kOffScreenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct OpacityCase {
   const char* translucent;

@@ -217,6 +217,24 @@ Rect Win32WindowSystem::GetWorkArea() {
   return {r.left, r.top, r.right, r.bottom};
 }
 
+std::vector<Rect> Win32WindowSystem::GetMonitorWorkAreas() {
+  std::vector<Rect> areas;
+  ::EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR monitor, HDC, LPRECT, LPARAM param) -> BOOL {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (::GetMonitorInfoW(monitor, &info)) {
+          const RECT& w = info.rcWork;
+          reinterpret_cast<std::vector<Rect>*>(param)->push_back(
+              {w.left, w.top, w.right, w.bottom});
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&areas));
+  return areas;
+}
+
 Rect Win32WindowSystem::GetScreenRect() {
   return {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
 }

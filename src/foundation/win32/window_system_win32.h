@@ -40,6 +40,7 @@ class Win32WindowSystem final : public WindowSystem {
   std::optional<LayeredAttributes> GetLayeredWindowAttributes(WindowHandle h) override;
   bool CanReadTranslucency() override;
   Rect GetWorkArea() override;
+  std::vector<Rect> GetMonitorWorkAreas() override;
   Rect GetScreenRect() override;
   std::int32_t GetOsMajorVersion() override;
 };
