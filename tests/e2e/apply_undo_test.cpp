@@ -275,11 +275,18 @@ TEST_F(ApplyTest, CtrlZUndoesWhileTheUndoButtonIsEnabledAndDoesNothingAfter) {
 }
 
 // A window the system reports as not answering is changed without waiting for it: Pemka takes
-// the next input at once, and the changes reach the window when it answers again.
-TEST_F(ApplyTest, AWindowThatStoppedAnsweringIsNotWaitedFor) {
+// the next input at once, and the changes reach the window when it answers again. A style change
+// (translucency) would wait for the window: it is left undone on a window that does not answer.
+class HungTargetTest : public ApplyTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HungTargetTest, AWindowThatStoppedAnsweringIsNotWaitedFor) {
   constexpr Millis kHang{10000};
+  const bool translucent = GetParam();
   HWND target = Open("hung at 1050 20 280 180", "応答しない窓");
   ASSERT_TRUE(StartOn(target));
+  if (translucent) {
+    ASSERT_TRUE(main_->SetChecked("chkTransparent", true)) << main_->Error();
+  }
 
   struct Step {
     const char* button;
@@ -303,7 +310,13 @@ TEST_F(ApplyTest, AWindowThatStoppedAnsweringIsNotWaitedFor) {
         target, [&](const TargetState& s) { return SameRect(s.rect, step.after); },
         "once it answers again: " + RectText(step.after), kHang);
   }
+  EXPECT_TRUE(Responds(main_->hwnd(), 1000));
 }
+
+INSTANTIATE_TEST_SUITE_P(Styles, HungTargetTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Translucent" : "Plain");
+                         });
 
 TEST_F(ApplyTest, ASizeLargerThanTheScreenAsksFirstAndNoLeavesTheWindowAlone) {
   HWND target = Open("resizable at 30 40 280 180", "大きすぎる指定の窓");

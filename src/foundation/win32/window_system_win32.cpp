@@ -171,7 +171,10 @@ bool Win32WindowSystem::SetForegroundWindow(WindowHandle h) {
   return ::SetForegroundWindow(H(h)) != FALSE;
 }
 
+// A style change on another thread's window sends it messages and waits for them: a window
+// that does not answer keeps its style, and the call reports failure (0, as SetWindowLong does).
 std::int32_t Win32WindowSystem::SetWindowLongValue(WindowHandle h, int index, std::int32_t value) {
+  if (NotAnswering(H(h))) return 0;
   return ::SetWindowLongW(H(h), index, value);
 }
 
@@ -190,7 +193,8 @@ std::optional<std::intptr_t> Win32WindowSystem::SendMessageBounded(WindowHandle 
 bool Win32WindowSystem::SetLayeredWindowAttributes(WindowHandle h, std::uint32_t colorKey,
                                                    std::uint8_t alpha, std::uint32_t flags) {
   static const auto set = User32<SetLayeredFn>("SetLayeredWindowAttributes");
-  return set && set(H(h), colorKey, alpha, flags);
+  // Like a style change, it may wait for the window.
+  return set && !NotAnswering(H(h)) && set(H(h), colorKey, alpha, flags);
 }
 
 namespace {
