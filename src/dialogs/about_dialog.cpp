@@ -65,38 +65,54 @@ std::string VersionText(ProgramVersion v) {
          std::to_string(v.revision);
 }
 
-AboutDialog::AboutDialog(const AboutContext& context, formkit::FormBackend& backend)
-    : context_(context), form_("frmAbout", backend) {
-  form_.clientArea = {0, 0, kAboutClientWidth, kAboutClientHeight};
-  form_.Build(AboutDialogControls());
-  const formkit::Form& f = form_;
-  for (const char* name : {"lblApp(0)", "lblApp(1)", "Label1", "lblMail"})
-    f.label(name).SetForeColor(formkit::Color{formkit::Color::Source::Rgb, kBlue});
-  f.picture("Image1").SetPicture(kIdiProgram);
-  f.picture("lblURL").SetPicture(kIdbBanner);
+namespace {
 
-  f.button("cmdClose").onClick = [this] {
+formkit::Form& Built(formkit::Form& form) {
+  form.clientArea = {0, 0, kAboutClientWidth, kAboutClientHeight};
+  form.Build(AboutDialogControls());
+  return form;
+}
+
+}  // namespace
+
+AboutDialog::Controls AboutDialog::Bind(const formkit::Form& f) {
+  return {
+      .Image1 = f.picture("Image1"),
+      .lblApp = {{&f.label("lblApp(0)"), &f.label("lblApp(1)")}},
+      .lblURL = f.picture("lblURL"),
+      .Label1 = f.label("Label1"),
+      .lblMail = f.label("lblMail"),
+      .cmdReadme = f.button("cmdReadme"),
+      .cmdClose = f.button("cmdClose"),
+  };
+}
+
+AboutDialog::AboutDialog(const AboutContext& context, formkit::FormBackend& backend)
+    : context_(context), form_("frmAbout", backend), c_(Bind(Built(form_))) {
+  const formkit::Color blue{formkit::Color::Source::Rgb, kBlue};
+  for (formkit::Label* label : {&c_.lblApp[0], &c_.lblApp[1], &c_.Label1, &c_.lblMail})
+    label->SetForeColor(blue);
+  c_.Image1.SetPicture(kIdiProgram);
+  c_.lblURL.SetPicture(kIdbBanner);
+  c_.cmdClose.onClick = [this] {
     RestoreTopMost();
     form_.Close();
   };
   // The close box and Alt+F4; there is no cancel button, so Esc leaves the dialog open.
   form_.onQueryUnload = [this] { RestoreTopMost(); };
-  f.button("cmdReadme").onClick = [this] { ShowReadme(context_, form_); };
-  f.picture("lblURL").onClick = [this] {
-    ShellOpen(context_.shell, form_, context_.webAddress, 0);
-  };
-  f.label("lblMail").onClick = [this] {
+  c_.cmdReadme.onClick = [this] { ShowReadme(context_, form_); };
+  c_.lblURL.onClick = [this] { ShellOpen(context_.shell, form_, context_.webAddress, 0); };
+  c_.lblMail.onClick = [this] {
     ShellOpen(context_.shell, form_, "mailto:" + context_.mailAddress, 0);
   };
 }
 
 void AboutDialog::Load() {
-  const formkit::Form& f = form_;
   form_.caption = context_.mainCaption;
-  f.label("lblApp(0)").SetText(context_.program.productName);
-  f.label("lblApp(1)").SetText(VersionText(kProgramVersion));
-  f.picture("lblURL").SetMouseIcon(kIdcHand);
-  f.label("lblMail").SetMouseIcon(kIdcHand);
+  c_.lblApp[0].SetText(context_.program.productName);
+  c_.lblApp[1].SetText(VersionText(kProgramVersion));
+  c_.lblURL.SetMouseIcon(kIdcHand);
+  c_.lblMail.SetMouseIcon(kIdcHand);
 }
 
 void AboutDialog::RestoreTopMost() {

@@ -44,8 +44,20 @@ class AboutDialog {
  private:
   void RestoreTopMost();
 
+  struct Controls {
+    formkit::Picture& Image1;
+    formkit::ControlArray<formkit::Label, 2> lblApp;
+    formkit::Picture& lblURL;
+    formkit::Label& Label1;
+    formkit::Label& lblMail;
+    formkit::Button& cmdReadme;
+    formkit::Button& cmdClose;
+  };
+  static Controls Bind(const formkit::Form& form);
+
   AboutContext context_;
   formkit::Form form_;
+  Controls c_;
 };
 
 // Opens the about dialog modally over the main window, which is not topmost meanwhile.
