@@ -1,15 +1,11 @@
 #include "adjustment/apply.h"
 
-#include <climits>
-
 #include "adjustment/size_settings.h"
+#include "formhelpers/input_helpers.h"
 #include "foundation/option_value.h"
 #include "foundation/win_constants.h"
 
 namespace pemka {
-
-const char* const kWidthNotNumber = "ウィンドウの幅が数値ではありません";
-const char* const kHeightNotNumber = "ウィンドウの高さが数値ではありません";
 
 std::string LargerThanScreenWarning(int screenWidth, int screenHeight, const std::string& width,
                                     const std::string& height) {
@@ -29,12 +25,6 @@ Apply::Apply(const SettingsControls& controls, formkit::FormServices& ui, MainSt
       options_(options),
       windows_(windows),
       undo_(undo) {}
-
-std::optional<std::int32_t> WindowSizeValue(std::string_view text) {
-  auto value = WholeValue(text);
-  if (!value || *value < INT32_MIN || *value > INT32_MAX) return std::nullopt;
-  return static_cast<std::int32_t>(*value);
-}
 
 bool Apply::CheckSizeFields() {
   for (auto [box, message] :

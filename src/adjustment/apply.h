@@ -19,11 +19,6 @@ namespace pemka {
 // The larger-than-screen warning with the screen's and the fields' sizes.
 std::string LargerThanScreenWarning(int screenWidth, int screenHeight, const std::string& width,
                                     const std::string& height);
-// A size field's value as a window size: its whole value when it fits 32 bits.
-std::optional<std::int32_t> WindowSizeValue(std::string_view text);
-
-extern const char* const kWidthNotNumber;
-extern const char* const kHeightNotNumber;
 
 class Apply {
  public:

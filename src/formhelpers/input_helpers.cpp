@@ -1,6 +1,19 @@
 #include "formhelpers/input_helpers.h"
 
+#include "foundation/option_value.h"
+
 namespace pemka {
+
+const char* const kWidthNotNumber = "ウィンドウの幅が数値ではありません";
+const char* const kHeightNotNumber = "ウィンドウの高さが数値ではありません";
+
+std::optional<std::int32_t> WindowSizeValue(std::string_view text) {
+  auto n = ParseNumber(text);
+  if (!n) return std::nullopt;
+  double value = RoundHalfEven(*n);
+  if (value < -2147483648.0 || value > 2147483647.0) return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
 
 std::int16_t NumericKeyFilter(std::int16_t key, bool allowClipboardKeys) {
   if ((key >= '0' && key <= '9') || key == 8 || key == 13 || key == 27) return key;

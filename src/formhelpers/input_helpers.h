@@ -4,10 +4,21 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "formkit/controls.h"
 
 namespace pemka {
+
+// The messages of the size checks (the drag picker's and the execute button's).
+extern const char* const kWidthNotNumber;
+extern const char* const kHeightNotNumber;
+
+// A size field's value as a window size: the number rounded to a whole number, a half to the
+// even neighbour, when it fits 32 bits; nullopt for text that is not a number or a size no
+// window can have.
+std::optional<std::int32_t> WindowSizeValue(std::string_view text);
 
 // The key itself when it may pass (digits, Backspace, Enter, Esc; with allowClipboardKeys also
 // Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Z), else 0, which cancels the key.

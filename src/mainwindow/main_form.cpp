@@ -32,7 +32,20 @@ MainForm::MainForm(ProgramState& program, OptionFile& options, WindowSystem& win
       settings_(c_.settings, form_, state_, program, options, windows),
       windowList_(c_.list, form_, windows),
       undo_(c_.settings.cmdUndo, form_, state_, program, options, windows),
-      apply_(c_.settings, form_, state_, program, options, windows, undo_) {
+      apply_(c_.settings, form_, state_, program, options, windows, undo_),
+      picker_(
+          {.imgTarget = c_.imgTarget,
+           .txtWidth = c_.settings.txtWidth,
+           .txtHeight = c_.settings.txtHeight,
+           .txtLevel = c_.settings.txtLevel,
+           .chkTransparent = c_.settings.chkTransparent,
+           .chkAlwaysTop = c_.settings.chkAlwaysTop,
+           .panel = c_.list.panel},
+          form_, state_, program, windows,
+          [this](WindowHandle h) { apply_.ChangeWindowStyle(h, false); },
+          [this]() -> std::unique_ptr<HighlightFrame> {
+            return makeFrame ? makeFrame() : nullptr;
+          }) {
   using H = StoredSetting::Holds;
   using P = StoredSetting::Phase;
   const SettingsControls& s = c_.settings;
@@ -90,12 +103,7 @@ void MainForm::Wire() {
     }
   };
   c_.list.lstWindows.onClick = [this] { windowList_.ListClick(); };
-  c_.imgTarget.onMouseUp = [this](const formkit::MouseEvent& e) {
-    if (hooks.pickerMouseUp)
-      hooks.pickerMouseUp(e);
-    else
-      ClearPanel();
-  };
+  picker_.Wire();
 }
 
 void MainForm::ClearPanel() { ClearInfoPanel(c_.list.panel); }
@@ -274,6 +282,7 @@ void MainForm::Load(WindowHandle self, const std::function<void()>& show) {
   using P = StoredSetting::Phase;
   self_ = self;
   windowList_.SetSelf(self);
+  picker_.SetSelf(self);
   state_.flgLoading = true;
   CreateTabStrip();
 

@@ -17,6 +17,7 @@
 #include "foundation/window_system.h"
 #include "mainwindow/main_layout.h"
 #include "mainwindow/tab_strip.h"
+#include "selection/drag_picker.h"
 #include "selection/window_list.h"
 
 namespace pemka {
@@ -27,7 +28,6 @@ inline constexpr int kTabList = 2;
 // Reactions that other parts of the program supply (the drag picker, the system menu and window
 // hook, the dialogs). Each may be left empty.
 struct MainHooks {
-  std::function<void(const formkit::MouseEvent&)> pickerMouseUp;
   std::function<void()> insertSystemMenu;
   std::function<void()> installHook;
   std::function<void()> removeHook;
@@ -64,6 +64,9 @@ class MainForm {
   WindowList& windowList() { return windowList_; }
   Undo& undo() { return undo_; }
   Apply& apply() { return apply_; }
+  DragPicker& picker() { return picker_; }
+  // Makes the highlight frame of a drag (none: the drag shows no outline).
+  FrameFactory makeFrame;
   // The values of option.ini that the closing writes, in the order it writes them.
   const std::vector<StoredSetting>& storedSettings() const { return stored_; }
   MainHooks hooks;
@@ -112,6 +115,7 @@ class MainForm {
   WindowList windowList_;
   Undo undo_;
   Apply apply_;
+  DragPicker picker_;
   std::vector<StoredSetting> stored_;
   WindowHandle self_ = 0;
 };

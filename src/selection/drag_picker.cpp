@@ -1,0 +1,133 @@
+#include "selection/drag_picker.h"
+
+#include "formhelpers/input_helpers.h"
+#include "foundation/option_value.h"
+#include "foundation/win_constants.h"
+#include "selection/window_list.h"
+
+namespace pemka {
+
+const char* const kLevelNotNumberForDrag = "透明度が数値ではありません";
+
+DragPicker::DragPicker(const PickerControls& controls, formkit::FormServices& ui, MainState& state,
+                       const ProgramState& program, WindowSystem& windows,
+                       std::function<void(WindowHandle)> apply, FrameFactory makeFrame)
+    : c_(controls),
+      ui_(ui),
+      state_(state),
+      program_(program),
+      windows_(windows),
+      apply_(std::move(apply)),
+      makeFrame_(std::move(makeFrame)) {}
+
+void DragPicker::Wire() {
+  c_.imgTarget.onMouseDown = [this](const formkit::MouseEvent& e) { MouseDown(e); };
+  c_.imgTarget.onMouseMove = [this](const formkit::MouseEvent& e) { MouseMove(e); };
+  c_.imgTarget.onMouseUp = [this](const formkit::MouseEvent& e) { MouseUp(e); };
+}
+
+WindowHandle DragPicker::GetWindowUnderCursor() {
+  return windows_.WindowFromPoint(windows_.GetCursorPos());
+}
+
+bool DragPicker::IsForeignWindow(WindowHandle h) {
+  if (h == self_) return false;
+  // The parent of an owned pop-up is its owner: the frame and the program's pop-ups count too.
+  int guard = 0;
+  for (WindowHandle up = h; up && guard < 1000; ++guard) {
+    up = windows_.GetParent(up);
+    if (up == self_) return false;
+  }
+  return true;
+}
+
+bool DragPicker::Accepts(WindowHandle h) {
+  if (!h) return false;
+  auto style = static_cast<std::uint32_t>(windows_.GetWindowLongValue(h, win::kGwlStyle));
+  bool accepted =
+      state_.flgCompulsion ? IsForeignWindow(h) : HasResizableStyle(style) && h != self_;
+  // A child window (an MDI child) cannot stay on top or be translucent on its own.
+  if ((style & win::kWsChild) && (c_.chkAlwaysTop.checked() || c_.chkTransparent.checked()))
+    return false;
+  return accepted;
+}
+
+bool DragPicker::CheckNumbers() {
+  auto refuse = [this](const char* message, formkit::TextBox& box) {
+    ui_.MsgBox(message, win::kMbIconError | win::kMbOk, program_.appTitle);
+    box.SetFocus();
+    return false;
+  };
+  // A size beyond 32 bits is refused like text: it is never converted.
+  if (!WindowSizeValue(c_.txtWidth.text())) return refuse(kWidthNotNumber, c_.txtWidth);
+  if (!WindowSizeValue(c_.txtHeight.text())) return refuse(kHeightNotNumber, c_.txtHeight);
+  if (c_.chkTransparent.checked() && !IsNumeric(c_.txtLevel.text()))
+    return refuse(kLevelNotNumberForDrag, c_.txtLevel);
+  return true;
+}
+
+void DragPicker::MouseDown(const formkit::MouseEvent& e) {
+  if (e.button == 2) {
+    state_.flgValidTarget = false;
+    MouseUp({});
+  }
+  if (!CheckNumbers()) return;
+  if (e.button != 1) return;
+  ui_.SetAppPointer(formkit::Pointer::Custom, kIdcProhibited);
+  ui_.SetCapture(c_.imgTarget);
+  c_.imgTarget.SetPicture(0);
+  state_.flgMouseDown = true;
+}
+
+void DragPicker::MouseMove(const formkit::MouseEvent&) {
+  if (!state_.flgMouseDown) return;
+  WindowHandle h = GetWindowUnderCursor();
+  Rect r = windows_.GetWindowRect(h);
+  bool valid = Accepts(h);
+  if (IsForeignWindow(h))
+    ShowInPanel(c_.panel, windows_, h, r);
+  else
+    ClearInfoPanel(c_.panel);
+  if (valid) {
+    ui_.SetAppPointer(formkit::Pointer::Custom, kIdcPick);
+    state_.flgValidTarget = true;
+    // Within the same window nothing moves: no new region, no flicker.
+    if (frame_ && framed_ == h && framedRect_ == r) return;
+    if (!frame_ && makeFrame_) frame_ = makeFrame_();
+    if (frame_) frame_->ShowOn(r);
+    framed_ = h;
+    framedRect_ = r;
+  } else {
+    ui_.SetAppPointer(formkit::Pointer::Custom, kIdcProhibited);
+    if (frame_ && framed_) frame_->Hide();
+    framed_ = 0;
+    state_.flgValidTarget = false;
+  }
+}
+
+void DragPicker::MouseUp(const formkit::MouseEvent&) {
+  const bool dragging = state_.flgMouseDown;
+  ui_.SetAppPointer(formkit::Pointer::Hourglass);
+  // The window under the cursor now, which must still be one the drag would accept: a window
+  // that vanished leaves Pemka itself or the frame under the cursor.
+  WindowHandle h = GetWindowUnderCursor();
+  const bool apply = state_.flgValidTarget && Accepts(h);
+  // The drag is over before anything runs that could bring another message here.
+  state_.flgMouseDown = false;
+  state_.flgValidTarget = false;
+  frame_.reset();
+  framed_ = 0;
+  if (dragging) ui_.ReleaseCapture();
+  if (apply && apply_) apply_(h);
+  c_.imgTarget.SetPicture(kIdcPick);
+  ClearInfoPanel(c_.panel);
+  ui_.SetAppPointer(formkit::Pointer::Default);
+}
+
+void DragPicker::CaptureLost() {
+  if (!state_.flgMouseDown) return;
+  state_.flgValidTarget = false;
+  MouseUp({});
+}
+
+}  // namespace pemka
