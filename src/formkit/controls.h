@@ -165,6 +165,8 @@ class Control {
   std::function<void(const MouseEvent&)> onMouseDown;
   std::function<void(const MouseEvent&)> onMouseMove;
   std::function<void(const MouseEvent&)> onMouseUp;
+  // The mouse capture this control held went to another window.
+  std::function<void()> onCaptureLost;
 
   // User actions reported by a backend.
   void UserClick() { Fire(onClick); }
@@ -172,6 +174,7 @@ class Control {
   void UserMouseDown(const MouseEvent& e) { Fire(onMouseDown, e); }
   void UserMouseMove(const MouseEvent& e) { Fire(onMouseMove, e); }
   void UserMouseUp(const MouseEvent& e) { Fire(onMouseUp, e); }
+  void UserCaptureLost() { Fire(onCaptureLost); }
 
   void AttachView(ControlView* view) { view_ = view; }
   ControlView* view() const { return view_; }

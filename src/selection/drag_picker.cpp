@@ -24,6 +24,7 @@ void DragPicker::Wire() {
   c_.imgTarget.onMouseDown = [this](const formkit::MouseEvent& e) { MouseDown(e); };
   c_.imgTarget.onMouseMove = [this](const formkit::MouseEvent& e) { MouseMove(e); };
   c_.imgTarget.onMouseUp = [this](const formkit::MouseEvent& e) { MouseUp(e); };
+  c_.imgTarget.onCaptureLost = [this] { CaptureLost(); };
 }
 
 WindowHandle DragPicker::GetWindowUnderCursor() {

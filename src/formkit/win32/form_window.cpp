@@ -245,6 +245,10 @@ LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDBLCLK:
       if (cs->hwnd) ReportMouse(form, *cs, msg, wp, lp);
       return 0;
+    case WM_CAPTURECHANGED:
+      // Another window (of any program) took the mouse from this one.
+      if (cs->hwnd && reinterpret_cast<HWND>(lp) != hwnd) cs->model->UserCaptureLost();
+      return 0;
     case WM_NCDESTROY:
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       break;
