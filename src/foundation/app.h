@@ -24,6 +24,7 @@ inline constexpr int kIdcProhibited = 102;
 inline constexpr int kIdcHand = 103;
 inline constexpr int kIdiProgram = 1;         // the program icon
 inline constexpr int kIdbDragBackdrop = 201;  // the 64 x 64 picture behind the drag icon
+inline constexpr int kIdbBanner = 202;        // the 100 x 40 banner of the about dialog
 
 // "<name> v<major>.<minor><revision>": minor and revision stand side by side, so 2.1.2 reads
 // "v2.12". The running instance is found by this exact text.
