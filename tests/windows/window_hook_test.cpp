@@ -281,11 +281,15 @@ TEST_F(WindowHookTest, EntriesChosenFromTheOpenedSystemMenuRunTheirActions) {
     SCOPED_TRACE(c.action);
     journal.clear();
     // Alt+Space opens the system menu and runs its menu loop until an entry is chosen. The
-    // access key comes from another thread once the menu is open (a key waiting before would
+    // access key comes from another thread once the menu is shown (a key waiting before would
     // be read against the menu bar); should the entry not be chosen, the menu is ended.
     std::atomic<bool> chosen{false};
     std::thread user([&] {
-      Sleep(300);
+      for (int i = 0; i < 250; ++i) {
+        HWND popup = FindWindowW(L"#32768", nullptr);
+        if (popup && IsWindowVisible(popup)) break;
+        Sleep(20);
+      }
       PostMessageW(a, WM_CHAR, c.key, 1);
       for (int i = 0; i < 250 && !chosen; ++i) Sleep(20);
       if (!chosen) EndMenu();
