@@ -22,7 +22,7 @@ struct HookState {
 LRESULT CALLBACK HookProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
 // The state installed on a window is also kept in a property of that window, so that it can be
-// found again from the window (the system's import libraries lack GetWindowSubclass).
+// found again from the window (MinGW's import library of comctl32 lacks GetWindowSubclass).
 constexpr wchar_t kStateProperty[] = L"Pemka.WindowHook";
 
 HookState* StateOf(HWND window) {
