@@ -18,7 +18,9 @@
 // The program icon: 16, 32 and 48 pixels. The lowest id, so it is also the exe's own icon.
 #define PEMKA_IDI_PROGRAM 1
 
-// Bitmaps: the 64 x 64 picture behind the drag icon in the main window.
+// Bitmaps: the 64 x 64 picture behind the drag icon in the main window, the 100 x 40 banner
+// of the about dialog.
 #define PEMKA_IDB_DRAG_BACKDROP 201
+#define PEMKA_IDB_BANNER 202
 
 #endif  // PEMKA_RESOURCES_RESOURCE_IDS_H

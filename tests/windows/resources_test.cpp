@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/app.h"
@@ -24,6 +25,7 @@ static_assert(PEMKA_IDC_PROHIBITED == pemka::kIdcProhibited);
 static_assert(PEMKA_IDC_HAND == pemka::kIdcHand);
 static_assert(PEMKA_IDI_PROGRAM == pemka::kIdiProgram);
 static_assert(PEMKA_IDB_DRAG_BACKDROP == pemka::kIdbDragBackdrop);
+static_assert(PEMKA_IDB_BANNER == pemka::kIdbBanner);
 
 namespace {
 
@@ -265,18 +267,45 @@ TEST(ResourcesTest, ProgramIconLoadsAt16And32And48Pixels) {
   EXPECT_NE(shared, nullptr);
 }
 
-TEST(ResourcesTest, DragBackdropIsA64By64Bitmap) {
-  auto bitmap = static_cast<HBITMAP>(
-      LoadImageW(Self(), MAKEINTRESOURCEW(pemka::kIdbDragBackdrop), IMAGE_BITMAP, 0, 0, 0));
-  ASSERT_NE(bitmap, nullptr);
-  BitmapLook look = LookAt(bitmap);
-  EXPECT_EQ(look.width, 64);
-  EXPECT_EQ(look.height, 64);
-  // Light background at the corners, the window's white client area in the middle.
-  EXPECT_EQ(PixelOf(bitmap, 0, 0), RGB(0xE6, 0xEC, 0xF4));
-  EXPECT_EQ(PixelOf(bitmap, 63, 63), RGB(0xE6, 0xEC, 0xF4));
-  EXPECT_EQ(PixelOf(bitmap, 32, 32), kWhite);
-  DeleteObject(bitmap);
+struct BitmapCase {
+  int id;
+  LONG width;
+  LONG height;
+  std::vector<std::pair<POINT, COLORREF>> pixels;
+};
+
+TEST(ResourcesTest, BitmapsLoadAtTheirSizesWithTheirDrawings) {
+  const BitmapCase cases[] = {
+      // The drag backdrop: light background at the corners, the window's white client area
+      // in the middle.
+      {pemka::kIdbDragBackdrop,
+       64,
+       64,
+       {{{0, 0}, RGB(0xE6, 0xEC, 0xF4)}, {{63, 63}, RGB(0xE6, 0xEC, 0xF4)}, {{32, 32}, kWhite}}},
+      // The about banner: blue at the top, the dark stripe at the bottom, the little window's
+      // red close box and the first letter's white corner.
+      {pemka::kIdbBanner,
+       100,
+       40,
+       {{{0, 0}, RGB(0x2F, 0x6D, 0xB5)},
+        {{99, 0}, RGB(0x2F, 0x6D, 0xB5)},
+        {{99, 39}, RGB(0x20, 0x3A, 0x5C)},
+        {{27, 10}, RGB(0xD0, 0x40, 0x40)},
+        {{36, 10}, kWhite}}},
+  };
+  for (const BitmapCase& c : cases) {
+    SCOPED_TRACE("bitmap " + std::to_string(c.id));
+    auto bitmap =
+        static_cast<HBITMAP>(LoadImageW(Self(), MAKEINTRESOURCEW(c.id), IMAGE_BITMAP, 0, 0, 0));
+    ASSERT_NE(bitmap, nullptr);
+    BitmapLook look = LookAt(bitmap);
+    EXPECT_EQ(look.width, c.width);
+    EXPECT_EQ(look.height, c.height);
+    for (const auto& [at, colour] : c.pixels) {
+      EXPECT_EQ(PixelOf(bitmap, at.x, at.y), colour) << "at " << at.x << ", " << at.y;
+    }
+    DeleteObject(bitmap);
+  }
 }
 
 TEST(ResourcesTest, VersionResourceSays2000AndFileVersion200) {

@@ -1,0 +1,20 @@
+#include "dialogs/win32/shell_win32.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include "foundation/utf16_text.h"
+
+namespace pemka {
+
+std::intptr_t Win32Shell::Open(const std::string& target, WindowHandle owner) {
+  std::u16string file = ToUtf16(target);
+  // The result is a pseudo-handle whose value is the outcome: read it as a pointer-sized
+  // integer, never cut to 32 bits.
+  HINSTANCE result =
+      ShellExecuteW(reinterpret_cast<HWND>(owner), L"open",
+                    reinterpret_cast<const wchar_t*>(file.c_str()), nullptr, L"", SW_SHOW);
+  return static_cast<std::intptr_t>(reinterpret_cast<INT_PTR>(result));
+}
+
+}  // namespace pemka

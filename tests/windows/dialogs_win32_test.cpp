@@ -1,0 +1,380 @@
+// The dialogs' Win32 pieces against the real system: the shell's open (ShellExecuteW) and the
+// colour chooser (ChooseColorW), driven from another thread as a user would.
+#include <windows.h>
+#include <cderr.h>
+#include <commdlg.h>
+#include <tlhelp32.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "dialogs/win32/common_dialog_win32.h"
+#include "dialogs/win32/shell_win32.h"
+#include "formkit/form.h"
+#include "formkit/win32/win32_backend.h"
+#include "foundation/utf16_text.h"
+#include "support/headless_backend.h"
+
+namespace pemka {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Utf8(const fs::path& path) {
+  std::wstring wide = path.wstring();
+  return ToUtf8(std::u16string(wide.begin(), wide.end()));
+}
+
+// A fresh folder under the temporary folder, removed afterwards.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::wstring& name) : path_(fs::temp_directory_path() / name) {
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const fs::path& path() const { return path_; }
+  fs::path Touch(const std::wstring& name) const {
+    fs::path file = path_ / name;
+    HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      DWORD written = 0;
+      WriteFile(h, "Pemka\r\n", 7, &written, nullptr);
+      CloseHandle(h);
+    }
+    return file;
+  }
+
+ private:
+  fs::path path_;
+};
+
+// ----------------------------------------------------------------------------------------------
+TEST(Win32ShellTest, AMissingFileGivesTwoAndShellOpenSaysSo) {
+  ScratchFolder folder(L"pemka-shell-missing");
+  Win32Shell shell;
+  std::string missing = Utf8(folder.path() / L"missing.txt");
+  EXPECT_EQ(shell.Open(missing, 0), 2);
+
+  formkit::HeadlessBackend ui;
+  formkit::Form form("frmTest", ui);
+  ShellOpen(shell, form, missing, 0);
+  ASSERT_EQ(ui.messageBoxes.size(), 1u);
+  EXPECT_EQ(ui.messageBoxes[0].text, "ファイルが見つかりません。");
+  EXPECT_EQ(ui.messageBoxes[0].caption, "エラー");
+  EXPECT_EQ(ui.messageBoxes[0].flags, static_cast<std::uint32_t>(MB_ICONERROR | MB_OK));
+}
+
+// The processes this test program started, by id (the system's process list, by parent).
+std::vector<DWORD> ChildProcesses() {
+  std::vector<DWORD> children;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return children;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more;
+       more = Process32NextW(snapshot, &entry)) {
+    if (entry.th32ParentProcessID == GetCurrentProcessId()) children.push_back(entry.th32ProcessID);
+  }
+  CloseHandle(snapshot);
+  return children;
+}
+
+void EndProcess(DWORD id) {
+  HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
+  if (!process) return;
+  TerminateProcess(process, 0);
+  WaitForSingleObject(process, 5000);
+  CloseHandle(process);
+}
+
+// Files of the made-up type ".pemkatext" are text files to the system while it exists, so they
+// open in its text viewer. (This test prefix has no association for ".txt" itself.)
+class TextFileType {
+ public:
+  // Per user, as a program without administrator rights registers it; Wine reads the classes
+  // of the machine only, so there as well where the test may write them.
+  TextFileType() {
+    for (HKEY root : {HKEY_CURRENT_USER, HKEY_CLASSES_ROOT}) {
+      const wchar_t* key = root == HKEY_CURRENT_USER ? kUserKey : kKey;
+      if (RegSetKeyValueW(root, key, nullptr, REG_SZ, kTextFile, sizeof kTextFile) ==
+          ERROR_SUCCESS) {
+        written_.push_back({root, key});
+      }
+    }
+  }
+  ~TextFileType() {
+    for (auto [root, key] : written_) RegDeleteTreeW(root, key);
+  }
+  TextFileType(const TextFileType&) = delete;
+  TextFileType& operator=(const TextFileType&) = delete;
+  bool ok() const { return !written_.empty(); }
+
+ private:
+  static constexpr wchar_t kTextFile[] = L"txtfile";
+  static constexpr const wchar_t* kUserKey = L"Software\\Classes\\.pemkatext";
+  static constexpr const wchar_t* kKey = L".pemkatext";
+  std::vector<std::pair<HKEY, const wchar_t*>> written_;
+};
+
+struct WindowOfProcess {
+  DWORD process;
+  std::wstring title;
+};
+
+BOOL CALLBACK FindWindowOfProcess(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<WindowOfProcess*>(param);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process != search->process || !IsWindowVisible(window)) return TRUE;
+  wchar_t title[256] = {};
+  GetWindowTextW(window, title, 256);
+  search->title = title;
+  return FALSE;
+}
+
+// A text file opens in the text viewer, which shows the file's name in its title, whatever the
+// script of its folder; the viewer is then ended by its process id.
+TEST(Win32ShellTest, AnExistingTextFileOpensInTheTextViewer) {
+  TextFileType textFiles;
+  ASSERT_TRUE(textFiles.ok());
+  for (const wchar_t* name : {L"pemka-shell-text", L"pemka-测试😀-テキスト"}) {
+    std::wstring wide(name);
+    SCOPED_TRACE(ToUtf8(std::u16string(wide.begin(), wide.end())));
+    ScratchFolder folder(name);
+    fs::path file = folder.Touch(L"readme-测试.pemkatext");
+    std::vector<DWORD> before = ChildProcesses();
+    Win32Shell shell;
+    formkit::HeadlessBackend ui;
+    formkit::Form form("frmTest", ui);
+    ShellOpen(shell, form, Utf8(file), 0);
+    EXPECT_TRUE(ui.messageBoxes.empty());
+    // The viewer is started by the call; wait for its window to show the file (it shows an
+    // untitled document first), then end it.
+    std::vector<DWORD> started;
+    WindowOfProcess viewer{0, L""};
+    auto showsFile = [&] { return viewer.title.find(L"readme-测试") != std::wstring::npos; };
+    for (int i = 0; i < 500 && !showsFile(); ++i) {
+      for (DWORD id : ChildProcesses())
+        if (std::find(before.begin(), before.end(), id) == before.end() &&
+            std::find(started.begin(), started.end(), id) == started.end())
+          started.push_back(id);
+      for (DWORD id : started) {
+        viewer = {id, L""};
+        EnumWindows(FindWindowOfProcess, reinterpret_cast<LPARAM>(&viewer));
+        if (showsFile()) break;
+      }
+      if (!showsFile()) Sleep(20);
+    }
+    EXPECT_EQ(started.size(), 1u);
+    EXPECT_TRUE(showsFile()) << ToUtf8(std::u16string(viewer.title.begin(), viewer.title.end()));
+    for (DWORD id : started) EndProcess(id);
+  }
+}
+
+// A file of a type the system has no program for is found but not opened (31); a missing one is
+// not found (2). Nothing is started either way, and the difference shows whether the path
+// reached the system intact, in any script.
+TEST(Win32ShellTest, PathsInAnyScriptReachTheSystemIntact) {
+  for (const wchar_t* name : {L"pemka-shell-ascii", L"pemka-测试😀-ファイル"}) {
+    std::wstring wide(name);
+    SCOPED_TRACE(ToUtf8(std::u16string(wide.begin(), wide.end())));
+    ScratchFolder folder(name);
+    fs::path file = folder.Touch(L"readme.pemkanoassoc");
+    Win32Shell shell;
+    EXPECT_EQ(shell.Open(Utf8(file), 0), 31);
+    EXPECT_EQ(shell.Open(Utf8(folder.path() / L"other.pemkanoassoc"), 0), 2);
+
+    formkit::HeadlessBackend ui;
+    formkit::Form form("frmTest", ui);
+    ShellOpen(shell, form, Utf8(file), 0);
+    ASSERT_EQ(ui.messageBoxes.size(), 1u);
+    EXPECT_EQ(ui.messageBoxes[0].text, "関連付けが指定されていません。");
+  }
+}
+
+// ----------------------------------------------------------------------------------------------
+// The colour chooser's controls in the system's template.
+constexpr int kRedEdit = 706;
+constexpr int kGreenEdit = 707;
+constexpr int kBlueEdit = 708;
+constexpr int kAddCustomButton = 712;
+constexpr int kCustomColourArea = 721;  // 2 rows of 8 boxes
+
+struct OwnedDialogSearch {
+  HWND owner;
+  HWND found;
+};
+
+BOOL CALLBACK FindOwnedDialog(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<OwnedDialogSearch*>(param);
+  wchar_t name[16] = {};
+  GetClassNameW(window, name, 16);
+  if (std::wstring(name) == L"#32770" && GetWindow(window, GW_OWNER) == search->owner &&
+      IsWindowVisible(window)) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The chooser owned by owner, once it is shown (nullptr after the time is up).
+HWND WaitForChooser(HWND owner, int timeoutMs = 5000) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < end) {
+    OwnedDialogSearch search{owner, nullptr};
+    EnumWindows(FindOwnedDialog, reinterpret_cast<LPARAM>(&search));
+    if (search.found) return search.found;
+    Sleep(20);
+  }
+  return nullptr;
+}
+
+void Press(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
+void TypeColour(HWND dialog, int red, int green, int blue) {
+  SetDlgItemInt(dialog, kRedEdit, static_cast<UINT>(red), FALSE);
+  SetDlgItemInt(dialog, kGreenEdit, static_cast<UINT>(green), FALSE);
+  SetDlgItemInt(dialog, kBlueEdit, static_cast<UINT>(blue), FALSE);
+}
+
+// The colour shown in custom colour box i, read off the screen after the dialog has been drawn
+// completely (its window thread answers the painting before the call returns).
+COLORREF CustomBox(HWND dialog, int i) {
+  RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  HWND area = GetDlgItem(dialog, kCustomColourArea);
+  RECT r{};
+  GetClientRect(area, &r);
+  int dx = r.right / 8;
+  int dy = r.bottom / 2;
+  HDC dc = GetDC(area);
+  COLORREF colour = GetPixel(dc, (i % 8) * dx + dx / 3, (i / 8) * dy + dy / 3);
+  ReleaseDC(area, dc);
+  return colour;
+}
+
+class ColourChooserTest : public ::testing::Test {
+ protected:
+  formkit::Win32Backend backend{GetModuleHandleW(nullptr)};
+  formkit::Form form{"frmTest", backend};
+  HWND window = nullptr;
+
+  void SetUp() override {
+    backend.SetQuitOnLastWindow(false);
+    form.caption = "色のテスト";
+    form.clientArea = {0, 0, 300, 200};
+    window = backend.CreateFormWindow(form, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0);
+    ASSERT_NE(window, nullptr);
+    ShowWindow(window, SW_SHOW);
+  }
+  void TearDown() override {
+    if (window && IsWindow(window)) DestroyWindow(window);
+    MSG msg;
+    PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+  }
+
+  // Runs ShowColor while another thread waits for the chooser and does what the user does.
+  // False when the chooser never appeared.
+  bool ShowColorWith(Win32CommonDlg& chooser, const std::function<void(HWND)>& user) {
+    std::atomic<bool> appeared{false};
+    std::thread driver([&] {
+      HWND dialog = WaitForChooser(window);
+      if (!dialog) return;
+      appeared = true;
+      user(dialog);
+    });
+    chooser.ShowColor();
+    driver.join();
+    return appeared;
+  }
+
+  Win32CommonDlg Chooser(std::uint32_t flags = CC_RGBINIT | CC_FULLOPEN) {
+    Win32CommonDlg chooser(backend);
+    chooser.Form = &form;
+    chooser.flags = flags;
+    chooser.Color = 255;
+    return chooser;
+  }
+};
+
+struct ChooserCase {
+  const char* name;
+  bool pickGreen;
+  int button;
+  COLORREF colour;
+  bool cancelled;
+};
+
+TEST_F(ColourChooserTest, OkKeepsOrTakesTheColourAndCancelKeepsTheStartingOne) {
+  const ChooserCase cases[] = {
+      {"OK without changes", false, IDOK, 255, false},
+      {"OK after picking green", true, IDOK, RGB(0, 255, 0), false},
+      {"Cancel after picking green", true, IDCANCEL, 255, true},
+  };
+  for (const ChooserCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Win32CommonDlg chooser = Chooser();
+    HWND owner = nullptr;
+    ASSERT_TRUE(ShowColorWith(chooser, [&](HWND dialog) {
+      owner = GetWindow(dialog, GW_OWNER);
+      if (c.pickGreen) TypeColour(dialog, 0, 255, 0);
+      Press(dialog, c.button);
+    }));
+    EXPECT_EQ(owner, window);
+    EXPECT_EQ(chooser.Color, c.colour);
+    EXPECT_EQ(chooser.CancelButton(), c.cancelled);
+    EXPECT_EQ(chooser.ErrNumber(), 0u);
+  }
+}
+
+TEST_F(ColourChooserTest, ADialogThatCannotOpenReportsTheSystemsError) {
+  // A template is asked for but none is given: the system refuses before showing anything.
+  Win32CommonDlg chooser = Chooser(CC_RGBINIT | CC_ENABLETEMPLATE);
+  chooser.ShowColor();
+  EXPECT_TRUE(chooser.CancelButton());
+  EXPECT_EQ(chooser.ErrNumber(), static_cast<std::uint32_t>(CDERR_FINDRESFAILURE));
+  EXPECT_EQ(chooser.Color, 255u);
+}
+
+TEST_F(ColourChooserTest, CustomColoursAreWhiteAtEveryOpening) {
+  // The first opening adds red to the custom colours (and shows it in the first box).
+  Win32CommonDlg first = Chooser();
+  COLORREF added = CLR_INVALID;
+  COLORREF firstBefore = CLR_INVALID;
+  ASSERT_TRUE(ShowColorWith(first, [&](HWND dialog) {
+    firstBefore = CustomBox(dialog, 0);
+    TypeColour(dialog, 255, 0, 0);
+    Press(dialog, kAddCustomButton);
+    added = CustomBox(dialog, 0);
+    Press(dialog, IDOK);
+  }));
+  EXPECT_EQ(firstBefore, RGB(255, 255, 255));
+  EXPECT_EQ(added, RGB(255, 0, 0));
+  EXPECT_EQ(first.Color, RGB(255, 0, 0));
+
+  // The next opening starts from sixteen white boxes again.
+  Win32CommonDlg second = Chooser();
+  std::vector<COLORREF> boxes;
+  ASSERT_TRUE(ShowColorWith(second, [&](HWND dialog) {
+    for (int i = 0; i < 16; ++i) boxes.push_back(CustomBox(dialog, i));
+    Press(dialog, IDCANCEL);
+  }));
+  EXPECT_EQ(boxes, std::vector<COLORREF>(16, RGB(255, 255, 255)));
+}
+
+}  // namespace
+}  // namespace pemka
