@@ -4,14 +4,21 @@
 
 #include <memory>
 
-#include "foundation/utf16_text.h"
+#include "dialogs/about_dialog.h"
+#include "dialogs/options_dialog.h"
+#include "dialogs/win32/common_dialog_win32.h"
+#include "dialogs/win32/shell_win32.h"
 #include "formkit/win32/win32_backend.h"
+#include "foundation/utf16_text.h"
 #include "foundation/startup.h"
 #include "foundation/win32/profile_option_file_win32.h"
 #include "foundation/win32/unique_handle.h"
 #include "foundation/win32/window_system_win32.h"
+#include "foundation/win_constants.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/win32/tab_strip_win32.h"
+#include "mainwindow/win32/window_hook_win32.h"
+#include "selection/win32/highlight_frame_win32.h"
 
 namespace pemka {
 namespace {
@@ -82,12 +89,60 @@ class Win32StartupHost final : public StartupHost {
     if (!hwnd) return;
     CentreOnWorkArea(hwnd);  // the first start's place; a saved position replaces it
     main_->twipsPerPixel = 1440 / backend_.DpiOf(main_->form());
+    Connect(hwnd);
     main_->Load(reinterpret_cast<WindowHandle>(hwnd), [this, hwnd] {
       backend_.UpdateCaption(main_->form());
       ShowWindow(hwnd, SW_SHOW);
       UpdateWindow(hwnd);
     });
   }
+
+  // The parts that live on Win32 only: the system menu's entries and the window hook on the main
+  // window and the highlight frame, the dialogs, the shell and the frame itself.
+  void Connect(HWND hwnd) {
+    actions_ = {.activateApp = [this] { main_->Escape(win::kVkEscape); },
+                .showOptions = [this] { ShowOptions(); },
+                .showAbout = [this] { ShowAbout(); },
+                .showReadme = [this] { ShowReadme(AboutContextNow(), main_->form()); },
+                .menuWindow = hwnd};
+    MainHooks& hooks = main_->hooks;
+    hooks.insertSystemMenu = [this, hwnd] { InsertSystemMenuEntries(hwnd, state_.productName); };
+    hooks.installHook = [this, hwnd] { InstallHook(hwnd, actions_); };
+    hooks.removeHook = [hwnd] { RemoveHook(hwnd); };
+    hooks.showOptions = [this] { ShowOptions(); };
+    hooks.showAbout = [this] { ShowAbout(); };
+    // Each drag makes its frame with the thickness and colour of its time.
+    main_->makeFrame = [this, hwnd] {
+      return std::make_unique<Win32HighlightFrame>(
+          hwnd, state_.lngBorderWidth, static_cast<std::uint32_t>(state_.lngBorderColor),
+          [this](HWND frame) { InstallHook(frame, actions_); },
+          [](HWND frame) { RemoveHook(frame); });
+    };
+  }
+
+  void ShowOptions() {
+    OptionsContext context{
+        .program = state_,
+        .options = options_,
+        .windows = windows_,
+        .mainWindow = reinterpret_cast<WindowHandle>(backend_.WindowOf(main_->form())),
+        .listTimer = &main_->controls().Timer1,
+        .makeColorDialog = [this] { return std::make_unique<Win32CommonDlg>(backend_); }};
+    ShowOptionsDialog(context, backend_, &main_->form());
+  }
+
+  AboutContext AboutContextNow() {
+    return {.program = state_,
+            .windows = windows_,
+            .shell = shell_,
+            .mainWindow = reinterpret_cast<WindowHandle>(backend_.WindowOf(main_->form())),
+            .mainCaption = main_->form().caption,
+            .programFolder = ProgramFolder(),
+            .mailAddress = LoadResourceString(kIdsMailAddress),
+            .webAddress = LoadResourceString(kIdsWebAddress)};
+  }
+
+  void ShowAbout() { ShowAboutDialog(AboutContextNow(), backend_, &main_->form()); }
 
   int RunMessageLoop() {
     MSG msg;
@@ -106,6 +161,8 @@ class Win32StartupHost final : public StartupHost {
   WindowSystem& windows_;
   formkit::Win32Backend backend_;
   ProfileOptionFile options_;
+  Win32Shell shell_;
+  HookActions actions_;
   std::unique_ptr<MainForm> main_;
   // Last, so it is released first, before the main window's models go.
   win32::UniqueHandle mutex_;

@@ -125,11 +125,13 @@ HWND Win32Backend::CreateFormWindow(Form& form, DWORD style, DWORD exStyle, HWND
     }
   }
 
-  // One tooltip window for the form, a tool for each control that has a tip.
+  // One tooltip window for the form, a tool for each control that has a tip. It has no owner: a
+  // tooltip owned by the form keeps the form out of the always-on-top band under Wine (the
+  // form's SetWindowPos(HWND_TOPMOST) succeeds and changes nothing). The form destroys it.
   s->tooltip =
       CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                       WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                      CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr, impl_->instance, nullptr);
+                      CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, impl_->instance, nullptr);
   if (s->tooltip) {
     SendMessageW(s->tooltip, TTM_SETMAXTIPWIDTH, 0, MulDiv(400, s->dpi, 96));
     for (auto& cs : s->controls) {

@@ -1,0 +1,158 @@
+// The options and about dialogs, the system menu's entries and README, against the real
+// Pemka.exe: opened from their controls and from the system menu by keyboard, used as a user
+// would, with option.ini and the main window's state read back.
+#include <gtest/gtest.h>
+
+#include "dialogs/about_dialog.h"
+#include "dialogs/options_dialog.h"
+#include "driver/desktop.h"
+#include "driver/files.h"
+#include "driver/ini_text.h"
+#include "driver/input.h"
+#include "driver/main_window.h"
+#include "driver/wait.h"
+#include "e2e_config.h"
+#include "pemka_fixture.h"
+
+namespace pemka::e2e {
+namespace {
+
+bool Topmost(HWND hwnd) { return (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+class DialogsTest : public PemkaTest {
+ protected:
+  // A visible top-level window of Pemka's other than the main window with this caption.
+  HWND WaitForDialog(const std::wstring& caption, Millis timeout = kActionTimeout) {
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+          for (HWND hwnd : TopLevelWindowsOf(pemka_->Pid(), true)) {
+            if (hwnd != main_->hwnd() && WindowTitle(hwnd) == caption &&
+                ClassName(hwnd).rfind(L"PemkaForm", 0) == 0) {
+              found = hwnd;
+              return true;
+            }
+          }
+          return false;
+        },
+        timeout);
+    return found;
+  }
+  bool WaitGone(HWND hwnd) {
+    return WaitUntil([&] { return !IsWindow(hwnd) || !IsWindowVisible(hwnd); }, kActionTimeout);
+  }
+  // Opens the main window's system menu by keyboard and chooses the entry with this access key.
+  bool SystemMenuKey(WORD key) {
+    return main_->Activate() && PressKeys({VK_MENU, VK_SPACE}) && WaitForPopupMenu(pemka_->Pid()) &&
+           PressKeys({key});
+  }
+  HWND OpenOptionsByButton() {
+    if (!main_->Click("cmdOption")) return nullptr;
+    return WaitForDialog(L"オプション");
+  }
+};
+
+TEST_F(DialogsTest, OptionsSetWritesTheKeysAndMakesTheMainWindowTopmost) {
+  ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
+  HWND dialog = OpenOptionsByButton();
+  ASSERT_NE(dialog, nullptr) << main_->Error();
+  MainWindow options(dialog, OptionsDialogControls());
+  EXPECT_EQ(options.Text("chkAlwaysOnTop"), "Pemka を常に前面に表示(&F)");
+  ASSERT_TRUE(options.SetChecked("chkAlwaysOnTop", true)) << options.Error();
+  ASSERT_TRUE(options.TypeInto("txtReloadSec", L"05")) << options.Error();
+  ASSERT_TRUE(options.Click("cmdSet")) << options.Error();
+  ASSERT_TRUE(WaitGone(dialog));
+  EXPECT_TRUE(WaitUntil([&] { return Topmost(main_->hwnd()); }, kActionTimeout));
+  std::string ini = OptionIni();
+  EXPECT_EQ(IniValue(ini, "APP", "ALWAYSONTOP"), "1");
+  EXPECT_EQ(IniValue(ini, "AUTORELOAD", "RELOADSECOND"), "05");
+  EXPECT_EQ(IniValue(ini, "BORDER", "BORDER_WIDTH"), "2");
+  EXPECT_EQ(IniValue(ini, "BORDER", "BORDER_COLOR"), "&HFF");
+  EXPECT_EQ(IniValue(ini, "EXCLAMATIONDIALOG", "COMPULSION"), "1");
+}
+
+TEST_F(DialogsTest, AnIntervalOf61IsRefusedAndTheDialogStaysOpen) {
+  ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
+  HWND dialog = OpenOptionsByButton();
+  ASSERT_NE(dialog, nullptr) << main_->Error();
+  MainWindow options(dialog, OptionsDialogControls());
+  ASSERT_TRUE(options.TypeInto("txtReloadSec", L"61")) << options.Error();
+  ASSERT_TRUE(options.Click("cmdSet")) << options.Error();
+  HWND box = WaitForMessageBox(pemka_->Pid(), kMainTitle);
+  ASSERT_NE(box, nullptr);
+  EXPECT_NE(MessageBoxText(box).find("定期更新秒数は 1秒～60秒 の範囲で指定してください"),
+            std::string::npos)
+      << MessageBoxText(box);
+  EXPECT_TRUE(AnswerMessageBox(box, IDOK));
+  EXPECT_TRUE(IsWindowVisible(dialog));
+  EXPECT_EQ(IniValue(OptionIni(), "AUTORELOAD", "RELOADSECOND"), "1") << "nothing written";
+}
+
+TEST_F(DialogsTest, OptionsFromTheSystemMenuByKeyboardAndEscCancels) {
+  ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
+  ASSERT_TRUE(SystemMenuKey('O'));
+  HWND dialog = WaitForDialog(L"オプション");
+  ASSERT_NE(dialog, nullptr);
+  MainWindow options(dialog, OptionsDialogControls());
+  ASSERT_TRUE(options.SetChecked("chkAlwaysOnTop", true)) << options.Error();
+  ASSERT_TRUE(PressKeys({VK_ESCAPE}));
+  ASSERT_TRUE(WaitGone(dialog));
+  EXPECT_EQ(IniValue(OptionIni(), "APP", "ALWAYSONTOP"), "0");
+  EXPECT_FALSE(Topmost(main_->hwnd()));
+}
+
+TEST_F(DialogsTest, AboutFromTheIconKeepsTheMainCaptionIgnoresEscAndClosesWithItsButton) {
+  ASSERT_NE(StartPemka(With(ListTabSettings(), "APP", "ALWAYSONTOP", "1")), nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return Topmost(main_->hwnd()); }, kActionTimeout));
+  ASSERT_TRUE(main_->Click("imgIcon")) << main_->Error();
+  HWND dialog = WaitForDialog(kMainTitle);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(Topmost(main_->hwnd())) << "not topmost while the dialog is open";
+  MainWindow about(dialog, AboutDialogControls());
+  EXPECT_EQ(about.Text("lblApp(0)"), "Pemka");
+  EXPECT_EQ(about.Text("lblApp(1)"), "Version 2.00");
+  ASSERT_TRUE(BringToFront(dialog));
+  ASSERT_TRUE(PressKeys({VK_ESCAPE}));
+  Sleep(300);
+  EXPECT_TRUE(IsWindowVisible(dialog)) << "Esc leaves the about dialog open";
+  ASSERT_TRUE(about.Click("cmdClose")) << about.Error();
+  ASSERT_TRUE(WaitGone(dialog));
+  EXPECT_TRUE(WaitUntil([&] { return Topmost(main_->hwnd()); }, kActionTimeout));
+}
+
+TEST_F(DialogsTest, AboutFromTheSystemMenu) {
+  ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
+  ASSERT_TRUE(SystemMenuKey('A'));
+  HWND dialog = WaitForDialog(kMainTitle);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(PressKeys({VK_RETURN}));  // the close button is the default one
+  EXPECT_TRUE(WaitGone(dialog));
+}
+
+TEST_F(DialogsTest, AMissingReadmeIsReported) {
+  ASSERT_TRUE(DeleteFileW(JoinPath(session_.Folder(), L"README.TXT").c_str()));
+  ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
+  ASSERT_TRUE(SystemMenuKey('R'));
+  HWND box = WaitForMessageBox(pemka_->Pid(), L"エラー");
+  ASSERT_NE(box, nullptr);
+  EXPECT_NE(MessageBoxText(box).find("ファイルが見つかりません。"), std::string::npos)
+      << MessageBoxText(box);
+  EXPECT_TRUE(AnswerMessageBox(box, IDOK));
+}
+
+TEST_F(DialogsTest, SwitchingToAnotherApplicationAndBackEmptiesThePanel) {
+  StartTargets();
+  HWND target = Open("resizable", "パネルの窓");
+  ASSERT_NE(target, nullptr);
+  ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
+  int row = main_->WaitForListed(target);
+  ASSERT_GE(row, 0);
+  ASSERT_TRUE(main_->ClickRow("lstWindows", row)) << main_->Error();
+  ASSERT_TRUE(
+      WaitUntil([&] { return main_->Text("lblWinTitle") == "パネルの窓"; }, kActionTimeout));
+  ASSERT_TRUE(BringToFront(target));
+  EXPECT_TRUE(WaitUntil([&] { return main_->Text("lblWinTitle").empty(); }, kActionTimeout));
+}
+
+}  // namespace
+}  // namespace pemka::e2e
