@@ -26,9 +26,10 @@ const char* const kReloadTip =
     "バル(秒)を\u30001秒～60秒 の間で指定します。";
 
 // A row lies above the rows before it in the same container: the check box on the edge of its
-// frame comes after the frame.
+// frame comes after the frame. The two boxes whose captions begin with the product's name are a
+// few pixels wider than their place once was, so "Pemka" fits in the fonts of today.
 const LayoutRow kControls[] = {
-    {"chkAlwaysOnTop", Kind::CheckBox, nullptr, {89, 12, 153, 13}},
+    {"chkAlwaysOnTop", Kind::CheckBox, nullptr, {89, 12, 157, 13}},
     {"fra(0)", Kind::Frame, nullptr, {12, 36, 305, 53}, "", "", kBorder},
     {"hscLevel", Kind::HScrollBar, "fra(0)", {12, 20, 185, 17}},
     {"Label1", Kind::Label, "fra(0)", {210, 24, 42, 12}, "透明度："},
@@ -39,7 +40,7 @@ const LayoutRow kControls[] = {
      "",
      "透明度を数値で指定します。",
      kAlignRight},
-    {"chkTransparent", Kind::CheckBox, "fra(0)", {8, 0, 129, 13}},
+    {"chkTransparent", Kind::CheckBox, "fra(0)", {8, 0, 133, 13}},
     {"fra(1)",
      Kind::Frame,
      nullptr,

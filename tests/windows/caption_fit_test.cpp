@@ -16,6 +16,8 @@
 #include "foundation/app.h"
 #include "foundation/option_file.h"
 #include "foundation/win32/window_system_win32.h"
+#include "dialogs/about_dialog.h"
+#include "dialogs/options_dialog.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/win32/tab_strip_win32.h"
 
@@ -28,8 +30,7 @@ using formkit::Kind;
 using formkit::Win32Backend;
 
 std::string Utf8(const std::wstring& w) {
-  return ToUtf8(
-      std::u16string_view(reinterpret_cast<const char16_t*>(w.data()), w.size()));
+  return ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(w.data()), w.size()));
 }
 
 std::wstring WindowText(HWND h) {
@@ -201,6 +202,23 @@ class CaptionFit : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(CaptionFit, MainWindow) { ExpectCaptionsFit(MainWindow()); }
+
+TEST_P(CaptionFit, OptionsDialog) {
+  OptionsDialog dialog({.program = program, .options = options, .windows = desktop}, backend);
+  dialog.Load();
+  ASSERT_NE(Open(dialog.form(), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME), nullptr);
+  ExpectCaptionsFit(dialog.form());
+}
+
+TEST_P(CaptionFit, AboutDialog) {
+  struct NoShell final : Shell {
+    std::intptr_t Open(const std::string&, WindowHandle) override { return 42; }
+  } shell;
+  AboutDialog dialog({.program = program, .windows = desktop, .shell = shell}, backend);
+  dialog.Load();
+  ASSERT_NE(Open(dialog.form(), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME), nullptr);
+  ExpectCaptionsFit(dialog.form());
+}
 
 INSTANTIATE_TEST_SUITE_P(Dpi, CaptionFit, ::testing::Values(96, 144),
                          [](const ::testing::TestParamInfo<int>& info) {
