@@ -300,6 +300,24 @@ TEST_F(FormkitWin32, DestroyingTheFormReleasesItsHandles) {
   form->textBox("txtWidth").SetText("1");
 }
 
+TEST_F(FormkitWin32, TheEndOfTheSessionRunsTheClosingOnce) {
+  Open();
+  int closing = 0;
+  form->onQueryUnload = [&] { ++closing; };
+  // The session may end: the form does not object. Then it is cancelled after all.
+  EXPECT_NE(SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 0);
+  SendMessageW(window, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+  EXPECT_EQ(closing, 0);
+  EXPECT_TRUE(IsWindow(window));
+  // It ends: the closing runs then, and a close that still comes does not run it again.
+  SendMessageW(window, WM_QUERYENDSESSION, 0, 0);
+  SendMessageW(window, WM_ENDSESSION, TRUE, 0);
+  EXPECT_EQ(closing, 1);
+  SendMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(closing, 1);
+  EXPECT_FALSE(IsWindow(window));
+}
+
 TEST_F(FormkitWin32, AHandlerThatClosesItsOwnFormEndsTheActionSafely) {
   struct Case {
     const char* what;

@@ -80,6 +80,9 @@ struct FormState final : ControlView, Timer::View {
   std::map<COLORREF, win32::UniqueBrush> brushes;
   HWND savedFocus = nullptr;
   HWND mnemonicAnchor = nullptr;
+  // The closing (onQueryUnload) has run: it runs once, when the window is closed or when the
+  // session ends, whichever comes first.
+  bool unloaded = false;
   int echo = 0;  // > 0 while the backend itself changes a control
   // The form's window owns the state from its creation until WM_NCDESTROY; guards keep it a
   // little longer (see Guard).
@@ -114,6 +117,7 @@ struct FormState final : ControlView, Timer::View {
   // The form window (form_window.cpp).
   LRESULT DefaultButtonId() const;
   void NextDialogControl(WPARAM wp, LPARAM lp);
+  void Unload();
   void OnDestroy();
   void OnNcDestroy();
 };

@@ -101,6 +101,13 @@ void FormState::NextDialogControl(WPARAM wp, LPARAM lp) {
     SendMessageW(target, EM_SETSEL, 0, -1);
 }
 
+// The form's closing sequence, once in the window's life.
+void FormState::Unload() {
+  if (unloaded) return;
+  unloaded = true;
+  if (form->onQueryUnload) form->onQueryUnload();
+}
+
 void FormState::OnDestroy() {
   for (auto& [timer, id] : timerIds) KillTimer(hwnd, id);
   if (tooltip) {
@@ -145,8 +152,14 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (HandleChildMessage(form, msg, wp, lp, result)) return result;
   switch (msg) {
     case WM_CLOSE:
-      if (s->form->onQueryUnload) s->form->onQueryUnload();
+      s->Unload();
       if (form.alive() && IsWindow(hwnd)) DestroyWindow(hwnd);
+      return 0;
+    case WM_ENDSESSION:
+      // The session ends (logging off, shutting down): the process may be ended as soon as this
+      // returns, so the closing runs now. The window stays; a close that still comes only
+      // destroys it. A cancelled end (wParam FALSE) runs nothing.
+      if (wp) s->Unload();
       return 0;
     case WM_DESTROY:
       s->OnDestroy();

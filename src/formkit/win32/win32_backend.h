@@ -27,7 +27,9 @@ class Win32Backend final : public FormBackend {
   // timers and menus. The window's caption is form.caption, its client area form.clientArea
   // scaled by the window's DPI. Returns nullptr when the window cannot be created.
   // The form must outlive its window (destroy the window first); closing the window
-  // (WM_CLOSE) runs form.onQueryUnload and destroys it.
+  // (WM_CLOSE) runs form.onQueryUnload and destroys it. The end of the session
+  // (WM_ENDSESSION, wParam TRUE) runs form.onQueryUnload too and leaves the window; it runs
+  // once in the window's life either way.
   HWND CreateFormWindow(Form& form, DWORD style, DWORD exStyle, HWND owner = nullptr);
 
   // The window of a control or a form (nullptr when it has none).
