@@ -1,5 +1,6 @@
 // The main window with the keyboard alone: Tab goes round every part of it, the tab strip
-// included; Ctrl+Tab and its kin turn the tabs, which brings the window list within reach.
+// included; Ctrl+Tab and its kin turn the tabs, which brings the window list within reach; the
+// size modes are entered at the chosen one.
 #include <algorithm>
 
 #include "pemka_fixture.h"
@@ -72,6 +73,44 @@ TEST_F(KeyboardTest, CtrlTabAndCtrlPageKeysTurnTheTabsAndTheListComesWithinReach
   std::vector<HWND> round = TabRound();
   EXPECT_TRUE(Holds(round, main_->Control("lstWindows")));
 }
+
+// Pemka opens in the resolution mode, stored or taken because nothing was stored: the first
+// focus is not on the typed-size mode's button, so a Space right away keeps the mode; Tab
+// enters the modes at the chosen one, and a Space there keeps it too.
+class ChosenModeTest : public KeyboardTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(ChosenModeTest, TheKeyboardEntersTheSizeModesAtTheChosenOne) {
+  std::vector<IniSetting> settings;  // none: a first start
+  if (GetParam())
+    settings = With(With(ListTabSettings(), "APP", "SELECT", "1"), "APP", "OPTION", "1");
+  ASSERT_NE(StartPemka(settings), nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return main_->Checked("optSelect(1)"); }, kActionTimeout));
+  ASSERT_TRUE(main_->Activate());
+  const HWND modes[] = {main_->Control("optSelect(0)"), main_->Control("optSelect(1)"),
+                        main_->Control("optSelect(2)")};
+  EXPECT_NE(main_->Focus(), modes[0]);
+  ASSERT_TRUE(PressKeys({VK_SPACE}));  // wherever the first focus is, the mode stays
+  EXPECT_FALSE(WaitUntil([&] { return !main_->Checked("optSelect(1)"); }, Millis(1000)));
+  std::vector<HWND> reached;
+  for (HWND h : TabRound())
+    if (std::find(std::begin(modes), std::end(modes), h) != std::end(modes)) reached.push_back(h);
+  EXPECT_EQ(reached, std::vector<HWND>{modes[1]});
+  // Back at the chosen mode with the keyboard, a Space leaves it chosen.
+  for (int i = 0; i < 60 && main_->Focus() != modes[1]; ++i) {
+    const HWND before = main_->Focus();
+    ASSERT_TRUE(PressKeys({VK_TAB}));
+    WaitUntil([&] { return main_->Focus() != before; }, Millis(1000));
+  }
+  ASSERT_EQ(main_->Focus(), modes[1]);
+  ASSERT_TRUE(PressKeys({VK_SPACE}));
+  EXPECT_FALSE(WaitUntil([&] { return !main_->Checked("optSelect(1)"); }, Millis(1000)));
+  EXPECT_FALSE(main_->Checked("optSelect(0)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolution, ChosenModeTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Stored" : "FirstStart");
+                         });
 
 }  // namespace
 }  // namespace pemka::e2e

@@ -108,6 +108,15 @@ void FormState::Unload() {
   if (form->onQueryUnload) form->onQueryUnload();
 }
 
+HWND FormState::FocusTarget(HWND h) const {
+  const ControlState* cs = Find(h);
+  if (!cs || cs->model->kind() != Kind::OptionButton) return h;
+  const ControlState* stop = Find(GroupTabStop(static_cast<const OptionButton&>(*cs->model)));
+  return stop && stop->hwnd && IsWindowVisible(stop->hwnd) && IsWindowEnabled(stop->hwnd)
+             ? stop->hwnd
+             : h;
+}
+
 void FormState::OnDestroy() {
   for (auto& [timer, id] : timerIds) KillTimer(hwnd, id);
   if (tooltip) {
@@ -192,7 +201,8 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (s->impl->SetCursorFor(reinterpret_cast<HWND>(wp), LOWORD(lp))) return TRUE;
       break;
     case WM_ACTIVATE:
-      // Like a dialog: the focus goes back where it was when the window was left.
+      // Like a dialog: the focus goes back where it was when the window was left, first to the
+      // first tab stop; an option group takes it at its chosen button.
       if (LOWORD(wp) == WA_INACTIVE) {
         HWND focus = GetFocus();
         if (focus && IsChild(hwnd, focus)) s->savedFocus = focus;
@@ -201,7 +211,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         if (!target || !IsWindow(target) || !IsChild(hwnd, target))
           target = GetNextDlgTabItem(hwnd, nullptr, FALSE);
         if (target) {
-          ::SetFocus(target);
+          ::SetFocus(s->FocusTarget(target));
           return 0;
         }
       }
