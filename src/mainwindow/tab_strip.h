@@ -19,10 +19,10 @@ class TabStrip {
   bool HotTracking = false;
 
   // The tab control's window style from the creation options: WS_CHILD | WS_VISIBLE |
-  // WS_CLIPSIBLINGS, plus TCS_BUTTONS (and TCS_FLATBUTTONS) by Style and TCS_HOTTRACK |
-  // TCS_FOCUSONBUTTONDOWN for HotTracking.
+  // WS_CLIPSIBLINGS | WS_TABSTOP (the keyboard reaches it by Tab), plus TCS_BUTTONS (and
+  // TCS_FLATBUTTONS) by Style and TCS_HOTTRACK | TCS_FOCUSONBUTTONDOWN for HotTracking.
   std::uint32_t CreationStyle() const {
-    std::uint32_t style = 0x54000000;
+    std::uint32_t style = 0x54010000;
     if (Style == 1) style |= 0x0100;
     if (Style == 2) style |= 0x0108;
     if (HotTracking) style |= 0x1040;

@@ -93,6 +93,50 @@ TEST_F(MainWindowTest, ClosingWritesThePositionAndTheTwelveAppKeys) {
   EXPECT_EQ(IniValue(text, "APP", "ALWAYSONTOP"), std::nullopt);
 }
 
+// Logging off or shutting down with Pemka open: the system asks whether the session may end,
+// then says it ends. The settings are written then, once: the close that may follow writes
+// nothing more (a second closing would store the tab as 0, its strip gone).
+TEST_F(MainWindowTest, TheEndOfTheSessionWritesThePositionAndTheTwelveAppKeysOnce) {
+  ASSERT_NE(StartPemka(), nullptr);
+  ASSERT_TRUE(MoveMainTo(137, 91));
+  DWORD_PTR mayEnd = 0, ignored = 0;
+  ASSERT_TRUE(SendMessageTimeoutW(main_->hwnd(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF,
+                                  SMTO_ABORTIFHUNG, 5000, &mayEnd));
+  EXPECT_NE(mayEnd, 0u);
+  ASSERT_TRUE(SendMessageTimeoutW(main_->hwnd(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF,
+                                  SMTO_ABORTIFHUNG, 5000, &ignored));
+  IniLayout expected = kFirstStartLayout;
+  expected.push_back({"WINDOW", {"TOP", "LEFT"}});
+  expected.push_back({"APP", kClosingAppKeys});
+  std::string text;
+  bool written = WaitUntil(
+      [&] {
+        text = OptionIni();
+        return Sorted(IniKeys(text)) == Sorted(expected);
+      },
+      kActionTimeout);
+  EXPECT_TRUE(written) << "option.ini after the end of the session:\n" << text;
+  EXPECT_EQ(IniValue(text, "WINDOW", "TOP"), std::to_string(91 * 15));
+  EXPECT_EQ(IniValue(text, "WINDOW", "LEFT"), std::to_string(137 * 15));
+  EXPECT_EQ(IniValue(text, "APP", "SELECT"), "1");
+  ASSERT_TRUE(ClosePemka());
+  EXPECT_EQ(OptionIni(), text);
+}
+
+TEST_F(MainWindowTest, ACancelledEndOfTheSessionWritesNothing) {
+  ASSERT_NE(StartPemka(), nullptr);
+  DWORD_PTR ignored = 0;
+  ASSERT_TRUE(SendMessageTimeoutW(main_->hwnd(), WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 5000,
+                                  &ignored));
+  ASSERT_TRUE(SendMessageTimeoutW(main_->hwnd(), WM_ENDSESSION, FALSE, 0, SMTO_ABORTIFHUNG, 5000,
+                                  &ignored));
+  EXPECT_EQ(Sorted(IniKeys(OptionIni())), Sorted(kFirstStartLayout)) << OptionIni();
+  // Pemka works on, and its closing still writes.
+  EXPECT_TRUE(main_->Visible("cmdOption"));
+  ASSERT_TRUE(ClosePemka());
+  EXPECT_EQ(IniValue(OptionIni(), "APP", "SELECT"), "1");
+}
+
 TEST_F(MainWindowTest, TheNextStartComesBackWhereTheLastClosed) {
   ASSERT_NE(StartPemka(), nullptr);
   ASSERT_TRUE(MoveMainTo(213, 47));

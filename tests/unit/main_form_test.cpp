@@ -47,7 +47,7 @@ TEST_F(MainFormTest, FirstStartWritesTheSixDefaultsAndComesUpInResolutionMode) {
 
 TEST_F(MainFormTest, TheTabStripIsCreatedWithTwoTabsAndThePagesLieOverItsDisplayArea) {
   Load();
-  EXPECT_EQ(tabs->createdStyle, 0x54001040);
+  EXPECT_EQ(tabs->createdStyle, 0x54011040);
   EXPECT_EQ(tabs->tabs, (std::vector<std::string>{"ウィンドウをドラッグ＆ドロップで指定",
                                                   "ウィンドウ一覧から指定"}));
   // picTab at (8, 8, 345, 373), display area inset (2, 21, 2, 2): each page 2 pixels further

@@ -174,6 +174,53 @@ TEST_F(FormkitWin32, KeyboardNavigationGoesThroughContainers) {
   EXPECT_EQ(runs["opt(1)"], 1);
 }
 
+// Three option buttons with the second chosen, as the size modes open: the keyboard comes to
+// the group at the chosen button, whether it was chosen before the window was made, before it
+// was shown, or only once the window had given the group its first focus; a Space there keeps
+// the choice.
+TEST_F(FormkitWin32, AnOptionGroupTakesTheFocusAtItsChosenButton) {
+  static const LayoutRow kGroup[] = {
+      {"opt(0)", Kind::OptionButton, nullptr, {8, 8, 150, 17}, "数値指定(&N)"},
+      {"opt(1)", Kind::OptionButton, nullptr, {8, 28, 150, 17}, "解像度指定(&R)"},
+      {"opt(2)", Kind::OptionButton, nullptr, {8, 48, 150, 17}, "デスクトップ(&D)"},
+      {"cmdClose", Kind::Button, nullptr, {8, 80, 100, 25}, "閉じる"},
+  };
+  enum class Chosen { BeforeTheWindow, BeforeShowing, AfterTheFirstFocus };
+  for (Chosen when : {Chosen::BeforeTheWindow, Chosen::BeforeShowing, Chosen::AfterTheFirstFocus}) {
+    SCOPED_TRACE("chosen " + std::to_string(static_cast<int>(when)));
+    form = std::make_unique<Form>("frmGroup", backend);
+    form->clientArea = {0, 0, 200, 120};
+    form->Build(kGroup);
+    std::map<std::string, int> chosen;
+    for (const char* n : {"opt(0)", "opt(1)", "opt(2)"})
+      form->option(n).onClick = [&chosen, n] { ++chosen[n]; };
+    auto choose = [&] { form->option("opt(1)").SetValue(true); };
+    if (when == Chosen::BeforeTheWindow) choose();
+    window = backend.CreateFormWindow(*form, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0);
+    ASSERT_NE(window, nullptr);
+    if (when == Chosen::BeforeShowing) choose();
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+    backend.DoEvents();
+    if (when == Chosen::AfterTheFirstFocus) {
+      EXPECT_EQ(GetFocus(), W("opt(0)"));  // nothing chosen yet: the group's first
+      choose();
+    }
+    EXPECT_EQ(GetFocus(), W("opt(1)"));
+    Focus("cmdClose");
+    PressKey(VK_TAB);  // round into the group
+    EXPECT_EQ(GetFocus(), W("opt(1)"));
+    PressKey(VK_SPACE);
+    EXPECT_TRUE(form->option("opt(1)").value());
+    EXPECT_FALSE(form->option("opt(0)").value());
+    EXPECT_EQ(SendMessageW(W("opt(0)"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(SendMessageW(W("opt(1)"), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(chosen, (std::map<std::string, int>{{"opt(1)", 1}}));
+    DestroyWindow(window);
+    window = nullptr;
+  }
+}
+
 TEST_F(FormkitWin32, MnemonicsClickButtonsAndEnterContainers) {
   Open();
   auto alt = [&](wchar_t letter) {
@@ -298,6 +345,24 @@ TEST_F(FormkitWin32, DestroyingTheFormReleasesItsHandles) {
   // The models outlive the windows and no longer reach them.
   form->check("chkTop").SetValue(1);
   form->textBox("txtWidth").SetText("1");
+}
+
+TEST_F(FormkitWin32, TheEndOfTheSessionRunsTheClosingOnce) {
+  Open();
+  int closing = 0;
+  form->onQueryUnload = [&] { ++closing; };
+  // The session may end: the form does not object. Then it is cancelled after all.
+  EXPECT_NE(SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 0);
+  SendMessageW(window, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+  EXPECT_EQ(closing, 0);
+  EXPECT_TRUE(IsWindow(window));
+  // It ends: the closing runs then, and a close that still comes does not run it again.
+  SendMessageW(window, WM_QUERYENDSESSION, 0, 0);
+  SendMessageW(window, WM_ENDSESSION, TRUE, 0);
+  EXPECT_EQ(closing, 1);
+  SendMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(closing, 1);
+  EXPECT_FALSE(IsWindow(window));
 }
 
 TEST_F(FormkitWin32, AHandlerThatClosesItsOwnFormEndsTheActionSafely) {

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "formkit/form.h"
+#include "formkit/win32/win32_backend.h"
 #include "mainwindow/win32/tab_strip_win32.h"
 
 namespace pemka {
@@ -68,7 +71,7 @@ TEST_F(TabStripTest, CreatesTheSystemControlInsideThePictureBox) {
   wchar_t cls[64];
   GetClassNameW(strip->hWnd(), cls, 64);
   EXPECT_STREQ(cls, L"SysTabControl32");
-  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(strip->hWnd(), GWL_STYLE)) & 0xFFFFFFFF, 0x54001040u);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(strip->hWnd(), GWL_STYLE)) & 0xFFFFFFFF, 0x54011040u);
   RECT client{}, tab{};
   GetClientRect(box, &client);
   GetClientRect(strip->hWnd(), &tab);
@@ -120,6 +123,20 @@ TEST_F(TabStripTest, ANotificationInsideAnEventHandlerRaisesNothingAgain) {
   EXPECT_EQ(events, (std::vector<std::string>{"BeforeClick 1", "Click"}));
 }
 
+TEST_F(TabStripTest, TabReachesTheControlThroughItsBox) {
+  strip->TabsAdd(0, "a");
+  HWND before = CreateWindowExW(0, L"BUTTON", L"before", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 400, 8,
+                                80, 25, form, nullptr, GetModuleHandleW(nullptr), nullptr);
+  SetWindowPos(before, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);  // before the box
+  SetForegroundWindow(form);
+  SetFocus(before);
+  ASSERT_EQ(GetFocus(), before);
+  MSG tab{before, WM_KEYDOWN, VK_TAB, 1, 0, {}};
+  EXPECT_TRUE(IsDialogMessageW(form, &tab));
+  EXPECT_EQ(GetFocus(), strip->hWnd());
+  EXPECT_TRUE(events.empty());
+}
+
 TEST_F(TabStripTest, ResizingTheBoxResizesTheControlAndItsDisplayArea) {
   strip->TabsAdd(0, "a");
   float width = strip->ClientWidth();
@@ -138,6 +155,112 @@ TEST_F(TabStripTest, TheEndUnhooksTheBoxAndDestroysTheControl) {
   NMHDR stray{tab, 0, static_cast<UINT>(TCN_SELCHANGE)};
   SendMessageW(box, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&stray));
   EXPECT_TRUE(events.empty());
+}
+
+// The strip on a form of the form kit, as the main window holds it: a check box before the
+// tab page's picture box, a button after it, keys going through the backend's message loop.
+class TabStripOnFormTest : public ::testing::Test {
+ protected:
+  formkit::Win32Backend backend{GetModuleHandleW(nullptr)};
+  formkit::Form form{"frmTabs", backend};
+  HWND window = nullptr;
+  std::unique_ptr<Win32TabStrip> strip;
+  std::vector<std::string> events;
+  bool refuse = false;
+
+  void SetUp() override {
+    static const formkit::LayoutRow kTable[] = {
+        {"chkBefore", formkit::Kind::CheckBox, nullptr, {8, 8, 150, 17}, "前"},
+        {"picTab", formkit::Kind::PictureBox, nullptr, {8, 32, 345, 200}},
+        {"cmdAfter", formkit::Kind::Button, nullptr, {8, 240, 100, 25}, "後"},
+    };
+    backend.SetQuitOnLastWindow(false);
+    form.clientArea = {0, 0, 400, 280};
+    form.Build(kTable);
+    window = backend.CreateFormWindow(form, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0);
+    ASSERT_NE(window, nullptr);
+    strip = std::make_unique<Win32TabStrip>(
+        [this](const formkit::Control& c) { return backend.WindowOf(c); });
+    strip->HotTracking = true;
+    strip->SetPictureBox(form.control("picTab"));
+    for (int i = 0; i < 3; ++i) strip->TabsAdd(i, std::string(1, static_cast<char>('a' + i)));
+    strip->BeforeClick = [this](bool& cancel) {
+      events.push_back("BeforeClick " + std::to_string(strip->SelectedItem()));
+      cancel = refuse;
+    };
+    strip->Click = [this] { events.push_back("Click " + std::to_string(strip->SelectedItem())); };
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+    backend.DoEvents();
+  }
+  void TearDown() override {
+    strip.reset();
+    DestroyWindow(window);
+  }
+  HWND W(const char* name) { return backend.WindowOf(form.control(name)); }
+  // A key pressed in the focused window with the modifiers held, through the message loop.
+  void Press(std::initializer_list<UINT> held, UINT vk) {
+    BYTE keys[256] = {}, saved[256] = {};
+    GetKeyboardState(saved);
+    for (UINT k : held) keys[k] = 0x80;
+    SetKeyboardState(keys);
+    HWND focus = GetFocus();
+    PostMessageW(focus, WM_KEYDOWN, vk, 1);
+    PostMessageW(focus, WM_KEYUP, vk, 0xC0000001);
+    backend.DoEvents();
+    SetKeyboardState(saved);
+  }
+};
+
+TEST_F(TabStripOnFormTest, TabReachesTheTabControlBetweenItsNeighbours) {
+  SetFocus(W("chkBefore"));
+  Press({}, VK_TAB);
+  EXPECT_EQ(GetFocus(), strip->hWnd());
+  Press({}, VK_TAB);
+  EXPECT_EQ(GetFocus(), W("cmdAfter"));
+  Press({VK_SHIFT}, VK_TAB);
+  EXPECT_EQ(GetFocus(), strip->hWnd());
+  EXPECT_EQ(strip->SelectedItem(), 1);
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(TabStripOnFormTest, CtrlTabAndCtrlPageKeysTurnTheTabsAsAClickDoes) {
+  struct Step {
+    const char* keys;
+    std::initializer_list<UINT> held;
+    UINT vk;
+    int selected;
+  } steps[] = {
+      {"Ctrl+Tab", {VK_CONTROL}, VK_TAB, 2},
+      {"Ctrl+PageDown", {VK_CONTROL}, VK_NEXT, 3},
+      {"Ctrl+Tab on the last", {VK_CONTROL}, VK_TAB, 1},
+      {"Ctrl+Shift+Tab on the first", {VK_CONTROL, VK_SHIFT}, VK_TAB, 3},
+      {"Ctrl+PageUp", {VK_CONTROL}, VK_PRIOR, 2},
+  };
+  SetFocus(W("chkBefore"));
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.keys);
+    const int from = strip->SelectedItem();
+    events.clear();
+    Press(step.held, step.vk);
+    EXPECT_EQ(strip->SelectedItem(), step.selected);
+    EXPECT_EQ(events, (std::vector<std::string>{"BeforeClick " + std::to_string(from),
+                                                "Click " + std::to_string(step.selected)}));
+    EXPECT_EQ(GetFocus(), W("chkBefore"));  // the keys move no focus
+  }
+  // A refused change leaves the tab.
+  refuse = true;
+  events.clear();
+  Press({VK_CONTROL}, VK_TAB);
+  EXPECT_EQ(strip->SelectedItem(), 2);
+  EXPECT_EQ(events, std::vector<std::string>{"BeforeClick 2"});
+  // A control that the new tab hides hands the focus to the tab control.
+  refuse = false;
+  strip->Click = [this] { form.control("cmdAfter").SetVisible(false); };
+  SetFocus(W("cmdAfter"));
+  Press({VK_CONTROL}, VK_NEXT);
+  EXPECT_EQ(strip->SelectedItem(), 3);
+  EXPECT_EQ(GetFocus(), strip->hWnd());
 }
 
 }  // namespace

@@ -23,10 +23,12 @@ constexpr ListMessages kDropDownMessages{
     false,
 };
 
-// The first button of a group starts it: Tab stops once per group.
+// The first button of a group starts it; Tab stops once per group, at its chosen button.
 DWORD OptionButtonStyle(const Control& c) {
   auto& option = static_cast<const OptionButton&>(c);
-  return !option.group() || option.group()->buttons().front() == &option ? WS_GROUP : 0;
+  DWORD style = !option.group() || option.group()->buttons().front() == &option ? WS_GROUP : 0;
+  if (&GroupTabStop(option) == &option) style |= WS_TABSTOP;
+  return style;
 }
 
 DWORD TextBoxStyle(const Control& c) {
@@ -59,7 +61,7 @@ constexpr KindTraits kKinds[] = {
     {
         .kind = Kind::OptionButton,
         .windowClass = L"BUTTON",
-        .style = BS_RADIOBUTTON | WS_TABSTOP,
+        .style = BS_RADIOBUTTON,
         .modelStyle = OptionButtonStyle,
         .setUp = ApplyOptionValue,
         .applyText = ApplyWindowText,

@@ -74,20 +74,28 @@ void ApplyCheckValue(FormState&, ControlState& cs) {
 
 void ApplyOptionValue(FormState& s, ControlState& cs) {
   auto* option = static_cast<OptionButton*>(cs.model);
-  // Checking a radio button moves the group's tab stop to it (the control does that); a group
-  // with nothing chosen keeps its first button reachable by Tab.
   SendMessageW(cs.hwnd, BM_SETCHECK, option->value() ? BST_CHECKED : BST_UNCHECKED, 0);
-  OptionGroup* group = option->group();
-  ControlState* first = group ? s.Find(*group->buttons().front()) : nullptr;
-  if (first && first->hwnd) {
-    LONG style = GetWindowLongW(first->hwnd, GWL_STYLE);
-    int selected = group->SelectedIndex();
-    if (selected < 0)
-      style |= WS_TABSTOP;
-    else if (selected > 0)
-      style &= ~WS_TABSTOP;
-    SetWindowLongW(first->hwnd, GWL_STYLE, style);
+  // Tab stops once in a group, at its chosen button (checking a radio button moves the tab stop
+  // by itself on some systems only). The group's focus goes with the choice: a button that
+  // holds the focus when code chooses another hands the focus on, or a Space would choose it.
+  // While a choice moves, the group has none for a moment: the focus waits for the new one.
+  const OptionButton& stop = GroupTabStop(*option);
+  const std::vector<OptionButton*> alone{option};
+  const auto& buttons = option->group() ? option->group()->buttons() : alone;
+  HWND focus = GetFocus(), stopWindow = nullptr;
+  bool focusInGroup = false;
+  for (const OptionButton* button : buttons) {
+    ControlState* b = s.Find(*button);
+    if (!b || !b->hwnd) continue;  // not made yet
+    const LONG style = GetWindowLongW(b->hwnd, GWL_STYLE);
+    const LONG wanted = button == &stop ? style | WS_TABSTOP : style & ~WS_TABSTOP;
+    if (wanted != style) SetWindowLongW(b->hwnd, GWL_STYLE, wanted);
+    if (button == &stop) stopWindow = b->hwnd;
+    if (b->hwnd == focus) focusInGroup = true;
   }
+  if (stop.value() && focusInGroup && stopWindow && focus != stopWindow &&
+      IsWindowVisible(stopWindow) && IsWindowEnabled(stopWindow))
+    ::SetFocus(stopWindow);
 }
 
 void ApplyListValue(FormState&, ControlState& cs) {

@@ -39,6 +39,15 @@ inline HCURSOR SystemCursorFor(Pointer p) {
 struct FormState;
 struct KindTraits;
 
+// The button of an option group that Tab stops at and that takes the group's focus: the chosen
+// one, the first while none is chosen; a button of no group is its own.
+inline const OptionButton& GroupTabStop(const OptionButton& option) {
+  const OptionGroup* group = option.group();
+  if (!group || group->buttons().empty()) return option;
+  const int selected = group->SelectedIndex();
+  return *group->buttons()[static_cast<size_t>(selected < 0 ? 0 : selected)];
+}
+
 // One control's window and what the backend keeps for it.
 struct ControlState {
   Control* model = nullptr;
@@ -80,6 +89,9 @@ struct FormState final : ControlView, Timer::View {
   std::map<COLORREF, win32::UniqueBrush> brushes;
   HWND savedFocus = nullptr;
   HWND mnemonicAnchor = nullptr;
+  // The closing (onQueryUnload) has run: it runs once, when the window is closed or when the
+  // session ends, whichever comes first.
+  bool unloaded = false;
   int echo = 0;  // > 0 while the backend itself changes a control
   // The form's window owns the state from its creation until WM_NCDESTROY; guards keep it a
   // little longer (see Guard).
@@ -114,6 +126,9 @@ struct FormState final : ControlView, Timer::View {
   // The form window (form_window.cpp).
   LRESULT DefaultButtonId() const;
   void NextDialogControl(WPARAM wp, LPARAM lp);
+  void Unload();
+  // Where focus given to the window goes: an option button hands it to its group's tab stop.
+  HWND FocusTarget(HWND h) const;
   void OnDestroy();
   void OnNcDestroy();
 };

@@ -101,6 +101,22 @@ void FormState::NextDialogControl(WPARAM wp, LPARAM lp) {
     SendMessageW(target, EM_SETSEL, 0, -1);
 }
 
+// The form's closing sequence, once in the window's life.
+void FormState::Unload() {
+  if (unloaded) return;
+  unloaded = true;
+  if (form->onQueryUnload) form->onQueryUnload();
+}
+
+HWND FormState::FocusTarget(HWND h) const {
+  const ControlState* cs = Find(h);
+  if (!cs || cs->model->kind() != Kind::OptionButton) return h;
+  const ControlState* stop = Find(GroupTabStop(static_cast<const OptionButton&>(*cs->model)));
+  return stop && stop->hwnd && IsWindowVisible(stop->hwnd) && IsWindowEnabled(stop->hwnd)
+             ? stop->hwnd
+             : h;
+}
+
 void FormState::OnDestroy() {
   for (auto& [timer, id] : timerIds) KillTimer(hwnd, id);
   if (tooltip) {
@@ -145,8 +161,14 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (HandleChildMessage(form, msg, wp, lp, result)) return result;
   switch (msg) {
     case WM_CLOSE:
-      if (s->form->onQueryUnload) s->form->onQueryUnload();
+      s->Unload();
       if (form.alive() && IsWindow(hwnd)) DestroyWindow(hwnd);
+      return 0;
+    case WM_ENDSESSION:
+      // The session ends (logging off, shutting down): the process may be ended as soon as this
+      // returns, so the closing runs now. The window stays; a close that still comes only
+      // destroys it. A cancelled end (wParam FALSE) runs nothing.
+      if (wp) s->Unload();
       return 0;
     case WM_DESTROY:
       s->OnDestroy();
@@ -179,7 +201,8 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (s->impl->SetCursorFor(reinterpret_cast<HWND>(wp), LOWORD(lp))) return TRUE;
       break;
     case WM_ACTIVATE:
-      // Like a dialog: the focus goes back where it was when the window was left.
+      // Like a dialog: the focus goes back where it was when the window was left, first to the
+      // first tab stop; an option group takes it at its chosen button.
       if (LOWORD(wp) == WA_INACTIVE) {
         HWND focus = GetFocus();
         if (focus && IsChild(hwnd, focus)) s->savedFocus = focus;
@@ -188,7 +211,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         if (!target || !IsWindow(target) || !IsChild(hwnd, target))
           target = GetNextDlgTabItem(hwnd, nullptr, FALSE);
         if (target) {
-          ::SetFocus(target);
+          ::SetFocus(s->FocusTarget(target));
           return 0;
         }
       }

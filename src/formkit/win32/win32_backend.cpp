@@ -18,6 +18,56 @@ int KeyShiftState() {
          (GetKeyState(VK_MENU) < 0 ? 4 : 0);
 }
 
+// The form's tab control: the first shown and enabled one among its windows.
+BOOL CALLBACK FindTabControl(HWND h, LPARAM found) {
+  wchar_t cls[32] = {};
+  GetClassNameW(h, cls, 32);
+  if (lstrcmpiW(cls, WC_TABCONTROLW) != 0 || !IsWindowVisible(h) || !IsWindowEnabled(h))
+    return TRUE;
+  *reinterpret_cast<HWND*>(found) = h;
+  return FALSE;
+}
+
+// The keys that turn the tabs of a form, as everywhere on Windows: Ctrl+Tab and Ctrl+PageDown
+// one tab on, Ctrl+Shift+Tab and Ctrl+PageUp one back. 0 for any other key.
+int TabStepOf(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0)
+    return 0;
+  switch (msg.wParam) {
+    case VK_TAB:
+      return GetKeyState(VK_SHIFT) < 0 ? -1 : 1;
+    case VK_NEXT:
+      return 1;
+    case VK_PRIOR:
+      return -1;
+    default:
+      return 0;
+  }
+}
+
+// Selects the tab `step` away, round at the ends, and tells the control's parent as a click on
+// that tab would: it is about to change (the parent may refuse), then it has changed. When the
+// change hid the focused control (the system then leaves the focus on the form window, or on
+// the hidden one), the tab control takes the focus.
+void TurnTab(HWND tab, int step) {
+  const int count = static_cast<int>(SendMessageW(tab, TCM_GETITEMCOUNT, 0, 0));
+  if (count < 2) return;
+  const int current = static_cast<int>(SendMessageW(tab, TCM_GETCURSEL, 0, 0));
+  const int next = ((current < 0 ? 0 : current) + step + count) % count;
+  HWND parent = GetParent(tab);
+  NMHDR header{tab, static_cast<UINT_PTR>(GetDlgCtrlID(tab)), static_cast<UINT>(TCN_SELCHANGING)};
+  if (SendMessageW(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header)) ||
+      !IsWindow(tab))
+    return;
+  SendMessageW(tab, TCM_SETCURSEL, static_cast<WPARAM>(next), 0);
+  header.code = static_cast<UINT>(TCN_SELCHANGE);
+  SendMessageW(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+  HWND focus = GetFocus();
+  if (IsWindow(tab) && IsWindowVisible(tab) &&
+      (!focus || focus == GetAncestor(tab, GA_ROOT) || !IsWindowVisible(focus)))
+    ::SetFocus(tab);
+}
+
 }  // namespace
 
 Win32Backend::Win32Backend(HINSTANCE instance) : impl_(std::make_unique<BackendShared>()) {
@@ -210,6 +260,15 @@ bool Win32Backend::PreTranslateMessage(MSG& msg) {
     }
   }
   if (!IsWindow(formWindow) || !IsWindow(msg.hwnd)) return true;
+  // Ctrl+Tab and its kin turn the form's tabs; the dialog manager would take Ctrl+Tab for Tab.
+  if (const int step = TabStepOf(msg)) {
+    HWND tab = nullptr;
+    EnumChildWindows(formWindow, FindTabControl, reinterpret_cast<LPARAM>(&tab));
+    if (tab) {
+      TurnTab(tab, step);
+      return true;
+    }
+  }
   const bool arrow = msg.message == WM_KEYDOWN && (msg.wParam == VK_UP || msg.wParam == VK_DOWN ||
                                                    msg.wParam == VK_LEFT || msg.wParam == VK_RIGHT);
   const bool outer = impl_->arrowKey;

@@ -27,7 +27,9 @@ class Win32Backend final : public FormBackend {
   // timers and menus. The window's caption is form.caption, its client area form.clientArea
   // scaled by the window's DPI. Returns nullptr when the window cannot be created.
   // The form must outlive its window (destroy the window first); closing the window
-  // (WM_CLOSE) runs form.onQueryUnload and destroys it.
+  // (WM_CLOSE) runs form.onQueryUnload and destroys it. The end of the session
+  // (WM_ENDSESSION, wParam TRUE) runs form.onQueryUnload too and leaves the window; it runs
+  // once in the window's life either way.
   HWND CreateFormWindow(Form& form, DWORD style, DWORD exStyle, HWND owner = nullptr);
 
   // The window of a control or a form (nullptr when it has none).
@@ -38,7 +40,10 @@ class Win32Backend final : public FormBackend {
 
   // Called by the message loop for every message before it is dispatched: gives the form of
   // the focused window its keyboard preview (onKeyDown sees the key first; nothing is consumed)
-  // and lets dialog-style navigation run. Returns true when the message was handled.
+  // and lets dialog-style navigation run. Ctrl+Tab and Ctrl+PageDown select the next tab of a
+  // tab control in the form, Ctrl+Shift+Tab and Ctrl+PageUp the previous one, round at the ends,
+  // notifying its parent as a click on the tab does (TCN_SELCHANGING, then TCN_SELCHANGE).
+  // Returns true when the message was handled.
   bool PreTranslateMessage(MSG& msg);
 
   // Re-applies form.caption to the form's window.

@@ -8,8 +8,8 @@
 namespace pemka {
 namespace {
 
-static_assert((WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS) == 0x54000000 && TCS_BUTTONS == 0x0100 &&
-              (TCS_BUTTONS | TCS_FLATBUTTONS) == 0x0108 &&
+static_assert((WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP) == 0x54010000 &&
+              TCS_BUTTONS == 0x0100 && (TCS_BUTTONS | TCS_FLATBUTTONS) == 0x0108 &&
               (TCS_HOTTRACK | TCS_FOCUSONBUTTONDOWN) == 0x1040);
 
 constexpr UINT_PTR kSubclassId = 0x7AB5;
@@ -28,6 +28,8 @@ void Win32TabStrip::SetPictureBox(formkit::Control& pictureBox) {
   HWND box = windowOf_(pictureBox);
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TAB_CLASSES};
   if (!box || !InitCommonControlsEx(&icc)) return;
+  // Dialog navigation goes into the box, so Tab reaches the tab control inside it.
+  SetWindowLongW(box, GWL_EXSTYLE, GetWindowLongW(box, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
   RECT client{};
   GetClientRect(box, &client);
   tab_ = CreateWindowExW(0, WC_TABCONTROLW, L"", static_cast<DWORD>(CreationStyle()), 0, 0,

@@ -138,6 +138,8 @@ int MainWindow::SelectedTab() const {
   return static_cast<int>(Ask(tab, TCM_GETCURSEL).value_or(-1));
 }
 
+HWND MainWindow::Focus() const { return FocusOf(hwnd_); }
+
 std::string MainWindow::Text(std::string_view name) const {
   HWND h = Control(name);
   return h ? ControlText(h) : std::string();

@@ -39,6 +39,9 @@ class MainWindow {
   // The chosen tab (0: drag and drop, 1: the window list); -1 without a tab control.
   int SelectedTab() const;
 
+  // The window with the keyboard focus in the main window's thread; nullptr when none has it.
+  HWND Focus() const;
+
   // State read from the control's window (UTF-8 texts).
   std::string Text(std::string_view name) const;
   bool Checked(std::string_view name) const;
