@@ -129,6 +129,44 @@ TEST_F(DialogsTest, AboutFromTheSystemMenu) {
   EXPECT_TRUE(WaitGone(dialog));
 }
 
+// A visible top-level window of any program whose title holds the text; nullptr when none.
+HWND FindTitled(const std::wstring& part) {
+  struct Query {
+    const std::wstring* part;
+    HWND found = nullptr;
+  } query{&part};
+  EnumWindows(
+      [](HWND hwnd, LPARAM param) -> BOOL {
+        auto& q = *reinterpret_cast<Query*>(param);
+        if (IsWindowVisible(hwnd) && WindowTitle(hwnd).find(*q.part) != std::wstring::npos) {
+          q.found = hwnd;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&query));
+  return query.found;
+}
+
+TEST_F(DialogsTest, ReadmeFromTheSystemMenuOpensTheFile) {
+  ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
+  ASSERT_TRUE(SystemMenuKey('R'));
+  HWND viewer = nullptr;
+  EXPECT_TRUE(
+      WaitUntil([&] { return (viewer = FindTitled(L"README")) != nullptr; }, kActionTimeout))
+      << "no window shows README.TXT";
+  EXPECT_EQ(WaitForMessageBox(pemka_->Pid(), L"エラー", Millis(300)), nullptr);
+  // The viewer is ours to end: it was started for this test.
+  if (viewer) {
+    DWORD pid = ProcessOf(viewer);
+    if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)) {
+      TerminateProcess(process, 0);
+      WaitForSingleObject(process, 5000);
+      CloseHandle(process);
+    }
+  }
+}
+
 TEST_F(DialogsTest, AMissingReadmeIsReported) {
   ASSERT_TRUE(DeleteFileW(JoinPath(session_.Folder(), L"README.TXT").c_str()));
   ASSERT_NE(StartPemka(ListTabSettings()), nullptr);

@@ -103,7 +103,7 @@ void EndProcess(DWORD id) {
 }
 
 // Files of the made-up type ".pemkatext" are text files to the system while it exists, so they
-// open in its text viewer. (This test prefix has no association for ".txt" itself.)
+// open in its text viewer. (The test does not rely on the association of ".txt".)
 class TextFileType {
  public:
   // Per user, as a program without administrator rights registers it; Wine reads the classes
