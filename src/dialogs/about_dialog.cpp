@@ -22,10 +22,12 @@ const LayoutRow kControls[] = {
      kTransparent | kAutoSize,
      "Tahoma",
      20.25},
+    // The version a little further right than it once stood: "Pemka" in Tahoma 20.25 point is
+    // about 78 pixels wide and would cover its first letter.
     {"lblApp(1)",
      Kind::Label,
      nullptr,
-     {132, 24, 0, 24},
+     {146, 24, 0, 24},
      "",
      "",
      kTransparent | kAutoSize,
@@ -92,6 +94,12 @@ AboutDialog::AboutDialog(const AboutContext& context, formkit::FormBackend& back
   const formkit::Color blue{formkit::Color::Source::Rgb, kBlue};
   for (formkit::Label* label : {&c_.lblApp[0], &c_.lblApp[1], &c_.Label1, &c_.lblMail})
     label->SetForeColor(blue);
+  // Tahoma has no Japanese character set: asked with it, the system would draw another font.
+  for (formkit::Label* label : {&c_.lblApp[0], &c_.lblApp[1]}) {
+    formkit::Font font = *label->font();
+    font.charset = 0;  // ANSI_CHARSET
+    label->set_font(font);
+  }
   c_.Image1.SetPicture(kIdiProgram);
   c_.lblURL.SetPicture(kIdbBanner);
   c_.cmdClose.onClick = [this] {
