@@ -61,6 +61,31 @@ bool ClickAt(POINT screen, MouseButton button) {
   return Send(inputs);
 }
 
+bool PressAt(POINT screen, MouseButton button) {
+  if (!MovePointerTo(screen)) return false;
+  std::vector<INPUT> inputs{
+      MouseInput(button == MouseButton::kLeft ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN)};
+  return Send(inputs);
+}
+
+bool DragTo(POINT screen, int steps) {
+  POINT from{};
+  GetCursorPos(&from);
+  for (int i = 1; i <= steps; ++i) {
+    POINT at{from.x + (screen.x - from.x) * i / steps, from.y + (screen.y - from.y) * i / steps};
+    std::vector<INPUT> inputs{MoveTo(at)};
+    if (!Send(inputs)) return false;
+    Sleep(15);
+  }
+  return MovePointerTo(screen);
+}
+
+bool ReleaseButton(MouseButton button) {
+  std::vector<INPUT> inputs{
+      MouseInput(button == MouseButton::kLeft ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP)};
+  return Send(inputs);
+}
+
 bool DoubleClickAt(POINT screen) {
   std::vector<INPUT> inputs{MoveTo(screen), MouseInput(MOUSEEVENTF_LEFTDOWN),
                             MouseInput(MOUSEEVENTF_LEFTUP), MouseInput(MOUSEEVENTF_LEFTDOWN),

@@ -19,6 +19,11 @@ bool MovePointerTo(POINT screen, Millis timeout = kActionTimeout);
 // Moves the pointer to the screen point and clicks there.
 bool ClickAt(POINT screen, MouseButton button = MouseButton::kLeft);
 bool DoubleClickAt(POINT screen);
+// The halves of a drag: the button goes down at a point, the pointer moves in steps, the button
+// comes up where the pointer is.
+bool PressAt(POINT screen, MouseButton button = MouseButton::kLeft);
+bool DragTo(POINT screen, int steps = 8);
+bool ReleaseButton(MouseButton button = MouseButton::kLeft);
 // Presses the keys in order and releases them in reverse: {VK_CONTROL, 'Z'} is Ctrl+Z.
 bool PressKeys(std::initializer_list<WORD> virtualKeys);
 // Types the text character by character as Unicode key strokes.

@@ -1,0 +1,106 @@
+// The drag picker with real mouse input: the icon pressed, dragged over foreign windows and
+// released, against windows of the targets program.
+#include <gtest/gtest.h>
+
+#include "driver/desktop.h"
+#include "driver/input.h"
+#include "driver/main_window.h"
+#include "driver/wait.h"
+#include "pemka_fixture.h"
+
+namespace pemka::e2e {
+namespace {
+
+class DragTest : public PemkaTest {
+ protected:
+  void SetUp() override {
+    PemkaTest::SetUp();
+    StartTargets();
+  }
+  // The drag tab, the typed size 300 x 150, every warning off.
+  bool StartOnDragTab(const std::vector<IniSetting>& extra = {}) {
+    auto settings = With(ListTabSettings(), "APP", "SELECT", "1");
+    for (const IniSetting& s : extra) settings = With(settings, s.section, s.key, s.value);
+    return StartPemka(settings) != nullptr && main_->Activate();
+  }
+  // Pemka's visible highlight frame, if one is shown.
+  HWND Frame() {
+    for (HWND hwnd : TopLevelWindowsOf(pemka_->Pid(), true))
+      if (ClassName(hwnd) == L"PemkaFrame") return hwnd;
+    return nullptr;
+  }
+  POINT Icon() { return CentreOf(main_->Control("imgTarget")); }
+  static POINT TitleBarOf(HWND hwnd) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return {(r.left + r.right) / 2, r.top + 8};
+  }
+};
+
+TEST_F(DragTest, ADropOnATitleBarOutlinesTheWindowAndAppliesTheSize) {
+  // Beside the main window, which stands in the middle of the screen.
+  HWND target = Open("resizable at 1050 100 300 250", "ドロップ先の窓");
+  ASSERT_NE(target, nullptr);
+  ASSERT_TRUE(StartOnDragTab());
+  ASSERT_TRUE(PressAt(Icon()));
+  ASSERT_TRUE(DragTo(TitleBarOf(target)));
+  HWND frame = nullptr;
+  EXPECT_TRUE(WaitUntil([&] { return (frame = Frame()) != nullptr; }, kActionTimeout))
+      << "no frame over the target";
+  if (frame) {
+    RECT f{}, t{};
+    GetWindowRect(frame, &f);
+    GetWindowRect(target, &t);
+    EXPECT_TRUE(SameRect(f, t)) << "frame " << RectText(f) << ", target " << RectText(t);
+  }
+  EXPECT_TRUE(
+      WaitUntil([&] { return main_->Text("lblWinTitle") == "ドロップ先の窓"; }, kActionTimeout));
+  ASSERT_TRUE(ReleaseButton());
+  EXPECT_TRUE(WaitForState(
+      target, [](const TargetState& s) { return SameRect(s.rect, MakeRect(1050, 100, 300, 150)); }))
+      << "300 x 150 where it stood: " << RectText(StateOf(target).rect);
+  EXPECT_TRUE(WaitUntil([&] { return Frame() == nullptr; }, kActionTimeout)) << "frame left";
+}
+
+class DragCancelTest : public DragTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DragCancelTest, CancelsWithNothingAppliedAndNoFrameLeft) {
+  const bool esc = GetParam();
+  HWND target = Open("resizable at 1050 100 300 250", "キャンセルの窓");
+  ASSERT_NE(target, nullptr);
+  ASSERT_TRUE(StartOnDragTab());
+  ASSERT_TRUE(PressAt(Icon()));
+  ASSERT_TRUE(DragTo(TitleBarOf(target)));
+  ASSERT_TRUE(WaitUntil([&] { return Frame() != nullptr; }, kActionTimeout));
+  if (esc) {
+    ASSERT_TRUE(PressKeys({VK_ESCAPE}));
+  } else {
+    ASSERT_TRUE(PressAt(TitleBarOf(target), MouseButton::kRight));
+    ASSERT_TRUE(ReleaseButton(MouseButton::kRight));
+  }
+  EXPECT_TRUE(WaitUntil([&] { return Frame() == nullptr; }, kActionTimeout));
+  ASSERT_TRUE(ReleaseButton());
+  Sleep(300);
+  EXPECT_TRUE(SameRect(StateOf(target).rect, MakeRect(1050, 100, 300, 250)))
+      << RectText(StateOf(target).rect);
+  EXPECT_FALSE(main_->Enabled("cmdUndo"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DragCancelTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Esc" : "RightButton");
+                         });
+
+TEST_F(DragTest, AWidthThatIsNotANumberShowsItsMessageAndStartsNoDrag) {
+  ASSERT_TRUE(StartOnDragTab({{"APP", "WIDTH", "12a"}}));
+  ASSERT_TRUE(PressAt(Icon()));
+  HWND box = WaitForMessageBox(pemka_->Pid(), kMainTitle);
+  ASSERT_TRUE(ReleaseButton());
+  ASSERT_NE(box, nullptr);
+  EXPECT_NE(MessageBoxText(box).find("ウィンドウの幅が数値ではありません"), std::string::npos);
+  EXPECT_TRUE(AnswerMessageBox(box, IDOK));
+  EXPECT_EQ(Frame(), nullptr);
+}
+
+}  // namespace
+}  // namespace pemka::e2e
