@@ -117,7 +117,8 @@ std::string IniOptionFile::ReadOptionValue(std::string_view section, std::string
 void IniOptionFile::WriteOptionValue(std::string_view section, std::string_view key,
                                      std::string_view value) {
   auto lines = Load(path_);
-  std::string ansiSection = Utf8ToAnsi(section), ansiKey = Utf8ToAnsi(key);
+  // Names are matched and written without the blanks around them, as a read matches them.
+  std::string ansiSection(Trim(Utf8ToAnsi(section))), ansiKey(Trim(Utf8ToAnsi(key)));
   std::string ansiValue = Utf8ToAnsi(value);
   auto range = FindSection(lines, ansiSection);
   if (!range) {
