@@ -241,7 +241,7 @@ void MainForm::Load(WindowHandle self, const std::function<void()>& show) {
     auto& frame = form_.control("fraSelType(" + std::to_string(i) + ")");
     tabStrip_->TabsAdd(i, frame.text());
     frame.SetBorder(false);
-    auto px = [this](float twips) { return static_cast<int>(RoundHalfEven(twips / 15.0)); };
+    auto px = [](float twips) { return static_cast<int>(RoundHalfEven(twips / 15.0)); };
     frame.SetBounds({px(tabStrip_->ClientLeft() - 30), px(tabStrip_->ClientTop()),
                      px(tabStrip_->ClientWidth() + 30), px(tabStrip_->ClientHeight())});
   }
