@@ -64,6 +64,9 @@ struct Harness {
   formkit::TextBox& height() { return form().textBox("txtHeight"); }
   void Mode(int i) { form().option("optSelect(" + std::to_string(i) + ")").UserSelect(); }
   void Reset() {
+    // The records kept for the unit tests would grow with every input of a long run.
+    desktop.calls.clear();
+    backend.pointers.clear();
     Mode(0);
     form().check("chkVGA").UserSetValue(0);
     width().SetText("640");
