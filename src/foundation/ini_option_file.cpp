@@ -58,14 +58,19 @@ Line Parse(std::string raw) {
   return line;
 }
 
-std::vector<Line> Load(const std::filesystem::path& path) {
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The file's lines; `byteOrderMark` tells whether a UTF-8 byte order mark came before them.
+std::vector<Line> Load(const std::filesystem::path& path, bool* byteOrderMark = nullptr) {
   std::vector<Line> lines;
   std::ifstream in(path, std::ios::binary);
   if (!in) return lines;
   std::stringstream buffer;
   buffer << in.rdbuf();
   std::string all = buffer.str();
-  if (all.rfind("\xEF\xBB\xBF", 0) == 0) all.erase(0, 3);
+  bool mark = all.rfind(kByteOrderMark, 0) == 0;
+  if (mark) all.erase(0, kByteOrderMark.size());
+  if (byteOrderMark) *byteOrderMark = mark;
   size_t start = 0;
   while (start < all.size()) {
     size_t end = all.find('\n', start);
@@ -116,8 +121,10 @@ std::string IniOptionFile::ReadOptionValue(std::string_view section, std::string
 
 void IniOptionFile::WriteOptionValue(std::string_view section, std::string_view key,
                                      std::string_view value) {
-  auto lines = Load(path_);
-  std::string ansiSection = Utf8ToAnsi(section), ansiKey = Utf8ToAnsi(key);
+  bool byteOrderMark = false;
+  auto lines = Load(path_, &byteOrderMark);
+  // Names are matched and written without the blanks around them, as a read matches them.
+  std::string ansiSection(Trim(Utf8ToAnsi(section))), ansiKey(Trim(Utf8ToAnsi(key)));
   std::string ansiValue = Utf8ToAnsi(value);
   auto range = FindSection(lines, ansiSection);
   if (!range) {
@@ -146,6 +153,8 @@ void IniOptionFile::WriteOptionValue(std::string_view section, std::string_view 
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (!out) return;
+    // The mark stays: without it, a first line that itself starts with the mark would lose it.
+    if (byteOrderMark) out << kByteOrderMark;
     for (const Line& line : lines) out << line.text << "\r\n";
     if (!out.flush()) {
       out.close();

@@ -269,18 +269,19 @@ class OptionsSetTest : public OptionsDialogTest, public ::testing::WithParamInte
 TEST_P(OptionsSetTest, BadInputIsReportedAndNothingIsWritten) {
   const SetCase& c = GetParam();
   options.Set("APP", "TRANCEPARENT", c.transparent ? "1" : "0");
+  std::string focus;  // read while the dialog's controls exist
   Open([&](Form& f) {
     Type(f, "txtReloadSec", c.interval);
     Type(f, "txtLevel", c.level);
     f.button("cmdSet").UserClick();  // Enter: the focus stays in the box
+    if (backend.focused) focus = backend.focused->name();
   });
   if (c.message) {
     ASSERT_EQ(backend.messageBoxes.size(), 1u);
     EXPECT_EQ(backend.messageBoxes[0].text, c.message);
     EXPECT_EQ(backend.messageBoxes[0].caption, "Pemka v2.00");
     EXPECT_EQ(backend.messageBoxes[0].flags, win::kMbIconError | win::kMbOk);
-    ASSERT_NE(backend.focused, nullptr);
-    EXPECT_EQ(backend.focused->name(), c.focus);
+    EXPECT_EQ(focus, c.focus);
     EXPECT_TRUE(options.writes.empty());
     EXPECT_FALSE(Closed());
   } else {

@@ -73,6 +73,30 @@ TEST_F(IniFile, WritesKeepTheAnsiCodePageAndTheRestOfTheFile) {
   EXPECT_EQ(file.ReadOptionValue("APP", "WIDTH"), "幅");
 }
 
+// A read ignores the blanks around names, so a write must find the same section and key.
+TEST_F(IniFile, NamesWithBlanksAroundThemAreWrittenWhereTheyAreRead) {
+  Write("[APP]\r\nSELECT=1\r\n");
+  IniOptionFile file(path);
+  file.WriteOptionValue(" APP ", "\tSELECT ", "2");
+  file.WriteOptionValue(" NEW", "KEY ", "a");
+  file.WriteOptionValue("NEW ", " KEY", "b");
+  EXPECT_EQ(Bytes(), "[APP]\r\nSELECT=2\r\n\r\n[NEW]\r\nKEY=b\r\n");
+  EXPECT_EQ(file.ReadOptionValue(" APP ", " SELECT"), "2");
+  EXPECT_EQ(file.ReadOptionValue("NEW", "KEY"), "b");
+}
+
+// The byte order mark is kept; otherwise a second mark would become the first, and the line
+// behind it, not a section until then, would turn into one.
+TEST_F(IniFile, AWriteKeepsTheByteOrderMark) {
+  const std::string mark = "\xEF\xBB\xBF";
+  Write(mark + mark + "[APP]\r\nK=1\r\n");
+  IniOptionFile file(path);
+  file.WriteOptionValue("OTHER", "X", "2");
+  EXPECT_EQ(Bytes(), mark + mark + "[APP]\r\nK=1\r\n\r\n[OTHER]\r\nX=2\r\n");
+  EXPECT_EQ(file.ReadOptionValue("APP", "K"), "");
+  EXPECT_EQ(file.ReadOptionValue("OTHER", "X"), "2");
+}
+
 TEST_F(IniFile, AFailedWriteLeavesTheFileAsItWas) {
   IniOptionFile file(dir / "missing-folder" / "option.ini");
   file.WriteOptionValue("APP", "SELECT", "1");  // no folder: nothing happens, nothing throws
