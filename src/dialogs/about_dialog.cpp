@@ -1,6 +1,6 @@
 #include "dialogs/about_dialog.h"
 
-#include "foundation/win_constants.h"
+#include "dialogs/owner_window.h"
 
 namespace pemka {
 
@@ -124,18 +124,12 @@ void AboutDialog::Load() {
 }
 
 void AboutDialog::RestoreTopMost() {
-  if (context_.program.flgTopMost)
-    context_.windows.SetWindowPos(context_.mainWindow, win::kHwndTopmost, 0, 0, 0, 0,
-                                  win::kSwpNoSize | win::kSwpNoMove | win::kSwpShowWindow);
+  RestoreOwnerTopMost(context_.program, context_.windows, context_.mainWindow);
 }
 
 void ShowAboutDialog(const AboutContext& context, formkit::FormBackend& backend,
                      formkit::Form* owner) {
-  WindowSystem& windows = context.windows;
-  if (context.program.flgTopMost)
-    windows.SetWindowPos(context.mainWindow, win::kHwndNoTopmost, 0, 0, 0, 0,
-                         win::kSwpNoSize | win::kSwpNoMove | win::kSwpShowWindow);
-  if (windows.IsIconic(context.mainWindow)) windows.ShowWindow(context.mainWindow, win::kSwRestore);
+  PrepareOwnerForDialog(context.program, context.windows, context.mainWindow);
   AboutDialog dialog(context, backend);
   dialog.Load();
   dialog.form().ShowModal(owner);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "dialogs/owner_window.h"
 #include "formhelpers/input_helpers.h"
 #include "foundation/option_value.h"
 #include "foundation/win_constants.h"
@@ -234,9 +235,7 @@ void OptionsDialog::LevelValidate() {
 }
 
 void OptionsDialog::RestoreTopMost() {
-  if (context_.program.flgTopMost)
-    context_.windows.SetWindowPos(context_.mainWindow, win::kHwndTopmost, 0, 0, 0, 0,
-                                  win::kSwpNoSize | win::kSwpNoMove | win::kSwpShowWindow);
+  RestoreOwnerTopMost(context_.program, context_.windows, context_.mainWindow);
 }
 
 void OptionsDialog::CancelClick() {
@@ -301,10 +300,7 @@ void OptionsDialog::SetClick() {
 void ShowOptionsDialog(const OptionsContext& context, formkit::FormBackend& backend,
                        formkit::Form* owner) {
   WindowSystem& windows = context.windows;
-  if (context.program.flgTopMost)
-    windows.SetWindowPos(context.mainWindow, win::kHwndNoTopmost, 0, 0, 0, 0,
-                         win::kSwpNoSize | win::kSwpNoMove | win::kSwpShowWindow);
-  if (windows.IsIconic(context.mainWindow)) windows.ShowWindow(context.mainWindow, win::kSwRestore);
+  PrepareOwnerForDialog(context.program, windows, context.mainWindow);
   {
     OptionsDialog dialog(context, backend);
     dialog.Load();
