@@ -129,22 +129,24 @@ TEST_F(DialogsTest, AboutFromTheSystemMenu) {
   EXPECT_TRUE(WaitGone(dialog));
 }
 
+struct TitleQuery {
+  const std::wstring* part;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchTitle(HWND hwnd, LPARAM param) {
+  auto& q = *reinterpret_cast<TitleQuery*>(param);
+  if (IsWindowVisible(hwnd) && WindowTitle(hwnd).find(*q.part) != std::wstring::npos) {
+    q.found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 // A visible top-level window of any program whose title holds the text; nullptr when none.
 HWND FindTitled(const std::wstring& part) {
-  struct Query {
-    const std::wstring* part;
-    HWND found = nullptr;
-  } query{&part};
-  EnumWindows(
-      [](HWND hwnd, LPARAM param) -> BOOL {
-        auto& q = *reinterpret_cast<Query*>(param);
-        if (IsWindowVisible(hwnd) && WindowTitle(hwnd).find(*q.part) != std::wstring::npos) {
-          q.found = hwnd;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&query));
+  TitleQuery query{&part};
+  EnumWindows(MatchTitle, reinterpret_cast<LPARAM>(&query));
   return query.found;
 }
 

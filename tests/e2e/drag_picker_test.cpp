@@ -62,6 +62,83 @@ TEST_F(DragTest, ADropOnATitleBarOutlinesTheWindowAndAppliesTheSize) {
   EXPECT_TRUE(WaitUntil([&] { return Frame() == nullptr; }, kActionTimeout)) << "frame left";
 }
 
+// A push button inside another program: shown in the panel, never outlined or changed in the
+// normal mode; accepted and resized in the forced mode.
+class ButtonDragTest : public DragTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ButtonDragTest, APushButtonOfAnotherProgram) {
+  const bool forced = GetParam();
+  auto w = targets_.Open("button at 1050 100 300 250", "ボタンのある窓");
+  ASSERT_TRUE(w && w->child) << targets_.LastReply();
+  ASSERT_TRUE(StartOnDragTab());
+  if (forced) {
+    ASSERT_TRUE(main_->SetChecked("chkCompulsion", true)) << main_->Error();
+  }
+  RECT before{};
+  GetWindowRect(w->child, &before);
+  ASSERT_TRUE(PressAt(Icon()));
+  ASSERT_TRUE(DragTo(CentreOf(w->child)));
+  EXPECT_TRUE(WaitUntil([&] { return main_->Text("lblWinTitle") == "OK"; }, kActionTimeout));
+  EXPECT_EQ(main_->Text("lblWinWidth"), std::to_string(before.right - before.left));
+  if (forced) {
+    EXPECT_TRUE(WaitUntil([&] { return Frame() != nullptr; }, kActionTimeout));
+  } else {
+    Sleep(300);
+    EXPECT_EQ(Frame(), nullptr);
+  }
+  ASSERT_TRUE(ReleaseButton());
+  RECT after{};
+  auto sized = [&] {
+    GetWindowRect(w->child, &after);
+    return after.right - after.left == 300 && after.bottom - after.top == 150;
+  };
+  if (forced) {
+    EXPECT_TRUE(WaitUntil(sized, kActionTimeout)) << RectText(after);
+  } else {
+    Sleep(500);
+    GetWindowRect(w->child, &after);
+    EXPECT_TRUE(SameRect(after, before)) << RectText(after);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ButtonDragTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Forced" : "Normal");
+                         });
+
+TEST_F(DragTest, OverPemkaItselfNothingIsOutlinedOrChanged) {
+  ASSERT_TRUE(StartOnDragTab());
+  RECT own{};
+  GetWindowRect(main_->hwnd(), &own);
+  ASSERT_TRUE(PressAt(Icon()));
+  ASSERT_TRUE(DragTo({own.right - 60, own.top + 100}));
+  Sleep(300);
+  EXPECT_EQ(Frame(), nullptr);
+  EXPECT_EQ(main_->Text("lblWinTitle"), "");
+  ASSERT_TRUE(ReleaseButton());
+  Sleep(300);
+  EXPECT_FALSE(main_->Enabled("cmdUndo"));
+  RECT after{};
+  GetWindowRect(main_->hwnd(), &after);
+  EXPECT_TRUE(SameRect(after, own));
+}
+
+TEST_F(DragTest, AChangeOfTheActiveApplicationCancels) {
+  HWND target = Open("resizable at 1050 100 300 250", "切り替え先の窓");
+  ASSERT_NE(target, nullptr);
+  ASSERT_TRUE(StartOnDragTab());
+  ASSERT_TRUE(PressAt(Icon()));
+  ASSERT_TRUE(DragTo(TitleBarOf(target)));
+  ASSERT_TRUE(WaitUntil([&] { return Frame() != nullptr; }, kActionTimeout));
+  ASSERT_TRUE(BringToFront(target));
+  EXPECT_TRUE(WaitUntil([&] { return Frame() == nullptr; }, kActionTimeout));
+  ASSERT_TRUE(ReleaseButton());
+  Sleep(300);
+  EXPECT_TRUE(SameRect(StateOf(target).rect, MakeRect(1050, 100, 300, 250)))
+      << RectText(StateOf(target).rect);
+  EXPECT_FALSE(main_->Enabled("cmdUndo"));
+}
+
 class DragCancelTest : public DragTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(DragCancelTest, CancelsWithNothingAppliedAndNoFrameLeft) {
