@@ -74,10 +74,17 @@ void DragPicker::MouseDown(const formkit::MouseEvent& e) {
   }
   if (!CheckNumbers()) return;
   if (e.button != 1) return;
-  ui_.SetAppPointer(formkit::Pointer::Custom, kIdcProhibited);
+  ShowPointer(kIdcProhibited);
   ui_.SetCapture(c_.imgTarget);
   c_.imgTarget.SetPicture(0);
   state_.flgMouseDown = true;
+}
+
+// Every move asks for a pointer: only a change reaches the system.
+void DragPicker::ShowPointer(int cursor) {
+  if (cursor == pointer_) return;
+  pointer_ = cursor;
+  ui_.SetAppPointer(formkit::Pointer::Custom, cursor);
 }
 
 void DragPicker::MouseMove(const formkit::MouseEvent&) {
@@ -90,7 +97,7 @@ void DragPicker::MouseMove(const formkit::MouseEvent&) {
   else
     ClearInfoPanel(c_.panel);
   if (valid) {
-    ui_.SetAppPointer(formkit::Pointer::Custom, kIdcPick);
+    ShowPointer(kIdcPick);
     state_.flgValidTarget = true;
     // Within the same window nothing moves: no new region, no flicker.
     if (frame_ && framed_ == h && framedRect_ == r) return;
@@ -99,7 +106,7 @@ void DragPicker::MouseMove(const formkit::MouseEvent&) {
     framed_ = h;
     framedRect_ = r;
   } else {
-    ui_.SetAppPointer(formkit::Pointer::Custom, kIdcProhibited);
+    ShowPointer(kIdcProhibited);
     if (frame_ && framed_) frame_->Hide();
     framed_ = 0;
     state_.flgValidTarget = false;
@@ -109,6 +116,7 @@ void DragPicker::MouseMove(const formkit::MouseEvent&) {
 void DragPicker::MouseUp(const formkit::MouseEvent&) {
   const bool dragging = state_.flgMouseDown;
   ui_.SetAppPointer(formkit::Pointer::Hourglass);
+  pointer_ = 0;
   // The window under the cursor now, which must still be one the drag would accept: a window
   // that vanished leaves Pemka itself or the frame under the cursor.
   WindowHandle h = GetWindowUnderCursor();

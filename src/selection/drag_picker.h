@@ -70,6 +70,7 @@ class DragPicker {
 
  private:
   bool CheckNumbers();
+  void ShowPointer(int cursor);
 
   PickerControls c_;
   formkit::FormServices& ui_;
@@ -83,6 +84,7 @@ class DragPicker {
   WindowHandle framed_ = 0;
   Rect framedRect_;
   WindowHandle self_ = 0;
+  int pointer_ = 0;  // the cursor resource shown during the drag
 };
 
 }  // namespace pemka
