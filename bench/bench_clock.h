@@ -1,9 +1,11 @@
-// Timing helpers shared by the in-process benchmarks.
+// Timing and argument helpers shared by the in-process benchmarks.
 #pragma once
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
+#include <cstdlib>
 #include <vector>
 
 namespace pemka::bench {
@@ -18,6 +20,14 @@ inline double NowMs() {
 inline double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
+}
+
+// The number after "--name=" on the command line, or the fallback.
+inline int Arg(int argc, wchar_t** argv, const wchar_t* name, int fallback) {
+  size_t n = wcslen(name);
+  for (int i = 1; i < argc; ++i)
+    if (wcsncmp(argv[i], name, n) == 0) return _wtoi(argv[i] + n);
+  return fallback;
 }
 
 }  // namespace pemka::bench

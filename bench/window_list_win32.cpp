@@ -22,15 +22,9 @@
 
 namespace {
 
+using pemka::bench::Arg;
 using pemka::bench::Median;
 using pemka::bench::NowMs;
-
-int Arg(int argc, wchar_t** argv, const wchar_t* name, int fallback) {
-  size_t n = wcslen(name);
-  for (int i = 1; i < argc; ++i)
-    if (wcsncmp(argv[i], name, n) == 0) return _wtoi(argv[i] + n);
-  return fallback;
-}
 
 // The floor: the same walk and title reads, nothing else.
 size_t BareWalk(HWND start) {
