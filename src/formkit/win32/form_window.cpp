@@ -9,7 +9,9 @@ namespace pemka::formkit::win32_detail {
 const wchar_t* BackendShared::FormClass(int icon) {
   auto it = formClasses.find(icon);
   if (it != formClasses.end()) return it->second.c_str();
-  std::wstring name = L"PemkaForm" + std::to_wstring(icon);
+  // Digits by hand: the wide formatting of the C++ library brings a whole printf into the exe.
+  std::wstring name = L"PemkaForm";
+  for (char digit : std::to_string(icon)) name += static_cast<wchar_t>(digit);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.style = CS_DBLCLKS;

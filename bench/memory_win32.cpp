@@ -1,0 +1,208 @@
+// Memory benchmark: the resident size (working set) and committed bytes of Pemka.exe against the
+// bare window program, both started from fresh temporary copies; then Pemka's after 100 and 200
+// rebuilds of its window list, each a full refill (one candidate window changes its title before
+// every press of the list's refresh button). Sizes are reported, never asserted.
+//
+//   pemka_memory_bench --pemka-dir=<release folder> --bare=<pemka_bare_window.exe>
+//                      [--windows=N] [--rebuilds=N]
+#include <windows.h>
+#include <psapi.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench_clock.h"
+#include "bench_process.h"
+
+namespace {
+
+using namespace pemka::bench;
+
+constexpr wchar_t kPemkaTitle[] = L"Pemka v2.00";
+constexpr wchar_t kBareTitle[] = L"Pemka bench bare window";
+constexpr DWORD kGiveUpMs = 30000;
+
+struct Sizes {
+  double workingSetKiB = 0;
+  double pagefileKiB = 0;
+};
+
+Sizes SizesOf(HANDLE process) {
+  PROCESS_MEMORY_COUNTERS_EX counters{};
+  counters.cb = sizeof counters;
+  if (!GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                            sizeof counters))
+    return {};
+  return {static_cast<double>(counters.WorkingSetSize) / 1024.0,
+          static_cast<double>(counters.PagefileUsage) / 1024.0};
+}
+
+void Print(const char* what, const Sizes& s, const Sizes& floor) {
+  std::printf("  %-32s working set %8.0f KiB (%.2fx)   pagefile %8.0f KiB (%.2fx)\n", what,
+              s.workingSetKiB, floor.workingSetKiB > 0 ? s.workingSetKiB / floor.workingSetKiB : 0,
+              s.pagefileKiB, floor.pagefileKiB > 0 ? s.pagefileKiB / floor.pagefileKiB : 0);
+}
+
+// A program started from a fresh copy of its folder, ended and removed by the destructor.
+class Started {
+ public:
+  Started(const std::wstring& sourceFolder, const std::wstring& exeName, const wchar_t* title,
+          const char* optionIni) {
+    folder_ = NewTempFolder();
+    if (folder_.empty() || !CopyFiles(sourceFolder, folder_)) return;
+    if (optionIni) {
+      HANDLE file = CreateFileW(Join(folder_, L"option.ini").c_str(), GENERIC_WRITE, 0, nullptr,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+      DWORD written = 0;
+      WriteFile(file, optionIni, static_cast<DWORD>(std::strlen(optionIni)), &written, nullptr);
+      CloseHandle(file);
+    }
+    std::wstring exe = Join(folder_, exeName);
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder_.c_str(), &si, &pi_))
+      return;
+    DWORD start = GetTickCount();
+    while (!(window_ = VisibleWindowOf(pi_.dwProcessId, title)) &&
+           GetTickCount() - start < kGiveUpMs &&
+           WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT)
+      Sleep(5);
+    // Settled: the first paint done and whatever the program starts after it.
+    if (window_) WaitForInputIdle(pi_.hProcess, 5000);
+    Sleep(500);
+  }
+  ~Started() {
+    if (window_) PostMessageW(window_, WM_CLOSE, 0, 0);
+    if (pi_.hProcess) {
+      if (WaitForSingleObject(pi_.hProcess, 10000) != WAIT_OBJECT_0) {
+        TerminateProcess(pi_.hProcess, 1);
+        WaitForSingleObject(pi_.hProcess, 10000);
+      }
+      CloseHandle(pi_.hThread);
+      CloseHandle(pi_.hProcess);
+    }
+    if (!folder_.empty()) RemoveFolder(folder_);
+  }
+  Started(const Started&) = delete;
+  Started& operator=(const Started&) = delete;
+
+  HWND window() const { return window_; }
+  HANDLE process() const { return pi_.hProcess; }
+
+ private:
+  std::wstring folder_;
+  PROCESS_INFORMATION pi_{};
+  HWND window_ = nullptr;
+};
+
+struct FindByText {
+  const wchar_t* text;
+  HWND found;
+};
+
+BOOL CALLBACK MatchText(HWND child, LPARAM data) {
+  auto* find = reinterpret_cast<FindByText*>(data);
+  wchar_t text[64];
+  GetWindowTextW(child, text, 64);
+  if (std::wcscmp(text, find->text) != 0) return TRUE;
+  find->found = child;
+  return FALSE;
+}
+
+// The visible list that shows the candidate windows (the one listing "Target window 1").
+BOOL CALLBACK WindowListBox(HWND child, LPARAM data) {
+  wchar_t name[32];
+  GetClassNameW(child, name, 32);
+  if (_wcsicmp(name, L"ListBox") != 0 || !IsWindowVisible(child)) return TRUE;
+  if (SendMessageW(child, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                   reinterpret_cast<LPARAM>(L"Target window 1")) == LB_ERR)
+    return TRUE;
+  *reinterpret_cast<HWND*>(data) = child;
+  return FALSE;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  auto pemkaDir = Option(argc, argv, L"--pemka-dir=");
+  auto bareExe = Option(argc, argv, L"--bare=");
+  int windowCount = Arg(argc, argv, L"--windows=", 200);
+  int rebuilds = Arg(argc, argv, L"--rebuilds=", 100);
+  if (!pemkaDir || !bareExe) {
+    std::fwprintf(stderr,
+                  L"usage: pemka_memory_bench --pemka-dir=<folder> --bare=<exe>"
+                  L" [--windows=N] [--rebuilds=N]\n");
+    return 2;
+  }
+
+  // Candidate windows for Pemka's list, owned by this process.
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"PemkaMemoryBenchTarget";
+  RegisterClassW(&wc);
+  std::vector<HWND> targets;
+  for (int i = 0; i < windowCount; ++i) {
+    std::wstring title = L"Target window " + std::to_wstring(i);
+    targets.push_back(CreateWindowExW(0, wc.lpszClassName, title.c_str(),
+                                      WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10 + i % 200, 10 + i % 150,
+                                      200, 100, nullptr, nullptr, wc.hInstance, nullptr));
+  }
+
+  std::wstring bare = ToWindowsPath(*bareExe);
+  size_t slash = bare.find_last_of(L'\\');
+  Sizes floor;
+  {
+    Started program(bare.substr(0, slash), bare.substr(slash + 1), kBareTitle, nullptr);
+    if (!program.window()) {
+      std::fwprintf(stderr, L"bench: the bare window program showed no window\n");
+      return 1;
+    }
+    floor = SizesOf(program.process());
+  }
+
+  // Pemka opens on its list page, where the refresh button rebuilds the list.
+  Started pemka(ToWindowsPath(*pemkaDir), L"Pemka.exe", kPemkaTitle, "[APP]\r\nSELECT=2\r\n");
+  if (!pemka.window()) {
+    std::fwprintf(stderr, L"bench: Pemka showed no window\n");
+    return 1;
+  }
+  FindByText find{L"更新(&D)", nullptr};
+  EnumChildWindows(pemka.window(), MatchText, reinterpret_cast<LPARAM>(&find));
+  if (!find.found) {
+    std::fwprintf(stderr, L"bench: Pemka's list refresh button was not found\n");
+    return 1;
+  }
+
+  std::printf("Memory after start-up and after list rebuilds (%d candidate windows):\n",
+              windowCount);
+  Print("bare window program (floor)", floor, floor);
+  Print("Pemka after start-up", SizesOf(pemka.process()), floor);
+  for (int round = 1; round <= 2; ++round) {
+    for (int i = 0; i < rebuilds; ++i) {
+      std::wstring title = L"Target window 0 (" + std::to_wstring(round * rebuilds + i) + L")";
+      SetWindowTextW(targets[0], title.c_str());
+      DWORD_PTR result = 0;
+      SendMessageTimeoutW(find.found, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 10000, &result);
+    }
+    Sleep(200);
+    // Each press refilled the list: the last title given is listed.
+    HWND list = nullptr;
+    EnumChildWindows(pemka.window(), WindowListBox, reinterpret_cast<LPARAM>(&list));
+    std::wstring last =
+        L"Target window 0 (" + std::to_wstring(round * rebuilds + rebuilds - 1) + L")";
+    if (!list || SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                              reinterpret_cast<LPARAM>(last.c_str())) == LB_ERR) {
+      std::fwprintf(stderr, L"bench: Pemka's list did not follow the rebuilds\n");
+      return 1;
+    }
+    std::string what = "Pemka after " + std::to_string(round * rebuilds) + " rebuilds";
+    Print(what.c_str(), SizesOf(pemka.process()), floor);
+  }
+  for (HWND h : targets) DestroyWindow(h);
+  return 0;
+}
