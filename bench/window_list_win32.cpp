@@ -1,6 +1,8 @@
 // Window-list benchmark: a rebuild of the real list (the main window's controls on the Win32
 // backend) with many candidate windows open, against a bare loop that walks the same windows in
-// Z order and reads their titles, in the same run. Also a rebuild where nothing changed.
+// Z order and reads their titles, and against the same loop filling a shown bare list box with
+// the titles (what re-enabling the drawing of a list of a thousand rows costs is the system's),
+// in the same run. Also a rebuild where nothing changed.
 //
 //   pemka_list_bench [--windows=N] [--runs=N]
 //
@@ -38,6 +40,27 @@ size_t BareWalk(HWND start) {
   return found;
 }
 
+// The second floor: the same walk, filling a bare list box with the titles as it goes (drawing
+// held and room reserved, as any list refill would).
+size_t BareWalkAndFill(HWND start, HWND listBox, int expected) {
+  SendMessageW(listBox, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(listBox, LB_RESETCONTENT, 0, 0);
+  SendMessageW(listBox, LB_INITSTORAGE, static_cast<WPARAM>(expected), expected * 64);
+  size_t found = 0;
+  wchar_t title[512];
+  for (HWND p = GetWindow(start, GW_HWNDFIRST); p; p = GetWindow(p, GW_HWNDNEXT)) {
+    LONG style = GetWindowLongW(p, GWL_STYLE);
+    if (!IsWindowVisible(p) || !(style & WS_CAPTION)) continue;
+    if (GetWindowTextW(p, title, 512) > 0) {
+      SendMessageW(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(title));
+      ++found;
+    }
+  }
+  SendMessageW(listBox, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(listBox, nullptr, TRUE);
+  return found;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -69,32 +92,52 @@ int wmain(int argc, wchar_t** argv) {
   list.SetSelf(reinterpret_cast<pemka::WindowHandle>(main));
   list.Wire();
 
-  std::vector<double> bare, rebuild, unchanged;
+  // A bare list box of the same size as Pemka's, in a bare window beside it (not a candidate:
+  // it has no caption).
+  // Shown, as Pemka's is: drawing a list of a thousand rows again costs a shown list alone.
+  HWND bareWindow = CreateWindowExW(0, wc.lpszClassName, L"bare list", WS_POPUP | WS_VISIBLE, 0, 0,
+                                    400, 300, nullptr, nullptr, wc.hInstance, nullptr);
+  HWND bareList = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"",
+                                  WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 8, 8,
+                                  289, 88, bareWindow, nullptr, wc.hInstance, nullptr);
+  SendMessageW(bareList, WM_SETFONT, SendMessageW(main, WM_GETFONT, 0, 0), FALSE);
+
+  std::vector<double> bare, bareFill, rebuild, unchanged;
   size_t walked = 0;
   for (int run = 0; run < runs; ++run) {
+    // Not timed: whatever the first walk after pumping messages pays (the X server's events
+    // read) is paid here, not by whichever measurement comes first.
+    BareWalk(main);
     double t0 = NowMs();
     walked = BareWalk(main);
     double t1 = NowMs();
+    BareWalkAndFill(main, bareList, windowCount);
+    double t2 = NowMs();
     controls.list.lstWindows.Clear();  // a full refill every time
     controls.list.lstHWND.Clear();
-    double t2 = NowMs();
-    list.ReloadWindowList("");
     double t3 = NowMs();
-    list.ReloadWindowList(list.SelectedTitle());
+    list.ReloadWindowList("");
     double t4 = NowMs();
+    list.ReloadWindowList(list.SelectedTitle());
+    double t5 = NowMs();
     bare.push_back(t1 - t0);
-    rebuild.push_back(t3 - t2);
-    unchanged.push_back(t4 - t3);
+    bareFill.push_back(t2 - t1);
+    rebuild.push_back(t4 - t3);
+    unchanged.push_back(t5 - t4);
     backend.DoEvents();
   }
 
   std::printf("windows walked: %zu, listed: %d\n", walked, controls.list.lstWindows.count());
   std::printf("bare walk (floor):        median %8.2f ms\n", Median(bare));
-  std::printf("rebuild, all rows new:    median %8.2f ms   ratio %.2f\n", Median(rebuild),
-              Median(rebuild) / Median(bare));
+  std::printf("bare walk filling a list:  median %8.2f ms   ratio %.2f\n", Median(bareFill),
+              Median(bareFill) / Median(bare));
+  std::printf(
+      "rebuild, all rows new:    median %8.2f ms   ratio %.2f   (%.2f x the walk and fill)\n",
+      Median(rebuild), Median(rebuild) / Median(bare), Median(rebuild) / Median(bareFill));
   std::printf("rebuild, nothing changed: median %8.2f ms   ratio %.2f\n", Median(unchanged),
               Median(unchanged) / Median(bare));
 
+  DestroyWindow(bareWindow);
   backend.DestroyFormWindow(form);
   for (HWND h : targets) DestroyWindow(h);
   return 0;
