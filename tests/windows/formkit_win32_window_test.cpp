@@ -85,6 +85,29 @@ TEST_F(FormkitWin32, ControlsWithATipAreTools) {
   EXPECT_STREQ(text, L"幅");
 }
 
+// The pointer resting on a control shows that control's tip: the control passes its mouse
+// messages on to the form's tooltip window.
+TEST_F(FormkitWin32, APointerRestingOnAControlShowsItsTip) {
+  Open();
+  HWND tip = backend.TooltipOf(*form);
+  ASSERT_NE(tip, nullptr);
+  HWND edit = W("txtWidth");
+  RECT r;
+  GetWindowRect(edit, &r);
+  POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  SetCursorPos(at.x, at.y);
+  ScreenToClient(edit, &at);
+  PostMessageW(edit, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+  ASSERT_TRUE(PumpUntil(backend, [&] { return IsWindowVisible(tip) != FALSE; }, 5000));
+  wchar_t text[80] = {};
+  TOOLINFOW ti{};
+  ti.cbSize = TTTOOLINFOW_V2_SIZE;
+  ti.lpszText = text;
+  ASSERT_TRUE(SendMessageW(tip, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&ti)));
+  EXPECT_EQ(reinterpret_cast<HWND>(ti.uId), edit);
+  EXPECT_STREQ(text, L"幅");
+}
+
 TEST_F(FormkitWin32, EnterRunsTheDefaultButton) {
   Open();
   form->button("cmdApply").SetDefault(true);

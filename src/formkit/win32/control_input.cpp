@@ -249,7 +249,7 @@ bool TextBoxMessage(const FormState::Guard& form, ControlState& cs, UINT msg, WP
       result = 0;
       if (!form.alive()) return true;
       if (key == 0) return true;  // the handler cancelled the key
-      result = DefSubclassProc(hwnd, msg, static_cast<WPARAM>(key), lp);
+      result = CallClassProc(hwnd, msg, static_cast<WPARAM>(key), lp);
       if (form.alive()) SyncEditSelection(cs);
       return true;
     }
@@ -257,7 +257,7 @@ bool TextBoxMessage(const FormState::Guard& form, ControlState& cs, UINT msg, WP
       const bool gaining = GetFocus() != hwnd;
       cs.focusByClick = gaining;
       cs.selectionAsked = false;
-      result = DefSubclassProc(hwnd, msg, wp, lp);
+      result = CallClassProc(hwnd, msg, wp, lp);
       if (!form.alive()) return true;
       cs.focusByClick = false;
       if (gaining && cs.selectionAsked) {
@@ -271,7 +271,7 @@ bool TextBoxMessage(const FormState::Guard& form, ControlState& cs, UINT msg, WP
     }
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:
-      result = DefSubclassProc(hwnd, msg, wp, lp);
+      result = CallClassProc(hwnd, msg, wp, lp);
       if (!form.alive()) return true;
       if (cs.reapplyOnButtonUp) {
         cs.reapplyOnButtonUp = false;
@@ -282,7 +282,7 @@ bool TextBoxMessage(const FormState::Guard& form, ControlState& cs, UINT msg, WP
       if (msg == WM_LBUTTONUP) ReportMouse(form, cs, msg, wp, lp);
       return true;
     case WM_MOUSEMOVE:
-      result = DefSubclassProc(hwnd, msg, wp, lp);
+      result = CallClassProc(hwnd, msg, wp, lp);
       if (form.alive() && cs.hwnd) {
         ReportMouse(form, cs, msg, wp, lp);
         if (form.alive() && (wp & MK_LBUTTON)) SyncEditSelection(cs);
@@ -295,7 +295,7 @@ bool TextBoxMessage(const FormState::Guard& form, ControlState& cs, UINT msg, WP
     case WM_CLEAR:
     case WM_UNDO:
     case EM_UNDO:
-      result = DefSubclassProc(hwnd, msg, wp, lp);
+      result = CallClassProc(hwnd, msg, wp, lp);
       if (form.alive()) SyncEditSelection(cs);
       return true;
     default:
@@ -311,7 +311,7 @@ bool ListBoxMessage(const FormState::Guard& form, ControlState& cs, UINT msg, WP
     case WM_KEYDOWN:
     case WM_VSCROLL:
     case WM_MOUSEWHEEL:
-      result = DefSubclassProc(cs.hwnd, msg, wp, lp);
+      result = CallClassProc(cs.hwnd, msg, wp, lp);
       if (form.alive())
         static_cast<ListControl&>(*cs.model).UserScrolled(
             static_cast<int>(SendMessageW(cs.hwnd, LB_GETTOPINDEX, 0, 0)));
@@ -325,25 +325,46 @@ bool ListBoxMessage(const FormState::Guard& form, ControlState& cs, UINT msg, WP
   }
 }
 
+void RelayToTooltip(const FormState& s, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_MOUSEMOVE:
+      if (s.tooltip) {
+        MSG m{hwnd, msg, wp, lp, static_cast<DWORD>(GetMessageTime()), {}};
+        SendMessageW(s.tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
+      }
+      break;
+    default:
+      break;
+  }
+}
+
 // Every standard control: the pointer, focus and mouse reports; what its kind handles itself
-// comes first.
-LRESULT CALLBACK ControlSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
-                                     DWORD_PTR ref) {
-  auto* cs = reinterpret_cast<ControlState*>(ref);
-  if (msg == WM_NCDESTROY) {
-    RemoveWindowSubclass(hwnd, ControlSubclassProc, kSubclassId);
-    return DefSubclassProc(hwnd, msg, wp, lp);
+// comes first. The procedure takes the control's place directly (the control state in its user
+// data): a subclass of the common controls' kind looks its chain up in the window's properties,
+// which under Wine asks the server at every message, a hundred times the cost of the message.
+LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* cs = reinterpret_cast<ControlState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (msg == WM_NCDESTROY || !cs) {
+    if (msg == WM_NCDESTROY) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    return CallClassProc(hwnd, msg, wp, lp);
   }
   FormState::Guard form(cs->form);
-  if (!form.alive() || form->orphan || !cs->hwnd) return DefSubclassProc(hwnd, msg, wp, lp);
+  if (!form.alive() || form->orphan || !cs->hwnd) return CallClassProc(hwnd, msg, wp, lp);
+  RelayToTooltip(*form, hwnd, msg, wp, lp);
   const KindTraits& kind = *cs->kind;
   switch (msg) {
     case WM_SETCURSOR:
       if (form->impl->SetCursorFor(hwnd, LOWORD(lp))) return TRUE;
-      return DefSubclassProc(hwnd, msg, wp, lp);
+      return CallClassProc(hwnd, msg, wp, lp);
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
-      LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
+      LRESULT r = CallClassProc(hwnd, msg, wp, lp);
       cs->model->UserFocusChanged(msg == WM_SETFOCUS);
       if (kind.onFocus && form.alive()) kind.onFocus(form, *cs, msg == WM_SETFOCUS);
       return r;
@@ -361,12 +382,12 @@ LRESULT CALLBACK ControlSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, 
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
     case WM_MOUSEMOVE: {
-      LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
+      LRESULT r = CallClassProc(hwnd, msg, wp, lp);
       if (form.alive() && cs->hwnd) ReportMouse(form, *cs, msg, wp, lp);
       return r;
     }
     default:
-      return DefSubclassProc(hwnd, msg, wp, lp);
+      return CallClassProc(hwnd, msg, wp, lp);
   }
 }
 

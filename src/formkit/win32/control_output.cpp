@@ -133,8 +133,8 @@ void FillList(FormState& s, ControlState& cs) {
     return;
   }
   // A refill is many messages: the rows go straight to the control's class procedure, past the
-  // subclasses (ours and the tooltip's), with room reserved and drawing held, which keeps a
-  // refill of a thousand rows in milliseconds.
+  // program's procedure, with room reserved and drawing held, which keeps a refill of a thousand
+  // rows in milliseconds.
   auto classProc = reinterpret_cast<WNDPROC>(GetClassLongPtrW(cs.hwnd, GCLP_WNDPROC));
   SendMessageW(cs.hwnd, WM_SETREDRAW, FALSE, 0);
   int top = m.tracksTopRow ? static_cast<int>(SendMessageW(cs.hwnd, LB_GETTOPINDEX, 0, 0)) : 0;

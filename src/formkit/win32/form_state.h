@@ -20,7 +20,14 @@
 namespace pemka::formkit::win32_detail {
 
 inline constexpr UINT kFirstControlId = 100;
-inline constexpr UINT_PTR kSubclassId = 0x504B;  // one subclass per control window
+
+// What a standard control does with a message before the program's own procedure took its place:
+// its class procedure. The program's procedure is put in place right after the control is made,
+// before anything else could put another one there.
+inline LRESULT CallClassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  return CallWindowProcW(reinterpret_cast<WNDPROC>(GetClassLongPtrW(hwnd, GCLP_WNDPROC)), hwnd, msg,
+                         wp, lp);
+}
 
 inline std::wstring Wide(std::string_view utf8) {
   std::u16string u = ToUtf16(utf8);
@@ -289,7 +296,8 @@ void SyncEditSelection(ControlState& cs);
 
 LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-LRESULT CALLBACK ControlSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
-                                     DWORD_PTR ref);
+LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+// Shows the form's tooltips: the mouse messages of every control go to the tooltip window.
+void RelayToTooltip(const FormState& s, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
 }  // namespace pemka::formkit::win32_detail

@@ -234,6 +234,7 @@ LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   FormState::Guard form(cs ? cs->form : nullptr);
   if (!form.alive() || form->orphan) return DefWindowProcW(hwnd, msg, wp, lp);
   FormState* s = &*form;
+  RelayToTooltip(*s, hwnd, msg, wp, lp);
   LRESULT result = 0;
   // Controls inside a container notify it: they work as on the form itself.
   if (HandleChildMessage(form, msg, wp, lp, result)) return result;

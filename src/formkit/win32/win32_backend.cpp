@@ -147,8 +147,10 @@ HWND Win32Backend::CreateFormWindow(Form& form, DWORD style, DWORD exStyle, HWND
       return nullptr;
     }
     raw->hwnd = h;
-    if (subclass)
-      SetWindowSubclass(h, ControlSubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(raw));
+    if (subclass) {
+      SetWindowLongPtrW(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(raw));
+      SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc));
+    }
     s->byModel[&c] = raw;
     s->byWindow[h] = raw;
     s->byId[raw->id] = raw;
@@ -189,7 +191,8 @@ HWND Win32Backend::CreateFormWindow(Form& form, DWORD style, DWORD exStyle, HWND
       std::wstring tip = Wide(cs->model->tooltip());
       TOOLINFOW ti{};
       ti.cbSize = TTTOOLINFOW_V2_SIZE;
-      ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+      // No TTF_SUBCLASS: the controls' procedures relay their mouse messages themselves.
+      ti.uFlags = TTF_IDISHWND;
       ti.hwnd = hwnd;
       ti.uId = reinterpret_cast<UINT_PTR>(cs->hwnd);
       ti.lpszText = tip.data();
