@@ -1,8 +1,14 @@
 #include "formkit/form.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace pemka::formkit {
+
+void LayoutFault(const std::string& what) {
+  std::fputs(("layout fault: " + what + "\n").c_str(), stderr);
+  std::abort();
+}
 
 int MulDiv(int a, int b, int c) {
   if (c == 0) return -1;
@@ -84,7 +90,7 @@ void Form::Build(std::span<const LayoutRow> table) {
       group->Add(option);
       option->set_group(group.get());
     }
-    if (byName_.count(s.name)) throw std::logic_error(std::string("duplicate control ") + s.name);
+    if (byName_.count(s.name)) LayoutFault(std::string("duplicate control ") + s.name);
     byName_[s.name] = c.get();
     controls_.push_back(std::move(c));
   }
@@ -92,7 +98,7 @@ void Form::Build(std::span<const LayoutRow> table) {
 
 Control& Form::control(const std::string& name) const {
   auto it = byName_.find(name);
-  if (it == byName_.end()) throw std::out_of_range("no control " + name + " on " + name_);
+  if (it == byName_.end()) LayoutFault("no control " + name + " on " + name_);
   return *it->second;
 }
 
@@ -109,13 +115,13 @@ Menu& Form::AddMenu(Menu m) {
 Timer& Form::timer(const std::string& n) const {
   for (auto& t : timers_)
     if (t->name() == n) return *t;
-  throw std::out_of_range("no timer " + n);
+  LayoutFault("no timer " + n);
 }
 
 Menu& Form::menu(const std::string& n) const {
   for (auto& m : menus_)
     if (m->name == n) return *m;
-  throw std::out_of_range("no menu " + n);
+  LayoutFault("no menu " + n);
 }
 
 int Form::MsgBox(const std::string& text, std::uint32_t flags, const std::string& boxCaption) {

@@ -8,13 +8,16 @@
 #include <map>
 #include <memory>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "formkit/controls.h"
 
 namespace pemka::formkit {
+
+// A layout names a control, timer or menu that its form does not have, or one twice: a fault of
+// the program itself, which no run recovers from. Says which on the error output and ends.
+[[noreturn]] void LayoutFault(const std::string& what);
 
 // Layout-table flags.
 enum LayoutFlag : unsigned {
@@ -95,7 +98,7 @@ class Form : public FormServices {
   template <typename T>
   T& get(const std::string& name) const {
     auto* c = dynamic_cast<T*>(&control(name));
-    if (!c) throw std::logic_error("control " + name + " is not of the asked kind");
+    if (!c) LayoutFault("control " + name + " is not of the asked kind");
     return *c;
   }
   CheckBox& check(const std::string& n) const { return get<CheckBox>(n); }
