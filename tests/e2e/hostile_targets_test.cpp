@@ -146,6 +146,7 @@ class FrozenProcessTest : public HostileTest, public testing::WithParamInterface
 // the undo does not pretend it was: it brings back exactly the window as it was.
 TEST_P(FrozenProcessTest, PemkaKeepsTakingInputAndTheUndoMatchesWhatWasDone) {
   const FrozenCase& c = GetParam();
+  if (UnixPathOf(L"C:\\").empty()) GTEST_SKIP() << "not under Wine: no Unix process to stop";
   HWND target = Open("resizable at 1050 20 280 180", "凍結される窓");
   ASSERT_NE(target, nullptr);
   const TargetState before = StateOf(target);

@@ -145,6 +145,9 @@ class OptionIniAbuseTest : public testing::TestWithParam<AbuseCase> {
 
 TEST_P(OptionIniAbuseTest, StartsAnswersClosesAndNeverDamagesTheFile) {
   const AbuseCase& c = GetParam();
+  if (c.readOnlyFolder && UnixPathOf(L"C:\\").empty()) {
+    GTEST_SKIP() << "not under Wine: the folder is made read-only from the Unix side";
+  }
   session_.emplace(Config().pemkaDir, c.subfolder);
   ASSERT_TRUE(session_->Ready()) << session_->Error();
   const std::wstring ini = session_->OptionIniPath();
