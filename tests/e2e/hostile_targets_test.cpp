@@ -405,6 +405,14 @@ TEST_F(HostileTest, AThousandWindowsFillTheListAndOneOfThemIsChangedAndPutBack) 
     EXPECT_EQ(s.rect.right - s.rect.left, 300) << Describe(s);
     EXPECT_EQ(s.rect.bottom - s.rect.top, 200) << Describe(s);
   }
+  // The thousand windows gone before the next test starts its own programs: Wine takes a while
+  // to tear them down, and a process started meanwhile may fail to start.
+  ASSERT_TRUE(ClosePemka());
+  main_.reset();  // ended on purpose: the closing checks have nothing to look at
+  const DWORD pid = targets_.Pid();
+  targets_.Quit();
+  EXPECT_TRUE(WaitUntil([&] { return TopLevelWindowsOf(pid, false).empty(); }, kStartTimeout))
+      << TopLevelWindowsOf(pid, false).size() << " windows left";
 }
 
 }  // namespace
