@@ -112,5 +112,47 @@ INSTANTIATE_TEST_SUITE_P(Resolution, ChosenModeTest, testing::Bool(),
                            return std::string(info.param ? "Stored" : "FirstStart");
                          });
 
+// The arrow keys walk the size modes in the order the user reads them (数値指定, 解像度指定,
+// デスクトップを基準に計算): Down and Right to the next, Up and Left to the one before, round
+// from the last to the first. The dialog manager walks a group in Z order, so the buttons' Z
+// order must follow the table even where they lie over a frame.
+TEST_F(KeyboardTest, ArrowKeysWalkTheSizeModesInTheirVisualOrder) {
+  ASSERT_NE(StartPemka(With(ListTabSettings(), "APP", "OPTION", "1")), nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return main_->Checked("optSelect(1)"); }, kActionTimeout));
+  ASSERT_TRUE(main_->Activate());
+  const HWND modes[] = {main_->Control("optSelect(0)"), main_->Control("optSelect(1)"),
+                        main_->Control("optSelect(2)")};
+  for (int i = 0; i < 60 && main_->Focus() != modes[1]; ++i) {
+    const HWND before = main_->Focus();
+    ASSERT_TRUE(PressKeys({VK_TAB}));
+    WaitUntil([&] { return main_->Focus() != before; }, Millis(1000));
+  }
+  ASSERT_EQ(main_->Focus(), modes[1]) << "Tab never reached the chosen mode";
+  auto chosen = [&] {
+    for (int i = 0; i < 3; ++i)
+      if (main_->Checked("optSelect(" + std::to_string(i) + ")")) return i;
+    return -1;
+  };
+  struct Step {
+    const char* key;
+    WORD vk;
+    int mode;  // chosen and focused afterwards
+  } const steps[] = {
+      {"Down", VK_DOWN, 2}, {"Up", VK_UP, 1},       {"Up", VK_UP, 0},    {"Down", VK_DOWN, 1},
+      {"Right", VK_RIGHT, 2}, {"Left", VK_LEFT, 1}, {"Down", VK_DOWN, 2}, {"Down", VK_DOWN, 0},
+  };
+  int from = 1;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.key) + " from optSelect(" + std::to_string(from) + ")");
+    ASSERT_TRUE(PressKeys({step.vk}));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return chosen() == step.mode && main_->Focus() == modes[step.mode]; },
+        kActionTimeout))
+        << "chosen: optSelect(" << chosen() << ")";
+    from = chosen();
+    if (from < 0 || main_->Focus() != modes[from]) break;
+  }
+}
+
 }  // namespace
 }  // namespace pemka::e2e

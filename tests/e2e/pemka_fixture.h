@@ -98,7 +98,10 @@ class PemkaTest : public testing::Test {
            pemka_->WaitForExit(kActionTimeout);
   }
 
-  void StartTargets() { ASSERT_TRUE(targets_.Start(Config().targetsExe)) << targets_.LastReply(); }
+  void StartTargets() {
+    ASSERT_TRUE(targets_.Start(Config().targetsExe))
+        << targets_.LastReply() << " " << targets_.Process().Error();
+  }
 
   // Opens a target window; the test fails when it cannot.
   HWND Open(std::string_view kind, std::string_view title) {

@@ -296,6 +296,24 @@ TEST_P(MoveTest, MovesToTheCornerOrTheCentreOfTheWorkArea) {
 
 INSTANTIATE_TEST_SUITE_P(WorkAreas, MoveTest, ::testing::ValuesIn(kMoveCases));
 
+// Closed between the list's rebuild and 実行: the apply says so, changes nothing and records
+// nothing; the record of an earlier apply stays as it was.
+TEST_F(ApplyTest, AWindowThatIsGoneIsReportedAndLeavesTheRecordAlone) {
+  WindowHandle other = desktop.Add({.title = "別の窓", .style = kResizable});
+  Apply(other);
+  const UndoInfo before = Record();
+  ASSERT_EQ(before.hWnd, other);
+  desktop.Destroy(target);
+  desktop.calls.clear();
+  Apply(target, true);
+  ASSERT_EQ(backend.messageBoxes.size(), 1u);
+  EXPECT_EQ(backend.messageBoxes[0].text, kApplyTargetGone);
+  EXPECT_EQ(backend.messageBoxes[0].flags, kMbOk | kMbIconWarning);
+  EXPECT_TRUE(desktop.calls.empty());
+  EXPECT_EQ(Record(), before);
+  EXPECT_TRUE(Enabled("cmdUndo"));
+}
+
 TEST_F(ApplyTest, ExecNeedsASelectedEntry) {
   auto& list = form().list("lstWindows");
   desktop.Destroy(target);

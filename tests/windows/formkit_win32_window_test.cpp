@@ -244,6 +244,60 @@ TEST_F(FormkitWin32, AnOptionGroupTakesTheFocusAtItsChosenButton) {
   }
 }
 
+// Option buttons that lie over a frame created before them (as the main window's size modes lie
+// over their panel) are raised above it; they keep the table's order in Z order, so the arrow
+// keys, which the dialog manager walks in Z order, follow the order they are read in. A control
+// over another raised one still lies above it.
+TEST_F(FormkitWin32, ArrowKeysWalkRaisedOptionButtonsInTableOrder) {
+  static const LayoutRow kRaised[] = {
+      {"fraBack", Kind::Frame, nullptr, {0, 0, 300, 200}, "設定"},
+      {"opt(0)", Kind::OptionButton, nullptr, {8, 20, 120, 17}, "数値指定(&N)"},
+      {"opt(1)", Kind::OptionButton, nullptr, {8, 60, 120, 17}, "解像度指定(&R)"},
+      {"opt(2)", Kind::OptionButton, nullptr, {140, 60, 150, 17}, "デスクトップ(&D)"},
+      {"lblOver", Kind::Label, nullptr, {140, 20, 100, 30}, "over"},
+      {"lblOverOver", Kind::Label, nullptr, {150, 30, 100, 30}, "over over"},
+      {"cmdClose", Kind::Button, nullptr, {8, 210, 100, 25}, "閉じる"},
+  };
+  form = std::make_unique<Form>("frmRaised", backend);
+  form->clientArea = {0, 0, 320, 250};
+  form->Build(kRaised);
+  form->option("opt(0)").SetValue(true);
+  window = backend.CreateFormWindow(*form, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0);
+  ASSERT_NE(window, nullptr);
+  ShowWindow(window, SW_SHOW);
+  SetForegroundWindow(window);
+  backend.DoEvents();
+
+  auto zIndex = [&](const char* name) {
+    int i = 0;
+    for (HWND h = GetWindow(window, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT), ++i)
+      if (h == W(name)) return i;
+    return -1;
+  };
+  EXPECT_LT(zIndex("opt(0)"), zIndex("opt(1)"));
+  EXPECT_LT(zIndex("opt(1)"), zIndex("opt(2)"));
+  EXPECT_LT(zIndex("opt(2)"), zIndex("fraBack"));
+  EXPECT_LT(zIndex("lblOverOver"), zIndex("lblOver"));
+  EXPECT_LT(zIndex("lblOver"), zIndex("fraBack"));
+
+  Focus("opt(0)");
+  ASSERT_EQ(GetFocus(), W("opt(0)"));
+  struct Step {
+    WORD key;
+    const char* to;
+  } const steps[] = {{VK_DOWN, "opt(1)"}, {VK_DOWN, "opt(2)"}, {VK_DOWN, "opt(0)"},
+                     {VK_UP, "opt(2)"},   {VK_UP, "opt(1)"},   {VK_RIGHT, "opt(2)"},
+                     {VK_LEFT, "opt(1)"}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.to);
+    PressKey(step.key);
+    EXPECT_EQ(GetFocus(), W(step.to));
+    EXPECT_TRUE(form->option(step.to).value());
+  }
+  DestroyWindow(window);
+  window = nullptr;
+}
+
 TEST_F(FormkitWin32, MnemonicsClickButtonsAndEnterContainers) {
   Open();
   auto alt = [&](wchar_t letter) {

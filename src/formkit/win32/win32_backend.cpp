@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "formkit/win32/form_state.h"
 #include "foundation/win32/dpi_win32.h"
 
@@ -162,20 +165,29 @@ HWND Win32Backend::CreateFormWindow(Form& form, DWORD style, DWORD exStyle, HWND
 
   // A control that overlaps one created before it in the same container lies above it (the
   // page frames over the tab strip, the option buttons on their frames' edges). Only these are
-  // raised, so the tab order keeps following the table elsewhere.
+  // raised, so the tab order keeps following the table elsewhere. The dialog manager walks Tab
+  // and the arrow keys of a group in Z order, so the raised controls keep the table's order
+  // among themselves too (raised one by one in table order, each would land above the one
+  // before, and the option buttons' arrow keys would walk their group backwards), except that
+  // one still lies above an earlier raised one it overlaps.
+  auto overlapping = [](const ControlState& a, const ControlState& b) {
+    if (a.model->container() != b.model->container()) return false;
+    const Rect96 &r = a.model->bounds(), &q = b.model->bounds();
+    return r.x < q.x + q.width && q.x < r.x + r.width && r.y < q.y + q.height &&
+           q.y < r.y + r.height;
+  };
+  std::vector<const ControlState*> raised;  // the new top of the Z order, topmost first
   for (size_t i = 0; i < s->controls.size(); ++i) {
     const ControlState& later = *s->controls[i];
-    for (size_t j = 0; j < i; ++j) {
-      const ControlState& earlier = *s->controls[j];
-      if (later.model->container() != earlier.model->container()) continue;
-      const Rect96 &a = later.model->bounds(), &b = earlier.model->bounds();
-      if (a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-          b.y < a.y + a.height) {
-        SetWindowPos(later.hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        break;
-      }
-    }
+    bool overlaps = false;
+    for (size_t j = 0; j < i && !overlaps; ++j) overlaps = overlapping(later, *s->controls[j]);
+    if (!overlaps) continue;
+    auto above = std::find_if(raised.begin(), raised.end(),
+                              [&](const ControlState* r) { return overlapping(later, *r); });
+    raised.insert(above, &later);
   }
+  for (auto it = raised.rbegin(); it != raised.rend(); ++it)
+    SetWindowPos((*it)->hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
   // One tooltip window for the form, a tool for each control that has a tip. It has no owner: a
   // tooltip owned by the form keeps the form out of the always-on-top band under Wine (the

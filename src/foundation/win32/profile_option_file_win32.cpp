@@ -37,10 +37,67 @@ std::string ProfileOptionFile::ReadOptionValue(std::string_view section, std::st
   return AnsiToUtf8(CutAnsi(ansi, kOptionValueMaxBytes));
 }
 
+// A file that is not settings text is never written: the system's writer rewrites the whole
+// file from what it parsed, which would cut it at its first NUL byte and replace what the code
+// page cannot hold.
 void ProfileOptionFile::WriteOptionValue(std::string_view section, std::string_view key,
                                          std::string_view value) {
-  WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(value).c_str(),
-                             widePath_.c_str());
+  if (!Understood()) {
+    problem_ = SaveProblem::kNotUnderstood;
+    return;
+  }
+  if (!WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(value).c_str(),
+                                  widePath_.c_str()))
+    problem_ = SaveProblem::kNotWritable;
+}
+
+bool ProfileOptionFile::Understood() {
+  if (understood_ >= 0) return understood_ == 1;
+  HANDLE file = CreateFileW(widePath_.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    // Missing (or unreadable, which the write will tell): nothing to damage.
+    return GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND ||
+           GetLastError() == ERROR_ACCESS_DENIED;
+  }
+  std::string bytes;
+  char buffer[65536];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+  CloseHandle(file);
+  understood_ = UnderstoodOptionText(bytes, [](std::string_view text) {
+                  return text.empty() ||
+                         MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(),
+                                             static_cast<int>(text.size()), nullptr, 0) > 0;
+                })
+                    ? 1
+                    : 0;
+  return understood_ == 1;
+}
+
+SaveProblem ProfileOptionFile::CheckSave() {
+  if (problem_ != SaveProblem::kNone) return problem_;
+  if (!Understood()) return problem_ = SaveProblem::kNotUnderstood;
+  // Opened for writing and closed again: nothing in it changes.
+  HANDLE file = CreateFileW(widePath_.c_str(), GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    CloseHandle(file);
+    return problem_;
+  }
+  if (GetLastError() != ERROR_FILE_NOT_FOUND) return problem_ = SaveProblem::kNotWritable;
+  // No file yet: a file of another name in the folder, gone again when it is closed.
+  std::wstring probe = widePath_ + L".pemka-write-test";
+  file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                     FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    if (GetLastError() != ERROR_FILE_EXISTS) problem_ = SaveProblem::kNotWritable;
+    return problem_;
+  }
+  CloseHandle(file);
+  return problem_;
 }
 
 std::string ProgramFolder() {

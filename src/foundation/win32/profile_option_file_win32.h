@@ -15,12 +15,20 @@ class ProfileOptionFile final : public OptionFile {
   std::string ReadOptionValue(std::string_view section, std::string_view key) override;
   void WriteOptionValue(std::string_view section, std::string_view key,
                         std::string_view value) override;
+  // Reads the file once to see whether it is settings text; then, without changing anything,
+  // whether it (or, while it does not exist, a new file in its folder) can be written.
+  SaveProblem CheckSave() override;
+  std::string Location() const override { return path_; }
 
   const std::string& path() const { return path_; }
 
  private:
+  // Whether the file is settings text (read once; a file created later is the program's own).
+  bool Understood();
+
   std::string path_;
   std::wstring widePath_;
+  int understood_ = -1;  // -1 not looked at yet, else 0 or 1
 };
 
 // The folder that holds the running executable, as the system reports it (UTF-8, no trailing

@@ -235,7 +235,11 @@ bool MainWindow::SetChecked(std::string_view name, bool checked) const {
 POINT MainWindow::RowPoint(HWND list, int row) const {
   LRESULT top = Ask(list, LB_GETTOPINDEX).value_or(0);
   LRESULT height = Ask(list, LB_GETITEMHEIGHT, 0).value_or(0);
-  if (row < top) Ask(list, LB_SETTOPINDEX, static_cast<WPARAM>(row));
+  RECT client{};
+  GetClientRect(list, &client);
+  const LRESULT shown = height > 0 ? std::max<LRESULT>(1, client.bottom / height) : 1;
+  // Scrolled into view from above and from below (a long list holds rows far down).
+  if (row < top || row >= top + shown) Ask(list, LB_SETTOPINDEX, static_cast<WPARAM>(row));
   top = Ask(list, LB_GETTOPINDEX).value_or(0);
   // A little way into the row from its left edge, on the row's text.
   POINT at{8, static_cast<LONG>((row - top) * height + height / 2)};

@@ -19,15 +19,22 @@ bool SameName(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-PemkaSession::PemkaSession(const std::wstring& releaseFolder) {
+PemkaSession::PemkaSession(const std::wstring& releaseFolder, const std::wstring& subfolder) {
   if (!FileExists(JoinPath(releaseFolder, L"Pemka.exe"))) {
     error_ = "no Pemka.exe in the release folder " + Narrow(releaseFolder);
     return;
   }
-  folder_ = MakeTempFolder(L"pemka-e2e");
+  root_ = folder_ = MakeTempFolder(L"pemka-e2e");
   if (folder_.empty()) {
     error_ = "cannot create a temporary folder";
     return;
+  }
+  if (!subfolder.empty()) {
+    folder_ = JoinPath(root_, subfolder);
+    if (!CreateDirectoryW(folder_.c_str(), nullptr)) {
+      error_ = "cannot create the folder " + Narrow(folder_);
+      return;
+    }
   }
   if (!CopyFolder(releaseFolder, folder_)) {
     error_ = "cannot copy " + Narrow(releaseFolder) + " to " + Narrow(folder_);
@@ -37,7 +44,7 @@ PemkaSession::PemkaSession(const std::wstring& releaseFolder) {
 PemkaSession::~PemkaSession() {
   for (auto& p : processes_) p->Kill();
   processes_.clear();
-  RemoveFolder(folder_);
+  RemoveFolder(root_);
 }
 
 std::wstring PemkaSession::ExePath() const { return JoinPath(folder_, L"Pemka.exe"); }

@@ -20,8 +20,9 @@ inline constexpr wchar_t kMainTitle[] = L"Pemka v2.00";
 
 class PemkaSession {
  public:
-  // Copies the release folder (a Windows path) into a new temporary folder.
-  explicit PemkaSession(const std::wstring& releaseFolder);
+  // Copies the release folder (a Windows path) into a new temporary folder, or into a folder
+  // of that name inside it (a name in any script).
+  explicit PemkaSession(const std::wstring& releaseFolder, const std::wstring& subfolder = L"");
   // Ends every process still running from the copy, then removes the copy.
   ~PemkaSession();
   PemkaSession(const PemkaSession&) = delete;
@@ -49,7 +50,8 @@ class PemkaSession {
   bool Close(const ChildProcess& process, Millis timeout = kActionTimeout);
 
  private:
-  std::wstring folder_;
+  std::wstring root_;    // the temporary folder, removed at the end
+  std::wstring folder_;  // the one that holds Pemka.exe
   std::string error_;
   std::vector<std::unique_ptr<ChildProcess>> processes_;
 };

@@ -65,7 +65,10 @@ TargetsProgram::~TargetsProgram() {
 }
 
 bool TargetsProgram::Start(const std::wstring& exe) {
-  if (!process_.Start(exe, L"", {.pipes = true})) return false;
+  static int started = 0;
+  tag_ = "--pemka-targets-tag=" + std::to_string(GetCurrentProcessId()) + "-" +
+         std::to_string(++started) + "-" + std::to_string(GetTickCount());
+  if (!process_.Start(exe, std::wstring(tag_.begin(), tag_.end()), {.pipes = true})) return false;
   return Command("ping", kStartTimeout) == "ok";
 }
 
@@ -86,6 +89,20 @@ std::optional<TargetWindow> TargetsProgram::Open(std::string_view kind, std::str
   if (!Field(reply, "child").empty()) w.child = ParseHwnd(Field(reply, "child"));
   if (!w.hwnd) return std::nullopt;
   return w;
+}
+
+std::vector<HWND> TargetsProgram::OpenMany(int n, std::string_view title) {
+  std::string reply = Command("many " + std::to_string(n) + " " + std::string(title),
+                              kStartTimeout * 3);
+  std::vector<HWND> hwnds;
+  if (reply.substr(0, 3) != "ok ") return hwnds;
+  std::string_view list = Field(reply, "hwnds");
+  while (!list.empty()) {
+    size_t comma = list.find(',');
+    if (HWND h = ParseHwnd(list.substr(0, comma))) hwnds.push_back(h);
+    list.remove_prefix(comma == std::string_view::npos ? list.size() : comma + 1);
+  }
+  return hwnds;
 }
 
 std::optional<TargetState> TargetsProgram::State(HWND hwnd) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "driver/process.h"
 
@@ -47,6 +48,9 @@ class TargetsProgram {
   // kind is the kind with its own arguments ("resizable", "layered 128", "dialog at 10 10 300
   // 200"); the title follows it on the line.
   std::optional<TargetWindow> Open(std::string_view kind, std::string_view title = {});
+  // n resizable windows on one thread of their own, titled "<title> 0001" and on; empty when
+  // they could not be opened.
+  std::vector<HWND> OpenMany(int n, std::string_view title);
   std::optional<TargetState> State(HWND hwnd);
   bool Hang(HWND hwnd, Millis duration);
   // Closes the window and waits (in the targets program) until it is gone.
@@ -55,12 +59,16 @@ class TargetsProgram {
   bool Quit();
 
   DWORD Pid() const { return process_.Pid(); }
+  // A word on the program's command line that no other process has: the Unix process that
+  // runs it under Wine is found by it (driver/unix_process.h).
+  const std::string& Tag() const { return tag_; }
   const ChildProcess& Process() const { return process_; }
   const std::string& LastReply() const { return lastReply_; }
 
  private:
   ChildProcess process_;
   std::string lastReply_;
+  std::string tag_;
 };
 
 }  // namespace pemka::e2e

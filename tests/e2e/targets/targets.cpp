@@ -6,7 +6,13 @@
 //
 //   open <kind> [<alpha>] [at <x> <y> <w> <h>] [<title>]
 //       kinds: resizable, dialog, button, mdi, layered <alpha>, hung, quitondestroy,
-//              untitled, hidden. The title is the rest of the line (UTF-8, may hold spaces).
+//              untitled, hidden, minmax (answers WM_GETMINMAXINFO with its own bounds:
+//              at least 500 x 400, at most 600 x 450), quitonsize (once shown, destroys itself
+//              when its size changes and ends its thread's loop on WM_DESTROY), titlespin (its
+//              title changes about every millisecond: "<title> <counter>").
+//              The title is the rest of the line (UTF-8, may hold spaces).
+//   many <n> <title>    n resizable windows on one thread, titled "<title> 0001" ... (they
+//                       overlap) -> ok count=<n> hwnds=<h1>,<h2>,...
 //       -> ok hwnd=<decimal>                        (button, mdi: ... child=<decimal>)
 //   state <hwnd>
 //       -> ok alive=1 visible=1 rect=l,t,r,b style=0x... exstyle=0x... zoomed=0 iconic=0
@@ -77,7 +83,10 @@ enum class Kind {
   kHung,
   kQuitOnDestroy,
   kUntitled,
-  kHidden
+  kHidden,
+  kMinMax,
+  kQuitOnSize,
+  kTitleSpin
 };
 
 struct KindName {
@@ -95,7 +104,14 @@ constexpr KindName kKinds[] = {
     {"quitondestroy", Kind::kQuitOnDestroy},
     {"untitled", Kind::kUntitled},
     {"hidden", Kind::kHidden},
+    {"minmax", Kind::kMinMax},
+    {"quitonsize", Kind::kQuitOnSize},
+    {"titlespin", Kind::kTitleSpin},
 };
+
+// The bounds a "minmax" window insists on.
+constexpr POINT kMinTrack{500, 400};
+constexpr POINT kMaxTrack{600, 450};
 
 struct OpenRequest {
   Kind kind = Kind::kResizable;
@@ -113,6 +129,8 @@ struct Target {
   HWND hwnd = nullptr;
   HWND child = nullptr;  // the push button or the MDI child
   HWND mdiClient = nullptr;
+  int count = 1;                 // "many": how many windows
+  std::vector<HWND> many;        // "many": every window
   std::string error;
 };
 
@@ -126,6 +144,19 @@ LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_DESTROY && GetPropW(hwnd, L"PemkaQuitOnDestroy")) {
     RemovePropW(hwnd, L"PemkaQuitOnDestroy");
     PostQuitMessage(0);
+  }
+  if (msg == WM_GETMINMAXINFO && GetPropW(hwnd, L"PemkaMinMax")) {
+    auto* info = reinterpret_cast<MINMAXINFO*>(lp);
+    info->ptMinTrackSize = kMinTrack;
+    info->ptMaxTrackSize = kMaxTrack;
+    return 0;
+  }
+  // Armed once shown: a change of size from outside ends the window there and then.
+  if (msg == WM_WINDOWPOSCHANGED && GetPropW(hwnd, L"PemkaQuitOnSize") &&
+      !(reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_NOSIZE)) {
+    RemovePropW(hwnd, L"PemkaQuitOnSize");
+    DestroyWindow(hwnd);
+    return 0;
   }
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
@@ -228,7 +259,14 @@ bool CreateTargetWindows(Target& t) {
                                r.place.top, r.place.right, r.place.bottom, nullptr, nullptr,
                                instance, nullptr);
       if (!t.hwnd) break;
-      if (r.kind == Kind::kQuitOnDestroy) SetPropW(t.hwnd, L"PemkaQuitOnDestroy", t.hwnd);
+      if (r.kind == Kind::kQuitOnDestroy || r.kind == Kind::kQuitOnSize)
+        SetPropW(t.hwnd, L"PemkaQuitOnDestroy", t.hwnd);
+      if (r.kind == Kind::kMinMax) {
+        SetPropW(t.hwnd, L"PemkaMinMax", t.hwnd);
+        // Placed again so that its own bounds hold from the start.
+        SetWindowPos(t.hwnd, nullptr, r.place.left, r.place.top, r.place.right, r.place.bottom,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+      }
       if (r.kind == Kind::kLayered) SetLayeredWindowAttributes(t.hwnd, 0, r.alpha, LWA_ALPHA);
       if (r.kind == Kind::kButton) {
         t.child =
@@ -246,7 +284,30 @@ bool CreateTargetWindows(Target& t) {
     ShowWindow(t.hwnd, SW_SHOWNORMAL);
     UpdateWindow(t.hwnd);
   }
+  if (r.kind == Kind::kQuitOnSize) SetPropW(t.hwnd, L"PemkaQuitOnSize", t.hwnd);
   return t.error.empty();
+}
+
+// "many": every window on this thread, each shown.
+bool CreateManyWindows(Target& t) {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  for (int i = 0; i < t.count; ++i) {
+    wchar_t number[16];
+    swprintf(number, 16, L" %04d", i + 1);
+    std::wstring title = t.request.title + number;
+    HWND h = CreateWindowExW(0, kPlainClass, title.c_str(), WS_OVERLAPPEDWINDOW,
+                             t.request.place.left + (i % 40) * 8, t.request.place.top + (i % 25) * 8,
+                             300, 200, nullptr, nullptr, instance, nullptr);
+    if (!h) {
+      t.error = "window " + std::to_string(i + 1) + " not created (error " +
+                std::to_string(GetLastError()) + ")";
+      return false;
+    }
+    ShowWindow(h, SW_SHOWNOACTIVATE);
+    t.many.push_back(h);
+  }
+  t.hwnd = t.many.front();
+  return true;
 }
 
 DWORD WINAPI TargetThread(void* param) {
@@ -254,10 +315,25 @@ DWORD WINAPI TargetThread(void* param) {
   // Make sure the thread has a message queue before anyone posts to it.
   MSG msg;
   PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
-  bool ok = CreateTargetWindows(t);
+  bool ok = t.count > 1 ? CreateManyWindows(t) : CreateTargetWindows(t);
   SetEvent(t.ready);
   if (!ok) return 1;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+  unsigned spin = 0;
+  for (;;) {
+    if (t.request.kind == Kind::kTitleSpin) {
+      // A new title about every millisecond, while every message is still handled at once.
+      if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT) == WAIT_TIMEOUT) {
+        if (IsWindow(t.hwnd)) {
+          std::wstring title = t.request.title + L" " + std::to_wstring(++spin);
+          SetWindowTextW(t.hwnd, title.c_str());
+        }
+        continue;
+      }
+      if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) continue;
+      if (msg.message == WM_QUIT) break;
+    } else if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
+      break;
+    }
     if (msg.message == kHangMessage && msg.hwnd == nullptr) {
       // The hang: the sender waits for the event, then this thread sleeps without pumping.
       SetEvent(reinterpret_cast<HANDLE>(msg.lParam));
@@ -276,6 +352,8 @@ Target* FindTarget(HWND hwnd) {
   std::lock_guard lock(g_targetsMutex);
   for (auto& t : g_targets) {
     if (t->hwnd == hwnd || t->child == hwnd) return t.get();
+    for (HWND h : t->many)
+      if (h == hwnd) return t.get();
   }
   return nullptr;
 }
@@ -319,6 +397,8 @@ std::string Hex(LONG_PTR value) {
   return buffer;
 }
 
+std::string StartTarget(OpenRequest r, int count);
+
 std::string Open(std::string_view rest) {
   OpenRequest r;
   std::string_view kindWord = NextWord(rest);
@@ -357,8 +437,14 @@ std::string Open(std::string_view rest) {
       start == std::string_view::npos ? std::string_view{} : rest.substr(start);
   if (r.kind != Kind::kUntitled) r.title = Widen(title);
 
+  return StartTarget(std::move(r), 1);
+}
+
+// Starts the thread that opens the window(s) and waits until they exist.
+std::string StartTarget(OpenRequest r, int count) {
   auto target = std::make_unique<Target>();
   target->request = std::move(r);
+  target->count = count;
   target->ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   Target* t = target.get();
   {
@@ -372,7 +458,22 @@ std::string Open(std::string_view rest) {
   if (!t->error.empty()) return "err " + t->error;
   std::string reply = "ok hwnd=" + HwndText(t->hwnd);
   if (t->child) reply += " child=" + HwndText(t->child);
+  if (count > 1) {
+    reply += " count=" + std::to_string(t->many.size()) + " hwnds=";
+    for (size_t i = 0; i < t->many.size(); ++i)
+      reply += (i ? "," : "") + HwndText(t->many[i]);
+  }
   return reply;
+}
+
+std::string Many(std::string_view rest) {
+  auto n = ParseNumber<int>(NextWord(rest));
+  if (!n || *n < 2 || *n > 5000) return "err many needs a count of 2..5000";
+  OpenRequest r;
+  r.place = {20, 20, 300, 200};
+  size_t start = rest.find_first_not_of(' ');
+  r.title = Widen(start == std::string_view::npos ? std::string_view{} : rest.substr(start));
+  return StartTarget(std::move(r), *n);
 }
 
 std::string State(std::string_view rest) {
@@ -439,6 +540,8 @@ void QuitAll() {
   std::lock_guard lock(g_targetsMutex);
   for (auto& t : g_targets) {
     if (t->hwnd && IsWindow(t->hwnd)) PostMessageW(t->hwnd, WM_CLOSE, 0, 0);
+    for (HWND h : t->many)
+      if (IsWindow(h)) PostMessageW(h, WM_CLOSE, 0, 0);
     PostThreadMessageW(t->threadId, WM_QUIT, 0, 0);
   }
   for (auto& t : g_targets) {
@@ -458,6 +561,7 @@ std::string Execute(std::string_view line) {
   if (command == "open") return Open(rest);
   if (command == "state") return State(rest);
   if (command == "hang") return Hang(rest);
+  if (command == "many") return Many(rest);
   if (command == "close") return Close(rest);
   if (command == "ping") return "ok";
   return "err unknown command '" + std::string(command) + "'";
