@@ -7,10 +7,6 @@
 
 namespace pemka {
 
-const char* const kApplyTargetGone =
-    "ターゲットウィンドウが見つかりませんでした。\r\n"
-    "ウィンドウが閉じられた可能性があります。一覧を更新してから、もう一度選んでください。";
-
 std::string LargerThanScreenWarning(int screenWidth, int screenHeight, const std::string& width,
                                     const std::string& height) {
   return "現在の画面解像度よりも大きいウィンドウサイズにしようとしています。\r\n\r\n"
@@ -53,21 +49,7 @@ void Apply::ExecClick(WindowHandle selected) {
   ChangeWindowStyle(selected, true);
 }
 
-// A window that is gone (closed after the list was built, or while it was changed) is not
-// changed and leaves nothing to undo: the undo would only report that it cannot find it.
 void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
-  if (!windows_.IsWindow(hWnd)) {
-    ui_.MsgBox(kApplyTargetGone, win::kMbOk | win::kMbIconWarning, program_.appTitle);
-    return;
-  }
-  ChangeExistingWindow(hWnd, flgFromList);
-  if (undo_.udtUndo.hWnd == hWnd && !windows_.IsWindow(hWnd)) {
-    undo_.udtUndo = UndoInfo{};
-    c_.cmdUndo.SetEnabled(false);
-  }
-}
-
-void Apply::ChangeExistingWindow(WindowHandle hWnd, bool flgFromList) {
   auto checkedAndEnabled = [](const formkit::CheckBox& box) {
     return box.checked() && box.enabled();
   };

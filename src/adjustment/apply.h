@@ -20,9 +20,6 @@ namespace pemka {
 std::string LargerThanScreenWarning(int screenWidth, int screenHeight, const std::string& width,
                                     const std::string& height);
 
-// Shown when the window chosen in the list no longer exists at the apply.
-extern const char* const kApplyTargetGone;
-
 class Apply {
  public:
   Apply(const SettingsControls& controls, formkit::FormServices& ui, MainState& state,
@@ -38,8 +35,6 @@ class Apply {
   bool CheckSizeFields();
 
  private:
-  void ChangeExistingWindow(WindowHandle hWnd, bool flgFromList);
-
   const SettingsControls& c_;
   formkit::FormServices& ui_;
   MainState& state_;

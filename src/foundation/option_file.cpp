@@ -18,21 +18,6 @@ bool UnderstoodOptionText(std::string_view bytes, bool (*validAnsi)(std::string_
   return !validAnsi || validAnsi(bytes);
 }
 
-std::string SaveProblemMessage(SaveProblem problem, std::string_view path) {
-  const std::string where = "\r\n\r\n    " + std::string(path) + "\r\n\r\n";
-  if (problem == SaveProblem::kNotUnderstood)
-    return "設定ファイル option.ini の内容を読み取れないため、読み取れた設定のほかは既定の設定で"
-           "起動しました。" +
-           where +
-           "このファイルは変更せずに残します。設定は保存されません。\r\n"
-           "ファイルを削除するか名前を変えると、次回から設定が保存されます。";
-  if (problem == SaveProblem::kNotWritable)
-    return "設定ファイル option.ini に書き込めないため、設定は保存されません。" + where +
-           "ファイルまたはフォルダーが読み取り専用になっていないか、書き込みの権限があるかを"
-           "確認してください。";
-  return {};
-}
-
 std::uint8_t StoredMainOpacity(OptionFile& options) {
   auto translucent = ToInteger16(options.ReadOptionValue("APP", "TRANCEPARENT"));
   if (!translucent || *translucent != 1) return 255;

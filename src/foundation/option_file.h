@@ -15,40 +15,23 @@ namespace pemka {
 
 inline constexpr std::size_t kOptionValueMaxBytes = 1023;
 
-// Why the settings cannot be kept in the file.
-enum class SaveProblem {
-  kNone,           // as far as is known, they can
-  kNotWritable,    // the file or its folder refuses writes (read-only, no rights, ...)
-  kNotUnderstood,  // the file is not settings text (binary bytes, text that is not in the ANSI
-                   // code page): the program reads what it can and never writes into it, since
-                   // the system's writer would rewrite, and so damage, what it cannot read
-};
-
 class OptionFile {
  public:
   virtual ~OptionFile() = default;
   virtual std::string ReadOptionValue(std::string_view section, std::string_view key) = 0;
   virtual void WriteOptionValue(std::string_view section, std::string_view key,
                                 std::string_view value) = 0;
-
-  // Whether the settings can be kept: looks at the file (and its folder) when no write has
-  // told yet. A write that failed or was refused decides it for the rest of the run.
-  virtual SaveProblem CheckSave() { return problem_; }
-  // The file's path as the user would look for it (UTF-8); empty when there is none.
-  virtual std::string Location() const { return {}; }
-
- protected:
-  SaveProblem problem_ = SaveProblem::kNone;
 };
 
+// A settings file that is not settings text is read as far as it can be and never written: the
+// system's writer rewrites the whole file from what it parsed, which would cut it at its first
+// NUL byte and replace what the code page cannot hold. The settings then silently stay as they
+// are in the file, as with a file that cannot be written.
+//
 // True when the file's bytes are settings text the system's writer keeps intact: a byte order
 // mark of UTF-16 or UTF-8, or no NUL byte and every byte sequence valid in the ANSI code page
 // (checked by `validAnsi`, which the platform supplies). Empty text is understood.
 bool UnderstoodOptionText(std::string_view bytes, bool (*validAnsi)(std::string_view));
-
-// The message that tells the user the settings will not be kept, and why (Japanese, with the
-// file's path).
-std::string SaveProblemMessage(SaveProblem problem, std::string_view path);
 
 // The program's folder exactly as the system reports it, followed by "\option.ini" with no check
 // for a trailing separator: at the root of a drive the path holds two separators in a row

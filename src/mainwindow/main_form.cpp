@@ -349,16 +349,6 @@ void MainForm::Load(WindowHandle self, const std::function<void()>& show) {
   if (show) show();
   if (hooks.installHook) hooks.installHook();
   form_.SetAppPointer(formkit::Pointer::Default);
-  TellSaveProblem();
-}
-
-void MainForm::TellSaveProblem() {
-  if (toldSaveProblem_) return;
-  const SaveProblem problem = options_.CheckSave();
-  if (problem == SaveProblem::kNone) return;
-  toldSaveProblem_ = true;
-  form_.MsgBox(SaveProblemMessage(problem, options_.Location()),
-               win::kMbOk | win::kMbIconWarning, program_.appTitle);
 }
 
 void MainForm::TabClick() {
@@ -393,7 +383,6 @@ void MainForm::QueryUnload() {
   if (windows_.IsIconic(self_) || windows_.IsZoomed(self_))
     windows_.ShowWindow(self_, win::kSwRestore);
   for (const StoredSetting& s : stored_) options_.WriteOptionValue(s.section, s.key, Save(s));
-  TellSaveProblem();
   if (hooks.removeHook) hooks.removeHook();
   tabStrip_.reset();
 }

@@ -98,8 +98,6 @@ class MainForm {
   bool SetTimerInterval();
   bool RestoreTopMost();
   bool RestoreSizeValues();
-  // Tells the user, once a run, when the settings file cannot keep the settings.
-  void TellSaveProblem();
   // Restores the settings of one phase in table order; the first that fails ends the phase.
   bool Restore(StoredSetting::Phase phase);
   bool Restore(const StoredSetting& s);
@@ -120,7 +118,6 @@ class MainForm {
   DragPicker picker_;
   std::vector<StoredSetting> stored_;
   WindowHandle self_ = 0;
-  bool toldSaveProblem_ = false;  // the user has been told that the settings are not kept
 };
 
 }  // namespace pemka

@@ -51,9 +51,6 @@ void WindowList::Refresh() {
 void WindowList::ReloadWindowList(const std::string& select) { Rebuild(select); }
 
 void WindowList::Rebuild(const std::optional<std::string>& select) {
-  // The row chosen now, should its window's title have changed by the time of the rebuild.
-  const std::string chosenTitle = SelectedTitle();
-  const std::string chosenHandle = std::to_string(SelectedHandle());
   std::vector<std::string> titles, handles;
   WindowHandle first = windows_.GetWindow(self_ ? self_ : windows_.GetDesktopWindow(),
                                           self_ ? win::kGwHwndFirst : win::kGwChild);
@@ -97,13 +94,6 @@ void WindowList::Rebuild(const std::optional<std::string>& select) {
   int index = select && select->empty() ? 0 : -1;
   for (int i = 0; select && index < 0 && i < list.count(); ++i)
     if (list.List(i) == *select) index = i;
-  // Asked to keep the chosen row by its title, and no row has that title any more: the chosen
-  // window keeps its row under its new title (one whose title changes all the time stays chosen).
-  if (select && !select->empty() && index < 0 && *select == chosenTitle &&
-      chosenHandle != "0") {
-    for (int i = 0; index < 0 && i < hidden.count(); ++i)
-      if (hidden.List(i) == chosenHandle) index = i;
-  }
   if (index != list.listIndex())
     list.SetListIndex(index);
   else if (index >= 0)

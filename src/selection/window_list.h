@@ -38,8 +38,7 @@ class WindowList {
   void Wire();
 
   // Rebuilds both lists and selects the first entry titled exactly `select`, or the first entry
-  // when `select` is empty. When `select` is the chosen entry's title and no entry has it any
-  // more, the chosen window stays chosen under its new title.
+  // when `select` is empty.
   void ReloadWindowList(const std::string& select);
   // The periodic refresh: a rebuild that keeps the selection by title, and keeps "nothing
   // selected" once the selected window has gone, until the user selects again (a window the user

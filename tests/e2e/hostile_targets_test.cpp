@@ -235,47 +235,55 @@ TEST_F(HostileTest, AWindowThatKeepsItsOwnBoundsGetsWhatItAllowsAndUndoBringsItB
   // One step back: the size it had before the last apply.
   ASSERT_TRUE(ClickAndTime("cmdUndo"));
   ExpectState(
-      target,
-      [&](const TargetState& s) { return SameRect(s.rect, MakeRect(40, 40, 500, 400)); },
+      target, [&](const TargetState& s) { return SameRect(s.rect, MakeRect(40, 40, 500, 400)); },
       "back to the size before the last apply");
 }
 
 // --- A window that is gone -----------------------------------------------------------------
 
-// Closed after the list was built and the row chosen: 実行 says so, changes nothing and leaves
-// nothing to undo.
-TEST_F(HostileTest, AWindowClosedAfterTheListWasBuiltIsReportedAndNothingIsRecorded) {
+// Closed after the list was built and the row chosen: 実行 changes nothing that can be seen and
+// offers an undo of the window's (all-zero) record, which then says the window is gone.
+TEST_F(HostileTest, AWindowClosedAfterTheListWasBuiltChangesNothingAndTheUndoSaysItIsGone) {
   HWND stays = Open("resizable at 700 20 300 200", "残る窓");
   HWND doomed = Open("resizable at 40 40 300 200", "先に閉じられる窓");
   ASSERT_TRUE(StartOn(doomed));
   ASSERT_TRUE(targets_.Close(doomed)) << targets_.LastReply();
   ASSERT_FALSE(IsWindow(doomed));
 
+  ASSERT_TRUE(ClickAndTime("cmdExec"));
+  EXPECT_EQ(WaitForMessageBox(pemka_->Pid(), kMainCaption, Millis(500)), nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return main_->Enabled("cmdUndo"); }, kActionTimeout));
   auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(main_->Click("cmdExec")) << main_->Error();
+  ASSERT_TRUE(main_->Click("cmdUndo")) << main_->Error();
   HWND box = WaitForMessageBox(pemka_->Pid(), kMainCaption, kAnswerBound);
-  ASSERT_NE(box, nullptr) << "no message";
+  ASSERT_NE(box, nullptr) << "the undo said nothing";
   Count(start);
   const std::string text = MessageBoxText(box);
   EXPECT_NE(text.find("見つかりませんでした"), std::string::npos) << text;
   ASSERT_TRUE(AnswerMessageBox(box, IDOK));
   ASSERT_TRUE(ProbeClick());
-  EXPECT_FALSE(main_->Enabled("cmdUndo")) << "a window that was gone left something to undo";
+  EXPECT_FALSE(main_->Enabled("cmdUndo"));
   EXPECT_TRUE(SameRect(StateOf(stays).rect, MakeRect(700, 20, 300, 200)))
       << "the other window changed: " << Describe(StateOf(stays));
 }
 
-// The window ends itself (and its thread's loop, on WM_DESTROY) when Pemka resizes it: nothing
-// is left to undo.
-TEST_F(HostileTest, AWindowThatEndsItselfWhileBeingResizedLeavesNothingToUndo) {
+// The window ends itself (and its thread's loop, on WM_DESTROY) when Pemka resizes it: Pemka
+// goes on taking input, and the undo of the record taken before says the window is gone.
+TEST_F(HostileTest, AWindowThatEndsItselfWhileBeingResizedLeavesAnUndoThatSaysItIsGone) {
   HWND target = Open("quitonsize at 40 40 400 300", "変えると消える窓");
   ASSERT_TRUE(StartOn(target));
   ASSERT_TRUE(ClickAndTime("cmdExec"));
   ExpectState(
       target, [](const TargetState& s) { return !s.alive; }, "gone");
   ASSERT_TRUE(ProbeClick());
-  EXPECT_FALSE(main_->Enabled("cmdUndo")) << "the undo holds a window that is gone";
-  EXPECT_EQ(WaitForMessageBox(pemka_->Pid(), kMainCaption, Millis(500)), nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return main_->Enabled("cmdUndo"); }, kActionTimeout));
+  ASSERT_TRUE(main_->Click("cmdUndo")) << main_->Error();
+  HWND box = WaitForMessageBox(pemka_->Pid(), kMainCaption, kAnswerBound);
+  ASSERT_NE(box, nullptr) << "the undo said nothing";
+  EXPECT_NE(MessageBoxText(box).find("見つかりませんでした"), std::string::npos)
+      << MessageBoxText(box);
+  ASSERT_TRUE(AnswerMessageBox(box, IDOK));
+  ASSERT_TRUE(ProbeClick());
 }
 
 // Changed, then ended by Pemka's force close (a window that ends its thread on WM_DESTROY):
@@ -315,8 +323,9 @@ TEST_F(HostileTest, UndoAfterTheWindowWasForceClosedSaysItIsGone) {
 // --- A title that never stands still ---------------------------------------------------------
 
 // The list refreshes every second while one title changes about every millisecond: the list
-// stays usable, the chosen row stays chosen (the still window's, then the spinning one's), and
-// 実行 and the undo work on it.
+// stays usable; the still window's row stays chosen (by its title); the spinning window's row,
+// once chosen, is chosen no more after the next refresh (no row has the title it had), and
+// with the refresh off 実行 and the undo work on it.
 TEST_F(HostileTest, ATitleThatChangesEveryMillisecondLeavesTheListUsable) {
   HWND still = Open("resizable at 40 40 300 200", "止まった題名");
   HWND spinning = Open("titlespin at 700 20 320 220", "回り続ける題名");
@@ -328,6 +337,12 @@ TEST_F(HostileTest, ATitleThatChangesEveryMillisecondLeavesTheListUsable) {
     std::vector<std::string> rows = main_->Rows("lstWindows");
     return row >= 0 && row < static_cast<int>(rows.size()) ? rows[row] : std::string("(none)");
   };
+  auto spinningRow = [&] {
+    std::vector<std::string> rows = main_->Rows("lstWindows");
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].rfind("回り続ける題名 ", 0) == 0) return static_cast<int>(i);
+    return -1;
+  };
   // Several refreshes (one a second), each with another title for the spinning window.
   for (int i = 0; i < 4; ++i) {
     ASSERT_TRUE(ProbeClick()) << "Pemka stopped taking input";
@@ -337,27 +352,26 @@ TEST_F(HostileTest, ATitleThatChangesEveryMillisecondLeavesTheListUsable) {
   ASSERT_TRUE(ClickAndTime("cmdReload"));
   EXPECT_EQ(chosenTitle(), "止まった題名");
 
-  // The spinning window's row, found by the start of its title.
-  int row = -1;
-  std::vector<std::string> rows = main_->Rows("lstWindows");
-  for (size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].rfind("回り続ける題名 ", 0) == 0) row = static_cast<int>(i);
+  int row = spinningRow();
   ASSERT_GE(row, 0) << "the spinning window is not listed";
   ASSERT_TRUE(ChooseRow(row));
-  for (int i = 0; i < 4; ++i) {
-    ASSERT_TRUE(ProbeClick());
-    Sleep(400);
-    EXPECT_EQ(chosenTitle().rfind("回り続ける題名 ", 0), 0u) << "chosen: " << chosenTitle();
-  }
+  EXPECT_TRUE(WaitUntil([&] { return chosenTitle() == "(none)"; }, Millis(3000)))
+      << "still chosen: " << chosenTitle();
+  ASSERT_TRUE(ProbeClick()) << "Pemka stopped taking input";
+
+  ASSERT_TRUE(ClickAndTime("chkAutoReloadList"));
+  ASSERT_FALSE(main_->Checked("chkAutoReloadList"));
+  ASSERT_TRUE(ClickAndTime("cmdReload"));
+  row = spinningRow();
+  ASSERT_GE(row, 0) << "the spinning window is not listed";
+  ASSERT_TRUE(ChooseRow(row));
   ASSERT_TRUE(ClickAndTime("cmdExec"));
   ExpectState(
-      spinning,
-      [](const TargetState& s) { return SameRect(s.rect, MakeRect(700, 20, 300, 150)); },
+      spinning, [](const TargetState& s) { return SameRect(s.rect, MakeRect(700, 20, 300, 150)); },
       "300 x 150");
   ASSERT_TRUE(ClickAndTime("cmdUndo"));
   ExpectState(
-      spinning,
-      [](const TargetState& s) { return SameRect(s.rect, MakeRect(700, 20, 320, 220)); },
+      spinning, [](const TargetState& s) { return SameRect(s.rect, MakeRect(700, 20, 320, 220)); },
       "back to 320 x 220");
   EXPECT_TRUE(SameRect(StateOf(still).rect, MakeRect(40, 40, 300, 200)));
 }
@@ -372,9 +386,9 @@ TEST_F(HostileTest, AThousandWindowsFillTheListAndOneOfThemIsChangedAndPutBack) 
   const TargetState before = StateOf(target);
   auto start = std::chrono::steady_clock::now();
   ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
-  ASSERT_TRUE(WaitUntil(
-      [&] { return main_->Rows("lstWindows").size() >= static_cast<size_t>(kWindows); },
-      kStartTimeout * 3))
+  ASSERT_TRUE(
+      WaitUntil([&] { return main_->Rows("lstWindows").size() >= static_cast<size_t>(kWindows); },
+                kStartTimeout * 3))
       << main_->Rows("lstWindows").size() << " rows";
   auto filled = std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - start);
   std::printf("[   INFO   ] %d windows listed %lld ms after the start\n", kWindows,
@@ -384,8 +398,8 @@ TEST_F(HostileTest, AThousandWindowsFillTheListAndOneOfThemIsChangedAndPutBack) 
   int row = main_->RowOf(target);
   ASSERT_GE(row, 0);
   ASSERT_TRUE(ChooseRow(row));
-  EXPECT_TRUE(WaitUntil([&] { return main_->Text("lblWinTitle") == "千の窓 0777"; },
-                        kActionTimeout))
+  EXPECT_TRUE(
+      WaitUntil([&] { return main_->Text("lblWinTitle") == "千の窓 0777"; }, kActionTimeout))
       << main_->Text("lblWinTitle");
   ASSERT_TRUE(ClickAndTime("cmdExec"));
   ExpectState(

@@ -1,8 +1,8 @@
 // option.ini as users and their systems leave it: random bytes, UTF-16 with a byte order mark,
 // 5 MB, a read-only file, a read-only folder, and Pemka in a folder with a Japanese name or with
 // a character outside code page 932. In every case Pemka starts (with defaults, or with what it
-// can read), answers, closes, and leaves a file it does not understand exactly as it was; where
-// it cannot keep its settings it says so once, with the file's path.
+// can read), says nothing about the file, answers, closes, and leaves a file it does not
+// understand, or cannot write, exactly as it was.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -24,8 +24,6 @@ namespace pemka::e2e {
 namespace {
 
 constexpr wchar_t kMainCaption[] = L"Pemka v2.00";
-
-enum class Told { kNothing, kNotUnderstood, kNotWritable };
 
 // The settings of a typed 640 × 480 on the list tab, in code page 932 with CR LF.
 std::string ReadableSettings() {
@@ -67,30 +65,27 @@ std::string FiveMegabytes() {
 
 struct AbuseCase {
   const char* name;
-  const wchar_t* subfolder;                  // Pemka's folder inside the temporary one
-  std::function<std::string()> content;      // nullptr: no option.ini
+  const wchar_t* subfolder;              // Pemka's folder inside the temporary one
+  std::function<std::string()> content;  // nullptr: no option.ini
   bool readOnlyFile;
   bool readOnlyFolder;
-  Told told;
-  const char* width;                         // txtWidth once started, nullptr: not checked
-  bool unchanged;                            // the file must keep every byte
-  bool saved;                                // Pemka's own keys are in the file after closing
+  const char* width;  // txtWidth once started, nullptr: not checked
+  bool unchanged;     // the file must keep every byte
+  bool saved;         // Pemka's own keys are in the file after closing
 };
 
 void PrintTo(const AbuseCase& c, std::ostream* os) { *os << c.name; }
 
 const AbuseCase kCases[] = {
-    {"RandomBytes", L"", [] { return RandomBytes(4096); }, false, false, Told::kNotUnderstood,
-     nullptr, true, false},
-    {"Utf16WithByteOrderMark", L"", [] { return Utf16WithMark(ReadableSettings()); }, false,
-     false, Told::kNothing, "640", false, true},
-    {"FiveMegabytes", L"", FiveMegabytes, false, false, Told::kNothing, "640", false, true},
-    {"ReadOnlyFile", L"", ReadableSettings, true, false, Told::kNotWritable, "640", true, false},
-    {"ReadOnlyFolder", L"", nullptr, false, true, Told::kNotWritable, nullptr, true, false},
-    {"JapaneseFolder", L"設定テスト用フォルダ", ReadableSettings, false, false, Told::kNothing,
+    {"RandomBytes", L"", [] { return RandomBytes(4096); }, false, false, nullptr, true, false},
+    {"Utf16WithByteOrderMark", L"", [] { return Utf16WithMark(ReadableSettings()); }, false, false,
      "640", false, true},
-    {"FolderOutsideCodePage932", L"설정 폴더 ✓", ReadableSettings, false, false,
-     Told::kNothing, "640", false, true},
+    {"FiveMegabytes", L"", FiveMegabytes, false, false, "640", false, true},
+    {"ReadOnlyFile", L"", ReadableSettings, true, false, "640", true, false},
+    {"ReadOnlyFolder", L"", nullptr, false, true, nullptr, true, false},
+    {"JapaneseFolder", L"設定テスト用フォルダ", ReadableSettings, false, false, "640", false, true},
+    {"FolderOutsideCodePage932", L"설정 폴더 ✓", ReadableSettings, false, false, "640", false,
+     true},
 };
 
 class OptionIniAbuseTest : public testing::TestWithParam<AbuseCase> {
@@ -131,9 +126,9 @@ class OptionIniAbuseTest : public testing::TestWithParam<AbuseCase> {
     lockedIsFile_ = isFile;
     lockedUnix_ = UnixPathOf(path);
     if (lockedUnix_.empty()) return false;
-    return RunUnixShell("chmod a-w '" + lockedUnix_ + "'; chattr +i '" + lockedUnix_ +
-                            "' 2>/dev/null; true",
-                        locked);
+    return RunUnixShell(
+        "chmod a-w '" + lockedUnix_ + "'; chattr +i '" + lockedUnix_ + "' 2>/dev/null; true",
+        locked);
   }
 
   std::optional<PemkaSession> session_;
@@ -160,8 +155,8 @@ TEST_P(OptionIniAbuseTest, StartsAnswersClosesAndNeverDamagesTheFile) {
     ASSERT_TRUE(SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY));
     // Root may still write a file without write permission: it is made immutable too.
     Lock(ini, true, [&] {
-      HANDLE h = CreateFileW(ini.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                             0, nullptr);
+      HANDLE h = CreateFileW(ini.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                             nullptr);
       if (h == INVALID_HANDLE_VALUE) return true;
       CloseHandle(h);
       return false;
@@ -182,30 +177,13 @@ TEST_P(OptionIniAbuseTest, StartsAnswersClosesAndNeverDamagesTheFile) {
       std::chrono::steady_clock::now() - start);
   MainWindow main(hwnd);
 
-  std::string message;
-  HWND box = WaitForMessageBox(pemka_->Pid(), kMainCaption,
-                               c.told == Told::kNothing ? Millis(1500) : kActionTimeout);
-  if (box) {
-    message = MessageBoxText(box);
-    EXPECT_TRUE(AnswerMessageBox(box, IDOK));
-  }
-  std::printf("[   INFO   ] %s: main window after %lld ms; message: %s\n", c.name,
-              static_cast<long long>(shown.count()),
-              message.empty() ? "(none)" : message.c_str());
-  switch (c.told) {
-    case Told::kNothing:
-      EXPECT_TRUE(message.empty()) << message;
-      break;
-    case Told::kNotUnderstood:
-      EXPECT_NE(message.find("読み取れない"), std::string::npos) << message;
-      break;
-    case Told::kNotWritable:
-      EXPECT_NE(message.find("書き込めない"), std::string::npos) << message;
-      break;
-  }
-  if (c.told != Told::kNothing) {
-    EXPECT_NE(message.find(Narrow(ini)), std::string::npos) << "the message names no file";
-  }
+  // Nothing is said about the file, whatever it holds.
+  HWND box = WaitForMessageBox(pemka_->Pid(), kMainCaption, Millis(1500));
+  std::string message = box ? MessageBoxText(box) : std::string();
+  if (box) AnswerMessageBox(box, IDOK);
+  std::printf("[   INFO   ] %s: main window after %lld ms\n", c.name,
+              static_cast<long long>(shown.count()));
+  EXPECT_TRUE(message.empty()) << message;
 
   EXPECT_TRUE(Responds(hwnd, 5000));
   if (c.width) {
@@ -221,7 +199,7 @@ TEST_P(OptionIniAbuseTest, StartsAnswersClosesAndNeverDamagesTheFile) {
   EXPECT_TRUE(WaitUntil([&] { return main.Checked("chkMove0") != move; }, kActionTimeout));
 
   PostMessageW(hwnd, WM_CLOSE, 0, 0);
-  // Told once: closing says nothing more.
+  // Nor at closing.
   HWND late = WaitForMessageBox(pemka_->Pid(), kMainCaption, Millis(1500));
   if (late) {
     ADD_FAILURE() << "a message at closing: " << MessageBoxText(late);
@@ -236,15 +214,16 @@ TEST_P(OptionIniAbuseTest, StartsAnswersClosesAndNeverDamagesTheFile) {
   }
   if (c.unchanged && c.content) {
     ASSERT_TRUE(after.has_value());
-    EXPECT_TRUE(*after == original) << "the file changed: " << after->size() << " bytes, was "
-                                    << original.size();
+    EXPECT_TRUE(*after == original)
+        << "the file changed: " << after->size() << " bytes, was " << original.size();
   }
   if (c.saved) {
     ASSERT_TRUE(after.has_value()) << "no option.ini after closing";
-    std::string text = after->substr(0, 2) == "\xFF\xFE"
-                           ? Narrow(std::wstring(reinterpret_cast<const wchar_t*>(after->data() + 2),
-                                                 (after->size() - 2) / 2))
-                           : Cp932ToUtf8(*after);
+    std::string text =
+        after->substr(0, 2) == "\xFF\xFE"
+            ? Narrow(std::wstring(reinterpret_cast<const wchar_t*>(after->data() + 2),
+                                  (after->size() - 2) / 2))
+            : Cp932ToUtf8(*after);
     EXPECT_EQ(IniValue(text, "APP", "WIDTH"), std::string("640"));
     EXPECT_TRUE(IniValue(text, "WINDOW", "TOP").has_value()) << "the window's place was not kept";
     if (original.substr(0, 2) == "\xFF\xFE") {
@@ -257,7 +236,8 @@ TEST_P(OptionIniAbuseTest, StartsAnswersClosesAndNeverDamagesTheFile) {
       EXPECT_NE(after->find(original.substr(last, original.find("\r\n", last) - last)),
                 std::string::npos)
           << "the last note is gone";
-      EXPECT_EQ(IniValue(text, "メモ", "NOTE000000"), std::string("長い設定ファイルの一行です。0123456789"));
+      EXPECT_EQ(IniValue(text, "メモ", "NOTE000000"),
+                std::string("長い設定ファイルの一行です。0123456789"));
     }
   }
 }

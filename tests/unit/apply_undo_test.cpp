@@ -296,22 +296,23 @@ TEST_P(MoveTest, MovesToTheCornerOrTheCentreOfTheWorkArea) {
 
 INSTANTIATE_TEST_SUITE_P(WorkAreas, MoveTest, ::testing::ValuesIn(kMoveCases));
 
-// Closed between the list's rebuild and 実行: the apply says so, changes nothing and records
-// nothing; the record of an earlier apply stays as it was.
-TEST_F(ApplyTest, AWindowThatIsGoneIsReportedAndLeavesTheRecordAlone) {
-  WindowHandle other = desktop.Add({.title = "別の窓", .style = kResizable});
-  Apply(other);
-  const UndoInfo before = Record();
-  ASSERT_EQ(before.hWnd, other);
+// Closed between the list's rebuild and 実行: nothing visible happens, the record holds the
+// window with an all-zero rectangle and the undo is offered, which then says the window is gone.
+TEST_F(ApplyTest, AWindowThatIsGoneIsRecordedWithAZeroRectangleAndTheUndoSaysSo) {
   desktop.Destroy(target);
-  desktop.calls.clear();
   Apply(target, true);
+  EXPECT_TRUE(backend.messageBoxes.empty());
+  const UndoInfo record = Record();
+  EXPECT_EQ(record.hWnd, target);
+  EXPECT_EQ(record.lngWidth, 0);
+  EXPECT_EQ(record.lngHeight, 0);
+  EXPECT_EQ(record.lngTop, 0);
+  EXPECT_EQ(record.lngLeft, 0);
+  EXPECT_EQ(record.lngShowState, 0);
+  ASSERT_TRUE(Enabled("cmdUndo"));
+  Undo();
   ASSERT_EQ(backend.messageBoxes.size(), 1u);
-  EXPECT_EQ(backend.messageBoxes[0].text, kApplyTargetGone);
-  EXPECT_EQ(backend.messageBoxes[0].flags, kMbOk | kMbIconWarning);
-  EXPECT_TRUE(desktop.calls.empty());
-  EXPECT_EQ(Record(), before);
-  EXPECT_TRUE(Enabled("cmdUndo"));
+  EXPECT_EQ(backend.messageBoxes[0].text, "アンドゥ対象のウィンドウが見つかりませんでした");
 }
 
 TEST_F(ApplyTest, ExecNeedsASelectedEntry) {

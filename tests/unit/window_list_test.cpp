@@ -143,30 +143,6 @@ TEST_F(WindowListTest, WithoutAMatchNothingIsSelectedAndThePanelKeepsWhatItShowe
   }
 }
 
-// A window whose title changes all the time keeps its row chosen through refreshes, and a
-// closed window still leaves nothing chosen.
-TEST_F(WindowListTest, TheChosenWindowStaysChosenWhenItsTitleChanges) {
-  Add("エディタ");
-  WindowHandle spinning = Add("回る 1");
-  Add("端末");
-  OpenListTab();
-  int row = -1;
-  for (int i = 0; i < list().count(); ++i)
-    if (list().List(i) == "回る 1") row = i;
-  ASSERT_GE(row, 0);
-  list().SetListIndex(row);
-  for (int n = 2; n < 5; ++n) {
-    desktop.At(spinning).title = "回る " + std::to_string(n);
-    main->windowList().Refresh();
-    ASSERT_GE(list().listIndex(), 0) << n;
-    EXPECT_EQ(list().List(list().listIndex()), "回る " + std::to_string(n));
-    EXPECT_EQ(main->windowList().SelectedHandle(), spinning);
-  }
-  desktop.Destroy(spinning);
-  main->windowList().Refresh();
-  EXPECT_EQ(list().listIndex(), -1);
-}
-
 TEST_F(WindowListTest, AnEmptyListDisablesTheListAndExecAndEmptiesThePanel) {
   OpenListTab();
   ASSERT_EQ(Text("lblWinTitle"), "メモ帳");

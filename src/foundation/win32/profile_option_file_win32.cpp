@@ -42,13 +42,9 @@ std::string ProfileOptionFile::ReadOptionValue(std::string_view section, std::st
 // page cannot hold.
 void ProfileOptionFile::WriteOptionValue(std::string_view section, std::string_view key,
                                          std::string_view value) {
-  if (!Understood()) {
-    problem_ = SaveProblem::kNotUnderstood;
-    return;
-  }
-  if (!WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(value).c_str(),
-                                  widePath_.c_str()))
-    problem_ = SaveProblem::kNotWritable;
+  if (!Understood()) return;
+  WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(value).c_str(),
+                             widePath_.c_str());
 }
 
 bool ProfileOptionFile::Understood() {
@@ -57,47 +53,28 @@ bool ProfileOptionFile::Understood() {
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    // Missing (or unreadable, which the write will tell): nothing to damage.
-    return GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND ||
-           GetLastError() == ERROR_ACCESS_DENIED;
+    // Missing (the file a write creates is the program's own), or not to be opened (a write
+    // fails by itself): nothing to damage.
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) understood_ = 1;
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+           error == ERROR_ACCESS_DENIED;
   }
   std::string bytes;
   char buffer[65536];
   DWORD got = 0;
   while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
   CloseHandle(file);
-  understood_ = UnderstoodOptionText(bytes, [](std::string_view text) {
-                  return text.empty() ||
-                         MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(),
-                                             static_cast<int>(text.size()), nullptr, 0) > 0;
-                })
+  understood_ = UnderstoodOptionText(bytes,
+                                     [](std::string_view text) {
+                                       return text.empty() ||
+                                              MultiByteToWideChar(
+                                                  CP_ACP, MB_ERR_INVALID_CHARS, text.data(),
+                                                  static_cast<int>(text.size()), nullptr, 0) > 0;
+                                     })
                     ? 1
                     : 0;
   return understood_ == 1;
-}
-
-SaveProblem ProfileOptionFile::CheckSave() {
-  if (problem_ != SaveProblem::kNone) return problem_;
-  if (!Understood()) return problem_ = SaveProblem::kNotUnderstood;
-  // Opened for writing and closed again: nothing in it changes.
-  HANDLE file = CreateFileW(widePath_.c_str(), GENERIC_WRITE,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file != INVALID_HANDLE_VALUE) {
-    CloseHandle(file);
-    return problem_;
-  }
-  if (GetLastError() != ERROR_FILE_NOT_FOUND) return problem_ = SaveProblem::kNotWritable;
-  // No file yet: a file of another name in the folder, gone again when it is closed.
-  std::wstring probe = widePath_ + L".pemka-write-test";
-  file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                     FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    if (GetLastError() != ERROR_FILE_EXISTS) problem_ = SaveProblem::kNotWritable;
-    return problem_;
-  }
-  CloseHandle(file);
-  return problem_;
 }
 
 std::string ProgramFolder() {

@@ -15,10 +15,6 @@ class ProfileOptionFile final : public OptionFile {
   std::string ReadOptionValue(std::string_view section, std::string_view key) override;
   void WriteOptionValue(std::string_view section, std::string_view key,
                         std::string_view value) override;
-  // Reads the file once to see whether it is settings text; then, without changing anything,
-  // whether it (or, while it does not exist, a new file in its folder) can be written.
-  SaveProblem CheckSave() override;
-  std::string Location() const override { return path_; }
 
   const std::string& path() const { return path_; }
 
