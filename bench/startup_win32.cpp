@@ -1,10 +1,14 @@
 // Start-up benchmark: how long Pemka.exe takes from CreateProcess to a visible main window,
-// against the bare window program started the same way. Both start alternately, each from a
-// fresh copy in the temporary folder, so neither profits from the other's settings or order.
+// against two floors started the same way: the bare window program (one window) and the
+// same-windows program (the main window's child windows from its layout table, nothing else).
+// They start in turn, each from a fresh copy in the temporary folder, so none profits from
+// another's settings or order.
 //
-//   pemka_startup_bench --pemka-dir=<release folder> --bare=<pemka_bare_window.exe> [--runs=N]
+//   pemka_startup_bench --pemka-dir=<release folder> --bare=<pemka_bare_window.exe>
+//                       [--same=<pemka_same_windows.exe>] [--runs=N]
 //
-// Prints the medians, the ratio Pemka/bare and the size of Pemka.exe. Times are reported only.
+// Prints the medians and spreads, Pemka's ratio to each floor and the size of Pemka.exe. Times
+// are reported only.
 #include <windows.h>
 
 #include <algorithm>
@@ -18,6 +22,7 @@ namespace {
 
 constexpr wchar_t kPemkaTitle[] = L"Pemka v2.00";
 constexpr wchar_t kBareTitle[] = L"Pemka bench bare window";
+constexpr wchar_t kSameTitle[] = L"Pemka bench same windows";
 constexpr double kGiveUpMs = 30000;
 
 std::wstring ToWindowsPath(std::wstring path) {
@@ -165,27 +170,34 @@ std::optional<std::wstring> Option(int argc, wchar_t** argv, const wchar_t* name
 int wmain(int argc, wchar_t** argv) {
   auto pemkaDir = Option(argc, argv, L"--pemka-dir=");
   auto bareExe = Option(argc, argv, L"--bare=");
+  auto sameExe = Option(argc, argv, L"--same=");
   int runs = std::max(1, _wtoi(Option(argc, argv, L"--runs=").value_or(L"10").c_str()));
   if (!pemkaDir || !bareExe) {
     std::fwprintf(stderr,
-                  L"usage: pemka_startup_bench --pemka-dir=<folder> --bare=<exe> [--runs=N]\n");
+                  L"usage: pemka_startup_bench --pemka-dir=<folder> --bare=<exe> [--same=<exe>] "
+                  L"[--runs=N]\n");
     return 2;
   }
-  std::wstring bare = ToWindowsPath(*bareExe);
-  size_t slash = bare.find_last_of(L'\\');
-  Program programs[] = {
-      {L"Pemka", ToWindowsPath(*pemkaDir), L"Pemka.exe", kPemkaTitle, {}},
-      {L"bare", bare.substr(0, slash), bare.substr(slash + 1), kBareTitle, {}},
+  auto floor = [](const wchar_t* name, const std::wstring& path, const wchar_t* title) {
+    std::wstring exe = ToWindowsPath(path);
+    size_t slash = exe.find_last_of(L'\\');
+    return Program{name, exe.substr(0, slash), exe.substr(slash + 1), title, {}};
   };
+  std::vector<Program> programs = {
+      {L"Pemka", ToWindowsPath(*pemkaDir), L"Pemka.exe", kPemkaTitle, {}},
+      floor(L"bare", *bareExe, kBareTitle),
+  };
+  if (sameExe) programs.push_back(floor(L"same", *sameExe, kSameTitle));
+  const size_t n = programs.size();
 
   // One start of each first, not counted: it loads the system's DLLs into the cache.
   for (Program& p : programs) {
     if (!MeasureStart(p)) return 1;
   }
   for (int i = 0; i < runs; ++i) {
-    // Alternate which one goes first, so neither always follows the other.
-    for (int k = 0; k < 2; ++k) {
-      Program& p = programs[(i + k) % 2];
+    // Turn which one goes first, so none always follows another.
+    for (size_t k = 0; k < n; ++k) {
+      Program& p = programs[(static_cast<size_t>(i) + k) % n];
       auto ms = MeasureStart(p);
       if (!ms) return 1;
       p.times.push_back(*ms);
@@ -198,8 +210,10 @@ int wmain(int argc, wchar_t** argv) {
                 *std::min_element(p.times.begin(), p.times.end()),
                 *std::max_element(p.times.begin(), p.times.end()));
   }
-  double ratio = Median(programs[0].times) / Median(programs[1].times);
-  std::printf("Ratio Pemka/bare (medians): %.2f\n", ratio);
+  for (size_t k = 1; k < n; ++k) {
+    std::printf("Ratio Pemka/%ls (medians): %.2f\n", programs[k].name,
+                Median(programs[0].times) / Median(programs[k].times));
+  }
   WIN32_FILE_ATTRIBUTE_DATA attributes{};
   std::wstring pemkaExe = Join(programs[0].sourceFolder, L"Pemka.exe");
   if (GetFileAttributesExW(pemkaExe.c_str(), GetFileExInfoStandard, &attributes)) {

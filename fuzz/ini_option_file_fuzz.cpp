@@ -172,6 +172,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PEMKA_FUZZ_CHECK(IsUtf8(value));
     before.push_back(std::move(value));
   }
+  // Held reads come from one reading of the file and read the same values.
+  {
+    pemka::HeldOptionReads held(file);
+    for (size_t i = 0; i < names.pairs.size(); ++i)
+      PEMKA_FUZZ_CHECK(file.ReadOptionValue(names.pairs[i].first, names.pairs[i].second) ==
+                       before[i]);
+  }
   if (write.size() < 2) return 0;
 
   const std::string& section =
@@ -181,6 +188,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   file.WriteOptionValue(section, key, value);
   if (!Holdable(section, key, value)) return 0;
 
+  // A write while reads are held is seen by the held reads after it.
+  pemka::HeldOptionReads held(file);
   std::string expected =
       pemka::AnsiToUtf8(pemka::CutAnsi(pemka::Utf8ToAnsi(value), pemka::kOptionValueMaxBytes));
   std::string back = file.ReadOptionValue(section, key);

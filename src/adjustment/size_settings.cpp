@@ -54,12 +54,17 @@ void SizeSettings::Wire() {
   c_.txtHeight.onChange = [this] { HeightChange(); };
 }
 
+// The rows reach the drop-down lists in one go each.
 void SizeSettings::FillResolutionRows() {
+  c_.lstResolution.BeginUpdate();
   for (const char* row : kResolutionRows) c_.lstResolution.AddItem(row);
+  c_.lstResolution.EndUpdate();
 }
 
 void SizeSettings::FillPatternRows() {
+  c_.lstPattern.BeginUpdate();
   for (const char* row : kPatternRows) c_.lstPattern.AddItem(row);
+  c_.lstPattern.EndUpdate();
 }
 
 void SizeSettings::SizeModeClick(int index) {

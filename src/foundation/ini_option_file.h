@@ -1,9 +1,5 @@
 // A settings file read and written by the program itself, with the rules of the system's
-// private-profile functions: section and key names compare without regard to letter case and
-// without the blanks around them; the first of several equal sections and the first of several
-// equal keys count; a value loses the blanks around it and one pair of matching quotes; a line
-// without "=" is a key without a value; a line that does not name the key is never a match,
-// which makes ";" lines comments in practice.
+// private-profile functions (foundation/ini_text.h).
 //
 // The Windows build reads and writes option.ini through the system's own functions; this class
 // serves the Linux build and its tests, and a Windows test proves that both read the same values
@@ -11,8 +7,11 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "foundation/ini_text.h"
 #include "foundation/option_file.h"
 
 namespace pemka {
@@ -24,11 +23,17 @@ class IniOptionFile final : public OptionFile {
   std::string ReadOptionValue(std::string_view section, std::string_view key) override;
   void WriteOptionValue(std::string_view section, std::string_view key,
                         std::string_view value) override;
+  void HoldReads(bool hold) override;
 
   const std::filesystem::path& path() const { return path_; }
 
  private:
   std::filesystem::path path_;
+  bool held_ = false;
+  std::optional<IniSnapshot> snapshot_;  // while reads are held, taken at the first read
 };
+
+// The bytes of a file; empty when it cannot be read.
+std::string ReadFileBytes(const std::filesystem::path& path);
 
 }  // namespace pemka

@@ -1,5 +1,8 @@
 #include "mainwindow/main_form.h"
 
+#include <optional>
+#include <vector>
+
 #include "formhelpers/input_helpers.h"
 #include "foundation/option_value.h"
 #include "foundation/screen_placement.h"
@@ -204,9 +207,11 @@ void MainForm::WriteDefaults() {
                                {"AUTORELOAD", "RELOADSECOND", "1"},
                                {"BORDER", "BORDER_WIDTH", "2"},
                                {"BORDER", "BORDER_COLOR", "255"}};
+  // All are looked up before any is written, so held reads take one reading of the file.
+  std::vector<const Default*> missing;
   for (const Default& d : defaults)
-    if (options_.ReadOptionValue(d.section, d.key).empty())
-      options_.WriteOptionValue(d.section, d.key, d.value);
+    if (options_.ReadOptionValue(d.section, d.key).empty()) missing.push_back(&d);
+  for (const Default* d : missing) options_.WriteOptionValue(d->section, d->key, d->value);
 }
 
 bool MainForm::ReadBorder() {
@@ -284,6 +289,8 @@ void MainForm::Load(WindowHandle self, const std::function<void()>& show) {
   windowList_.SetSelf(self);
   picker_.SetSelf(self);
   state_.flgLoading = true;
+  // The load reads some twenty values: one reading of the file serves them.
+  std::optional<HeldOptionReads> heldReads(std::in_place, options_);
   CreateTabStrip();
 
   // From here a failing step sets the restore failure and the load goes on with the next one.
@@ -344,6 +351,7 @@ void MainForm::Load(WindowHandle self, const std::function<void()>& show) {
   LimitTextLength(c_.settings.txtLevel, 3);
   AddTextBoxStyle(c_.settings.txtLevel, win::kEsNumber);
   switches().LevelScrollChange();
+  heldReads.reset();
 
   state_.flgLoading = false;
   if (show) show();

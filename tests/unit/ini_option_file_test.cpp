@@ -47,6 +47,31 @@ TEST_F(IniFile, ReadsTrickyFilesAsTheSystemDoes) {
     EXPECT_EQ(file.ReadOptionValue(k.section, k.key), k.value) << "[" << k.section << "] " << k.key;
 }
 
+// A pass that holds the reads reads the file once: the same values, a write made meanwhile
+// (through the file or beside it) seen after it, and each pass reading the file anew.
+TEST_F(IniFile, HeldReadsReadTheSameValuesAndSeeWrites) {
+  Write(testing::TrickyIniFile());
+  IniOptionFile file(path);
+  {
+    HeldOptionReads held(file);
+    for (const auto& k : testing::TrickyIniKeys())
+      EXPECT_EQ(file.ReadOptionValue(k.section, k.key), k.value)
+          << "[" << k.section << "] " << k.key;
+    file.WriteOptionValue("APP", "SELECT", "1");
+    file.WriteOptionValue("NEW", "KEY", "x");
+    EXPECT_EQ(file.ReadOptionValue("APP", "SELECT"), "1");
+    EXPECT_EQ(file.ReadOptionValue("NEW", "KEY"), "x");
+    EXPECT_EQ(file.ReadOptionValue("APP", "DUP"), "first");
+    // Changed beside the program while held: the held pass keeps its reading.
+    Write("[APP]\r\nSELECT=0\r\n");
+    EXPECT_EQ(file.ReadOptionValue("APP", "SELECT"), "1");
+  }
+  EXPECT_EQ(file.ReadOptionValue("APP", "SELECT"), "0");
+  HeldOptionReads again(file);
+  EXPECT_EQ(file.ReadOptionValue("APP", "SELECT"), "0");
+  EXPECT_EQ(file.ReadOptionValue("NEW", "KEY"), "");
+}
+
 TEST_F(IniFile, LongValuesComeBackCutTo1023AnsiBytes) {
   IniOptionFile file(path);
   std::string ascii(1500, 'x');

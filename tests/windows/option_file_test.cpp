@@ -53,6 +53,38 @@ TEST_F(OptionFileTest, TheSystemAndTheProgramsOwnReaderReadTrickyFilesAlike) {
     EXPECT_EQ(read, k.value) << "[" << k.section << "] " << k.key;
     EXPECT_EQ(own.ReadOptionValue(k.section, k.key), read) << "[" << k.section << "] " << k.key;
   }
+  // Held, the system's reader parses one reading of the file with the program's own rules.
+  HeldOptionReads held(system);
+  for (const auto& k : testing::TrickyIniKeys())
+    EXPECT_EQ(system.ReadOptionValue(k.section, k.key), k.value)
+        << "held: [" << k.section << "] " << k.key;
+}
+
+// Held reads see the system's writes; a file with a byte order mark is read by the system,
+// which takes it for Unicode, and an absent file reads empty.
+TEST_F(OptionFileTest, HeldReadsSeeWritesAndLeaveMarkedFilesToTheSystem) {
+  auto path = dir / "option.ini";
+  ProfileOptionFile file(Utf8Path(path));
+  {
+    HeldOptionReads held(file);
+    EXPECT_EQ(file.ReadOptionValue("APP", "SELECT"), "");
+    file.WriteOptionValue("APP", "SELECT", "2");
+    file.WriteOptionValue("APP", "HEIGHT", "高さ");
+    EXPECT_EQ(file.ReadOptionValue("APP", "SELECT"), "2");
+    EXPECT_EQ(file.ReadOptionValue("app", " height "), "高さ");
+  }
+  for (std::string mark : {"\xEF\xBB\xBF", "\xFF\xFE"}) {
+    std::string text = "[APP]\r\nHEIGHT=高さ\r\n";  // UTF-8
+    if (mark == "\xFF\xFE") {
+      std::u16string wide = u"[APP]\r\nHEIGHT=高さ\r\n";
+      text.assign(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
+    }
+    auto marked = Write("marked.ini", mark + text);
+    ProfileOptionFile system(Utf8Path(marked));
+    std::string unheld = system.ReadOptionValue("APP", "HEIGHT");
+    HeldOptionReads held(system);
+    EXPECT_EQ(system.ReadOptionValue("APP", "HEIGHT"), unheld) << ::testing::PrintToString(mark);
+  }
 }
 
 TEST_F(OptionFileTest, WritesKeepTheAnsiCodePageAndReadBack) {

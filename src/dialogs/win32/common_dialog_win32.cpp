@@ -1,7 +1,10 @@
 #include "dialogs/win32/common_dialog_win32.h"
 
 #include <windows.h>
+#include <cderr.h>
 #include <commdlg.h>
+
+#include "foundation/win32/system_function.h"
 
 namespace pemka {
 
@@ -18,11 +21,16 @@ void Win32CommonDlg::ShowColor() {
   chooser.rgbResult = Color;
   chooser.lpCustColors = customColours;
   chooser.Flags = flags;
-  if (ChooseColorW(&chooser)) {
+  // comdlg32 is loaded at the first opening (see system_function.h).
+  static const auto choose =
+      win32::SystemFunction<decltype(&ChooseColorW)>(L"comdlg32.dll", "ChooseColorW");
+  static const auto lastError = win32::SystemFunction<decltype(&CommDlgExtendedError)>(
+      L"comdlg32.dll", "CommDlgExtendedError");
+  if (choose && choose(&chooser)) {
     cancelButton_ = false;
     Color = chooser.rgbResult;
   } else {
-    errNumber_ = CommDlgExtendedError();
+    errNumber_ = lastError ? lastError() : CDERR_INITIALIZATION;
     cancelButton_ = true;
     // Windows leaves rgbResult alone when the chooser is cancelled; some implementations write
     // the colour being edited into it as the user goes. Either way a cancelled chooser gives the

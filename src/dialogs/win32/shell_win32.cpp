@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "foundation/utf16_text.h"
+#include "foundation/win32/system_function.h"
 
 namespace pemka {
 
@@ -11,9 +12,13 @@ std::intptr_t Win32Shell::Open(const std::string& target, WindowHandle owner) {
   std::u16string file = ToUtf16(target);
   // The result is a pseudo-handle whose value is the outcome: read it as a pointer-sized
   // integer, never cut to 32 bits.
-  HINSTANCE result =
-      ShellExecuteW(reinterpret_cast<HWND>(owner), L"open",
-                    reinterpret_cast<const wchar_t*>(file.c_str()), nullptr, L"", SW_SHOW);
+  // shell32 is loaded at the first open (see system_function.h); without it the outcome is 0,
+  // the system's answer when it lacks the memory or resources.
+  static const auto execute =
+      win32::SystemFunction<decltype(&ShellExecuteW)>(L"shell32.dll", "ShellExecuteW");
+  if (!execute) return 0;
+  HINSTANCE result = execute(reinterpret_cast<HWND>(owner), L"open",
+                             reinterpret_cast<const wchar_t*>(file.c_str()), nullptr, L"", SW_SHOW);
   return static_cast<std::intptr_t>(reinterpret_cast<INT_PTR>(result));
 }
 

@@ -72,6 +72,11 @@ void ApplyCheckValue(FormState&, ControlState& cs) {
                v == 2 ? BST_INDETERMINATE : (v == 1 ? BST_CHECKED : BST_UNCHECKED), 0);
 }
 
+// A new check box is unchecked: only another value is sent.
+void SetUpCheckBox(FormState& s, ControlState& cs) {
+  if (static_cast<CheckBox*>(cs.model)->value() != 0) ApplyCheckValue(s, cs);
+}
+
 void ApplyOptionValue(FormState& s, ControlState& cs) {
   auto* option = static_cast<OptionButton*>(cs.model);
   SendMessageW(cs.hwnd, BM_SETCHECK, option->value() ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -155,6 +160,12 @@ void FillList(FormState& s, ControlState& cs) {
   }
   SendMessageW(cs.hwnd, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(cs.hwnd, nullptr, TRUE);
+}
+
+// A new list is empty with nothing chosen: a model in that state has nothing to send it.
+void SetUpList(FormState& s, ControlState& cs) {
+  auto* list = static_cast<ListControl*>(cs.model);
+  if (list->count() > 0 || list->listIndex() >= 0) FillList(s, cs);
 }
 
 // ---------------------------------------------------------------------------------------------

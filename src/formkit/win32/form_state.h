@@ -261,11 +261,13 @@ void ApplyEditSelection(FormState& s, ControlState& cs);
 void AskEditSelection(FormState& s, ControlState& cs);
 void SetUpTextBox(FormState& s, ControlState& cs);
 void ApplyCheckValue(FormState& s, ControlState& cs);
+void SetUpCheckBox(FormState& s, ControlState& cs);
 void ApplyOptionValue(FormState& s, ControlState& cs);
 void ApplyListValue(FormState& s, ControlState& cs);
 void ApplyScrollValue(FormState& s, ControlState& cs);
 void ApplyScrollRange(FormState& s, ControlState& cs);
 void FillList(FormState& s, ControlState& cs);
+void SetUpList(FormState& s, ControlState& cs);
 // control_input.cpp
 void CheckBoxCommand(const FormState::Guard& form, ControlState& cs, UINT code);
 void OptionButtonCommand(const FormState::Guard& form, ControlState& cs, UINT code);

@@ -1,5 +1,6 @@
 // The form's window: window classes and procedures, closing and destruction, dialog-style
 // navigation and the default button, the pointer over the program's windows.
+#include "formkit/win32/child_windows.h"
 #include "formkit/win32/form_state.h"
 
 #include <commctrl.h>
@@ -34,16 +35,15 @@ const wchar_t* BackendShared::FormClass(int icon) {
 }
 
 void BackendShared::RegisterControlClasses() {
-  for (const KindTraits& kind : AllKinds()) {
-    if (!kind.ownClass) continue;
+  for (const wchar_t* name : OwnControlClasses()) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    wc.style = kOwnControlClassStyle;
     wc.lpfnWndProc = ChildProc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kind.windowClass;
-    RegisterClassExW(&wc);  // kinds that share a class register it once
+    wc.lpszClassName = name;
+    RegisterClassExW(&wc);
   }
 }
 

@@ -1,5 +1,6 @@
 // Painting and layout: font and brush caches, colours, placement at the form's DPI, the relayout
 // for a new DPI, pictures, and the drawing of frames, picture boxes and images.
+#include "formkit/win32/child_windows.h"
 #include "formkit/win32/form_state.h"
 
 #include <commctrl.h>
@@ -47,11 +48,8 @@ HFONT FormState::FontFor(const Control* c) {
                     (f.underline ? "|u" : "") + (f.bold ? "|b" : "|n");
   auto it = fonts.find(key);
   if (it != fonts.end()) return it->second.get();
-  std::wstring face = Wide(f.face);
-  auto font = Adopt<win32::UniqueFont>(CreateFontW(
-      -static_cast<int>(f.points * dpi / 72 + 0.5), 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, FALSE,
-      f.underline ? TRUE : FALSE, FALSE, static_cast<BYTE>(f.charset), OUT_DEFAULT_PRECIS,
-      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
+  const LOGFONTW logFont = LogFontOf(f, dpi);
+  auto font = Adopt<win32::UniqueFont>(CreateFontIndirectW(&logFont));
   HFONT h = font.get();
   fonts.emplace(std::move(key), std::move(font));
   return h;

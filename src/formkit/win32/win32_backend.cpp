@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "formkit/win32/child_windows.h"
 #include "formkit/win32/form_state.h"
 #include "foundation/win32/dpi_win32.h"
 
@@ -130,21 +131,15 @@ HWND Win32Backend::CreateFormWindow(Form& form, DWORD style, DWORD exStyle, HWND
       if (up && up->hwnd) parent = up->hwnd;
     }
     const KindTraits& kind = *cs->kind;
-    DWORD cstyle = WS_CHILD | WS_CLIPSIBLINGS | kind.style;
-    if (c.visible()) cstyle |= WS_VISIBLE;
-    if (!c.enabled()) cstyle |= WS_DISABLED;
-    if (kind.modelStyle) cstyle |= kind.modelStyle(c);
-    const DWORD cex = kind.exStyle | (c.border() ? kind.borderExStyle : 0);
     // The standard controls are subclassed; the program's own classes get their state at once.
     const bool subclass = !kind.ownClass;
-    Rect96 r = Scale(c.bounds(), s->dpi);
-    const int height = r.height + MulDiv(kind.extraHeight96, s->dpi, 96);
-    std::wstring text = Wide(c.text());
+    const ChildWindow w = ChildWindowOf(c, s->dpi);
     ControlState* raw = cs.get();
     s->controls.push_back(std::move(cs));
-    HWND h = CreateWindowExW(cex, kind.windowClass, text.c_str(), cstyle, r.x, r.y, r.width, height,
-                             parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(raw->id)),
-                             impl_->instance, subclass ? nullptr : raw);
+    HWND h =
+        CreateWindowExW(w.exStyle, w.windowClass, w.text.c_str(), w.style, w.x, w.y, w.width,
+                        w.height, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(raw->id)),
+                        impl_->instance, subclass ? nullptr : raw);
     if (!h) {
       DestroyWindow(hwnd);
       return nullptr;

@@ -19,6 +19,23 @@ std::string Utf8(const wchar_t* wide, size_t length) {
   return ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(wide), length));
 }
 
+// The file's bytes, read as the system's profile functions find it; empty when it cannot be read.
+std::string FileBytes(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string bytes;
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart < (1LL << 30)) {
+    bytes.resize(static_cast<size_t>(size.QuadPart));
+    DWORD read = 0;
+    if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) read = 0;
+    bytes.resize(read);
+  }
+  CloseHandle(file);
+  return bytes;
+}
+
 }  // namespace
 
 ProfileOptionFile::ProfileOptionFile(std::string path)
@@ -28,6 +45,10 @@ ProfileOptionFile::ProfileOptionFile(std::string path)
 // wide texts used here, so a folder name in any script works while values keep their ANSI
 // length limit, checked on the converted text.
 std::string ProfileOptionFile::ReadOptionValue(std::string_view section, std::string_view key) {
+  if (held_) {
+    if (!snapshot_) snapshot_.emplace(FileBytes(widePath_));
+    if (!snapshot_->byteOrderMark()) return snapshot_->Read(section, key);
+  }
   std::vector<wchar_t> buffer(32768, L' ');
   DWORD n = GetPrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), L"", buffer.data(),
                                      static_cast<DWORD>(buffer.size()), widePath_.c_str());
@@ -43,6 +64,7 @@ std::string ProfileOptionFile::ReadOptionValue(std::string_view section, std::st
 void ProfileOptionFile::WriteOptionValue(std::string_view section, std::string_view key,
                                          std::string_view value) {
   if (!Understood()) return;
+  snapshot_.reset();  // the next held read sees this write
   WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(value).c_str(),
                              widePath_.c_str());
 }
@@ -60,12 +82,8 @@ bool ProfileOptionFile::Understood() {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
            error == ERROR_ACCESS_DENIED;
   }
-  std::string bytes;
-  char buffer[65536];
-  DWORD got = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
   CloseHandle(file);
-  understood_ = UnderstoodOptionText(bytes,
+  understood_ = UnderstoodOptionText(FileBytes(widePath_),
                                      [](std::string_view text) {
                                        return text.empty() ||
                                               MultiByteToWideChar(
@@ -75,6 +93,11 @@ bool ProfileOptionFile::Understood() {
                     ? 1
                     : 0;
   return understood_ == 1;
+}
+
+void ProfileOptionFile::HoldReads(bool hold) {
+  held_ = hold;
+  snapshot_.reset();
 }
 
 std::string ProgramFolder() {
