@@ -18,77 +18,24 @@
 #include <string>
 #include <vector>
 
+#include "bench_clock.h"
+#include "bench_process.h"
+
 namespace {
+
+using pemka::bench::CopyFiles;
+using pemka::bench::Join;
+using pemka::bench::NewTempFolder;
+using pemka::bench::NowMs;
+using pemka::bench::Option;
+using pemka::bench::RemoveFolder;
+using pemka::bench::ToWindowsPath;
+using pemka::bench::VisibleWindowOf;
 
 constexpr wchar_t kPemkaTitle[] = L"Pemka v2.00";
 constexpr wchar_t kBareTitle[] = L"Pemka bench bare window";
 constexpr wchar_t kSameTitle[] = L"Pemka bench same windows";
 constexpr double kGiveUpMs = 30000;
-
-std::wstring ToWindowsPath(std::wstring path) {
-  if (path.empty() || path[0] != L'/') return path;
-  std::replace(path.begin(), path.end(), L'/', L'\\');
-  return L"Z:" + path;
-}
-
-std::wstring Join(const std::wstring& folder, const std::wstring& name) {
-  return folder.back() == L'\\' ? folder + name : folder + L"\\" + name;
-}
-
-std::wstring NewTempFolder() {
-  static unsigned counter = 0;
-  wchar_t temp[MAX_PATH + 1];
-  GetTempPathW(MAX_PATH + 1, temp);
-  for (;;) {
-    std::wstring folder = Join(temp, L"pemka-bench-" + std::to_wstring(GetCurrentProcessId()) +
-                                         L"-" + std::to_wstring(counter++));
-    if (CreateDirectoryW(folder.c_str(), nullptr)) return folder;
-    if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
-  }
-}
-
-// Copies the plain files of a folder (the release folder has no subfolders).
-bool CopyFiles(const std::wstring& from, const std::wstring& to) {
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW(Join(from, L"*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return false;
-  bool ok = true;
-  do {
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    ok =
-        CopyFileW(Join(from, data.cFileName).c_str(), Join(to, data.cFileName).c_str(), TRUE) && ok;
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
-  return ok;
-}
-
-void RemoveFolder(const std::wstring& folder) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(Join(folder, L"*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-      do {
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-          DeleteFileW(Join(folder, data.cFileName).c_str());
-        }
-      } while (FindNextFileW(find, &data));
-      FindClose(find);
-    }
-    if (RemoveDirectoryW(folder.c_str())) return;
-    Sleep(20);  // the exe of a process that just ended may still be held
-  }
-}
-
-double NowMs() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
 
 struct Program {
   const wchar_t* name;
@@ -97,16 +44,6 @@ struct Program {
   const wchar_t* title;
   std::vector<double> times;
 };
-
-HWND VisibleWindowOf(DWORD pid, const wchar_t* title) {
-  HWND hwnd = nullptr;
-  while ((hwnd = FindWindowExW(nullptr, hwnd, nullptr, title)) != nullptr) {
-    DWORD owner = 0;
-    GetWindowThreadProcessId(hwnd, &owner);
-    if (owner == pid && IsWindowVisible(hwnd)) return hwnd;
-  }
-  return nullptr;
-}
 
 // One start: from CreateProcess to the window being visible, in milliseconds.
 std::optional<double> MeasureStart(const Program& p) {
@@ -155,14 +92,6 @@ double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   size_t n = v.size();
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-std::optional<std::wstring> Option(int argc, wchar_t** argv, const wchar_t* name) {
-  size_t len = std::wcslen(name);
-  for (int i = 1; i < argc; ++i) {
-    if (std::wcsncmp(argv[i], name, len) == 0) return std::wstring(argv[i] + len);
-  }
-  return std::nullopt;
 }
 
 }  // namespace
