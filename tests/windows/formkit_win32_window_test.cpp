@@ -85,12 +85,25 @@ TEST_F(FormkitWin32, ControlsWithATipAreTools) {
   EXPECT_STREQ(text, L"幅");
 }
 
+BOOL CALLBACK TakeTooltip(HWND h, LPARAM data) {
+  wchar_t name[64];
+  GetClassNameW(h, name, 64);
+  if (lstrcmpiW(name, TOOLTIPS_CLASSW) != 0) return TRUE;
+  *reinterpret_cast<HWND*>(data) = h;
+  return FALSE;
+}
+
+// The tooltip window of this thread, once one exists.
+HWND FindTooltipOfThisThread() {
+  HWND tip = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), TakeTooltip, reinterpret_cast<LPARAM>(&tip));
+  return tip;
+}
+
 // The pointer resting on a control shows that control's tip: the control passes its mouse
 // messages on to the form's tooltip window.
 TEST_F(FormkitWin32, APointerRestingOnAControlShowsItsTip) {
   Open();
-  HWND tip = backend.TooltipOf(*form);
-  ASSERT_NE(tip, nullptr);
   HWND edit = W("txtWidth");
   RECT r;
   GetWindowRect(edit, &r);
@@ -98,7 +111,13 @@ TEST_F(FormkitWin32, APointerRestingOnAControlShowsItsTip) {
   SetCursorPos(at.x, at.y);
   ScreenToClient(edit, &at);
   PostMessageW(edit, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
-  ASSERT_TRUE(PumpUntil(backend, [&] { return IsWindowVisible(tip) != FALSE; }, 5000));
+  // The first move over the form makes the tooltip window; the tip shows once the pointer rests.
+  ASSERT_TRUE(PumpUntil(
+      backend, [&] { return FindTooltipOfThisThread() != nullptr; }, 5000));
+  HWND tip = FindTooltipOfThisThread();
+  ASSERT_TRUE(PumpUntil(
+      backend, [&] { return IsWindowVisible(tip) != FALSE; }, 5000));
+  EXPECT_EQ(backend.TooltipOf(*form), tip);
   wchar_t text[80] = {};
   TOOLINFOW ti{};
   ti.cbSize = TTTOOLINFOW_V2_SIZE;

@@ -325,7 +325,7 @@ bool ListBoxMessage(const FormState::Guard& form, ControlState& cs, UINT msg, WP
   }
 }
 
-void RelayToTooltip(const FormState& s, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+void RelayToTooltip(FormState& s, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -334,6 +334,7 @@ void RelayToTooltip(const FormState& s, HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
     case WM_MOUSEMOVE:
+      s.EnsureTooltip();
       if (s.tooltip) {
         MSG m{hwnd, msg, wp, lp, static_cast<DWORD>(GetMessageTime()), {}};
         SendMessageW(s.tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));

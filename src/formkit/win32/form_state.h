@@ -84,7 +84,8 @@ struct FormState final : ControlView, Timer::View {
   struct BackendShared* impl = nullptr;
   Form* form = nullptr;
   HWND hwnd = nullptr;
-  HWND tooltip = nullptr;
+  HWND tooltip = nullptr;      // made by EnsureTooltip when first needed
+  bool tooltipFailed = false;  // the tooltip window could not be made: not tried again
   int dpi = 96;
   std::vector<std::unique_ptr<ControlState>> controls;
   std::map<const Control*, ControlState*> byModel;
@@ -130,6 +131,8 @@ struct FormState final : ControlView, Timer::View {
   void SetControlFont(ControlState& cs, BOOL redraw);
   void SizeClientArea();
   void Relayout(int newDpi, const RECT* suggested);
+  // The tooltip window with a tool for each control that has a tip (win32_backend.cpp).
+  void EnsureTooltip();
   // The form window (form_window.cpp).
   LRESULT DefaultButtonId() const;
   void NextDialogControl(WPARAM wp, LPARAM lp);
@@ -300,6 +303,6 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // Shows the form's tooltips: the mouse messages of every control go to the tooltip window.
-void RelayToTooltip(const FormState& s, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+void RelayToTooltip(FormState& s, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
 }  // namespace pemka::formkit::win32_detail

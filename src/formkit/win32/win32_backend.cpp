@@ -12,6 +12,34 @@
 namespace pemka::formkit {
 
 using namespace win32_detail;
+
+// One tooltip window for the form, a tool for each control that has a tip. It has no owner: a
+// tooltip owned by the form keeps the form out of the always-on-top band under Wine (the form's
+// SetWindowPos(HWND_TOPMOST) succeeds and changes nothing). The form destroys it.
+void FormState::EnsureTooltip() {
+  if (tooltip || !hwnd || tooltipFailed) return;
+  tooltip =
+      CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                      WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, impl->instance, nullptr);
+  if (!tooltip) {
+    tooltipFailed = true;
+    return;
+  }
+  SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, MulDiv(400, dpi, 96));
+  for (auto& cs : controls) {
+    if (cs->model->tooltip().empty() || !cs->hwnd) continue;
+    std::wstring tip = Wide(cs->model->tooltip());
+    TOOLINFOW ti{};
+    ti.cbSize = TTTOOLINFOW_V2_SIZE;
+    // No TTF_SUBCLASS: the controls' procedures relay their mouse messages themselves.
+    ti.uFlags = TTF_IDISHWND;
+    ti.hwnd = hwnd;
+    ti.uId = reinterpret_cast<UINT_PTR>(cs->hwnd);
+    ti.lpszText = tip.data();
+    SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+  }
+}
 using win32::Adopt;
 
 namespace {
@@ -184,28 +212,8 @@ HWND Win32Backend::CreateFormWindow(Form& form, DWORD style, DWORD exStyle, HWND
   for (auto it = raised.rbegin(); it != raised.rend(); ++it)
     SetWindowPos((*it)->hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
-  // One tooltip window for the form, a tool for each control that has a tip. It has no owner: a
-  // tooltip owned by the form keeps the form out of the always-on-top band under Wine (the
-  // form's SetWindowPos(HWND_TOPMOST) succeeds and changes nothing). The form destroys it.
-  s->tooltip =
-      CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                      WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                      CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, impl_->instance, nullptr);
-  if (s->tooltip) {
-    SendMessageW(s->tooltip, TTM_SETMAXTIPWIDTH, 0, MulDiv(400, s->dpi, 96));
-    for (auto& cs : s->controls) {
-      if (cs->model->tooltip().empty()) continue;
-      std::wstring tip = Wide(cs->model->tooltip());
-      TOOLINFOW ti{};
-      ti.cbSize = TTTOOLINFOW_V2_SIZE;
-      // No TTF_SUBCLASS: the controls' procedures relay their mouse messages themselves.
-      ti.uFlags = TTF_IDISHWND;
-      ti.hwnd = hwnd;
-      ti.uId = reinterpret_cast<UINT_PTR>(cs->hwnd);
-      ti.lpszText = tip.data();
-      SendMessageW(s->tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
-    }
-  }
+  // The tooltip window is made when the pointer first moves over the form (EnsureTooltip): a
+  // start that nobody points at spares its tools.
 
   UINT_PTR timerId = 1;
   for (const auto& timer : form.timers()) {
@@ -234,7 +242,9 @@ int Win32Backend::DpiOf(const Form& form) const {
 
 HWND Win32Backend::TooltipOf(const Form& form) const {
   auto it = impl_->byForm.find(&form);
-  return it == impl_->byForm.end() ? nullptr : it->second->tooltip;
+  if (it == impl_->byForm.end()) return nullptr;
+  it->second->EnsureTooltip();
+  return it->second->tooltip;
 }
 
 void Win32Backend::UpdateCaption(Form& form) {
