@@ -140,18 +140,7 @@ int wmain(int argc, wchar_t** argv) {
   }
 
   // Candidate windows for Pemka's list, owned by this process.
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = DefWindowProcW;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.lpszClassName = L"PemkaMemoryBenchTarget";
-  RegisterClassW(&wc);
-  std::vector<HWND> targets;
-  for (int i = 0; i < windowCount; ++i) {
-    std::wstring title = L"Target window " + std::to_wstring(i);
-    targets.push_back(CreateWindowExW(0, wc.lpszClassName, title.c_str(),
-                                      WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10 + i % 200, 10 + i % 150,
-                                      200, 100, nullptr, nullptr, wc.hInstance, nullptr));
-  }
+  std::vector<HWND> targets = CreateCandidateWindows(windowCount, L"PemkaMemoryBenchTarget");
 
   std::wstring bare = ToWindowsPath(*bareExe);
   size_t slash = bare.find_last_of(L'\\');

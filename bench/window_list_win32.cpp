@@ -25,6 +25,7 @@
 namespace {
 
 using pemka::bench::Arg;
+using pemka::bench::CreateCandidateWindows;
 using pemka::bench::Median;
 using pemka::bench::NowMs;
 
@@ -67,18 +68,7 @@ int wmain(int argc, wchar_t** argv) {
   int windowCount = Arg(argc, argv, L"--windows=", 1000);
   int runs = Arg(argc, argv, L"--runs=", 7);
 
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = DefWindowProcW;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.lpszClassName = L"PemkaListBenchTarget";
-  RegisterClassW(&wc);
-  std::vector<HWND> targets;
-  for (int i = 0; i < windowCount; ++i) {
-    std::wstring title = L"Target window " + std::to_wstring(i);
-    targets.push_back(CreateWindowExW(0, wc.lpszClassName, title.c_str(),
-                                      WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10 + i % 200, 10 + i % 150,
-                                      200, 100, nullptr, nullptr, wc.hInstance, nullptr));
-  }
+  std::vector<HWND> targets = CreateCandidateWindows(windowCount, L"PemkaListBenchTarget");
 
   pemka::formkit::Win32Backend backend(GetModuleHandleW(nullptr));
   backend.SetQuitOnLastWindow(false);
@@ -95,11 +85,12 @@ int wmain(int argc, wchar_t** argv) {
   // A bare list box of the same size as Pemka's, in a bare window beside it (not a candidate:
   // it has no caption).
   // Shown, as Pemka's is: drawing a list of a thousand rows again costs a shown list alone.
-  HWND bareWindow = CreateWindowExW(0, wc.lpszClassName, L"bare list", WS_POPUP | WS_VISIBLE, 0, 0,
-                                    400, 300, nullptr, nullptr, wc.hInstance, nullptr);
+  HWND bareWindow =
+      CreateWindowExW(0, L"PemkaListBenchTarget", L"bare list", WS_POPUP | WS_VISIBLE, 0, 0, 400,
+                      300, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   HWND bareList = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"",
                                   WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 8, 8,
-                                  289, 88, bareWindow, nullptr, wc.hInstance, nullptr);
+                                  289, 88, bareWindow, nullptr, GetModuleHandleW(nullptr), nullptr);
   SendMessageW(bareList, WM_SETFONT, SendMessageW(main, WM_GETFONT, 0, 0), FALSE);
 
   std::vector<double> bare, bareFill, rebuild, unchanged;

@@ -326,23 +326,11 @@ bool ListBoxMessage(const FormState::Guard& form, ControlState& cs, UINT msg, WP
 }
 
 void RelayToTooltip(FormState& s, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  switch (msg) {
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP:
-    case WM_MOUSEMOVE:
-      s.EnsureTooltip();
-      if (s.tooltip) {
-        MSG m{hwnd, msg, wp, lp, static_cast<DWORD>(GetMessageTime()), {}};
-        SendMessageW(s.tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
-      }
-      break;
-    default:
-      break;
-  }
+  if (!IsPointerMessage(msg)) return;
+  s.EnsureTooltip();
+  if (!s.tooltip) return;
+  MSG m{hwnd, msg, wp, lp, static_cast<DWORD>(GetMessageTime()), {}};
+  SendMessageW(s.tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
 }
 
 // Every standard control: the pointer, focus and mouse reports; what its kind handles itself

@@ -302,6 +302,21 @@ void SyncEditSelection(ControlState& cs);
 LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+// A button going down or up, or the pointer moving, over a window.
+inline bool IsPointerMessage(UINT msg) {
+  switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_MOUSEMOVE:
+      return true;
+    default:
+      return false;
+  }
+}
 // Shows the form's tooltips: the mouse messages of every control go to the tooltip window.
 void RelayToTooltip(FormState& s, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 

@@ -5,20 +5,10 @@
 #include <cwctype>
 #include <string_view>
 
+#include "driver/files.h"
+
 namespace pemka::e2e {
 namespace {
-
-std::string ReadWholeFile(const std::wstring& path) {
-  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, 0, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return {};
-  std::string out;
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(f, buffer, sizeof buffer, &got, nullptr) && got > 0) out.append(buffer, got);
-  CloseHandle(f);
-  return out;
-}
 
 std::wstring ProcFile(long pid, const wchar_t* name) {
   return L"Z:\\proc\\" + std::to_wstring(pid) + L"\\" + name;
@@ -35,7 +25,7 @@ std::optional<long> FindUnixProcess(const std::string& word) {
     std::wstring_view name = found.cFileName;
     if (name.empty() || !std::iswdigit(name.front())) continue;
     long pid = std::wcstol(found.cFileName, nullptr, 10);
-    std::string cmdline = ReadWholeFile(ProcFile(pid, L"cmdline"));
+    std::string cmdline = ReadFileBytes(ProcFile(pid, L"cmdline")).value_or("");
     // Arguments are separated by NULs; a launcher (wine, a shell) may hold the word too, but
     // only the Windows program's own first word ends in ".exe".
     std::string_view first(cmdline.c_str());
@@ -51,7 +41,7 @@ std::optional<long> FindUnixProcess(const std::string& word) {
 }
 
 char UnixProcessState(long pid) {
-  std::string stat = ReadWholeFile(ProcFile(pid, L"stat"));
+  std::string stat = ReadFileBytes(ProcFile(pid, L"stat")).value_or("");
   // "pid (name) S ...": the name may hold anything, so the state follows the last ')'.
   size_t close = stat.rfind(')');
   if (close == std::string::npos || close + 2 >= stat.size()) return 0;
@@ -60,9 +50,8 @@ char UnixProcessState(long pid) {
 
 std::string UnixPathOf(const std::wstring& windowsPath) {
   using ToUnix = char*(__cdecl*)(const wchar_t*);
-  auto toUnix = reinterpret_cast<ToUnix>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"),
-                                             "wine_get_unix_file_name")));
+  auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
   if (!toUnix) return {};
   char* unix = toUnix(windowsPath.c_str());
   if (!unix) return {};
@@ -74,11 +63,10 @@ std::string UnixPathOf(const std::wstring& windowsPath) {
 bool RunUnixShell(const std::string& command, const std::function<bool()>& done, Millis timeout) {
   // The command as UTF-8 bytes, passed on as they are: Wine gives a Unix program its command
   // line in the Unix locale's encoding (UTF-8 here).
-  int n = MultiByteToWideChar(CP_UTF8, 0, command.data(), static_cast<int>(command.size()),
-                              nullptr, 0);
+  int n =
+      MultiByteToWideChar(CP_UTF8, 0, command.data(), static_cast<int>(command.size()), nullptr, 0);
   std::wstring wide(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, command.data(), static_cast<int>(command.size()), wide.data(),
-                      n);
+  MultiByteToWideChar(CP_UTF8, 0, command.data(), static_cast<int>(command.size()), wide.data(), n);
   std::wstring commandLine = L"/bin/sh -c \"" + wide + L"\"";
   STARTUPINFOW si{};
   si.cb = sizeof si;
