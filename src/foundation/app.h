@@ -33,6 +33,16 @@ std::string ComposeAppTitle(std::string_view productName, ProgramVersion version
 // Layered (translucent) windows exist from major version 5 on.
 constexpr bool LayeredWindowsAvailable(std::int32_t osMajorVersion) { return osMajorVersion > 4; }
 
+// What a typed size measures on the target: its whole window rectangle (the default, and what an
+// absent setting means), the frame the user sees (without the invisible resize borders that
+// today's desktops add around a window), or its client area. Stored as "0", "1" or "2".
+enum class SizeBasis : std::int32_t { Window = 0, VisibleFrame = 1, ClientArea = 2 };
+inline constexpr const char* kSizeBasisSection = "APP";
+inline constexpr const char* kSizeBasisKey = "SIZE_BASIS";
+// The basis a stored text names; anything else is the default.
+SizeBasis SizeBasisFromText(std::string_view text);
+const char* SizeBasisText(SizeBasis basis);
+
 // Program-wide values: written once at start-up or by the options, read by several windows.
 struct ProgramState {
   std::string productName;  // resource string 101
@@ -41,6 +51,7 @@ struct ProgramState {
   bool flgTopMost = false;
   std::int32_t lngBorderWidth = 2;
   std::int32_t lngBorderColor = 255;
+  SizeBasis sizeBasis = SizeBasis::Window;
 };
 
 }  // namespace pemka

@@ -323,6 +323,9 @@ void MainForm::Load(WindowHandle self, const std::function<void()>& show) {
   // Program-wide values, with the defaults the switches and the frame rely on.
   WriteDefaults();
   step(ReadBorder());
+  // Not a failing step: an absent or unknown basis is the whole window, as it always was.
+  program_.sizeBasis =
+      SizeBasisFromText(options_.ReadOptionValue(kSizeBasisSection, kSizeBasisKey));
 
   // Only what fails from here on decides whether the stored size comes back.
   state_.restoreFailure = false;

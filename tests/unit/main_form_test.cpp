@@ -264,6 +264,28 @@ TEST_F(MainFormTest, WithoutLayeredWindowsTheStyleIsSetButNoOpacityAndNoTransluc
   EXPECT_FALSE(Enabled("chkTransparent"));
 }
 
+// The size basis is read at start; an absent key or a value it does not know is the whole
+// window rectangle, and the load never writes the key.
+TEST_F(MainFormTest, TheSizeBasisComesFromTheOptionsAndDefaultsToTheWindowRectangle) {
+  const std::pair<const char*, SizeBasis> cases[] = {
+      {nullptr, SizeBasis::Window}, {"0", SizeBasis::Window},       {"1", SizeBasis::VisibleFrame},
+      {"2", SizeBasis::ClientArea}, {" 2 ", SizeBasis::ClientArea}, {"3", SizeBasis::Window},
+      {"-1", SizeBasis::Window},    {"client", SizeBasis::Window},  {"1.5", SizeBasis::ClientArea},
+      {"", SizeBasis::Window},
+  };
+  for (const auto& [stored, basis] : cases) {
+    SCOPED_TRACE(stored ? stored : "(absent)");
+    TearDown();
+    SetUp();
+    if (stored) options.Set(kSizeBasisSection, kSizeBasisKey, stored);
+    program.sizeBasis = basis == SizeBasis::ClientArea ? SizeBasis::Window : SizeBasis::ClientArea;
+    Load();
+    EXPECT_EQ(program.sizeBasis, basis);
+    for (const std::string& write : options.writes)
+      EXPECT_EQ(write.find(kSizeBasisKey), std::string::npos);
+  }
+}
+
 TEST_F(MainFormTest, AlwaysOnTopComesBackFromTheOptions) {
   options.Set("APP", "ALWAYSONTOP", "1");
   Load();
