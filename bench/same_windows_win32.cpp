@@ -36,6 +36,8 @@ class NoBackend final : public formkit::FormBackend {
   void ReleaseCapture() override {}
   void ShowModal(formkit::Form&, formkit::Form*) override {}
   void CloseForm(formkit::Form&) override {}
+  void ShowNotice(formkit::Form&, formkit::Control&, const std::string&,
+                  const std::string&) override {}
 };
 
 LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

@@ -1,5 +1,6 @@
 #include "adjustment/apply.h"
 
+#include "adjustment/size_basis.h"
 #include "adjustment/size_settings.h"
 #include "formhelpers/input_helpers.h"
 #include "foundation/option_value.h"
@@ -59,6 +60,15 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
   // arrive.
   double w = WindowSizeValue(widthText).value_or(0), h = WindowSizeValue(heightText).value_or(0);
   bool keepSize = c_.chkNoChangeWindowSize.checked();
+  const SizeBasis basis = program_.sizeBasis;
+
+  // A window of a program with higher rights refuses every change (or the system drops them
+  // silently): say so, and record nothing that could not be undone.
+  if (windows_.IsOfHigherIntegrity(hWnd)) {
+    ui_.MsgBox(HigherRightsMessage(program_.productName), win::kMbOk | win::kMbIconWarning,
+               program_.appTitle);
+    return;
+  }
 
   // 1. Larger than the screen.
   Rect screen = windows_.GetScreenRect();
@@ -104,6 +114,7 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
   undo_.udtUndo = record;
 
   // 7. Size and Z order. A hung target is not waited for longer than the bound.
+  bool sized = false;
   if (checkedAndEnabled(c_.chkMaxMin[0])) {
     windows_.SendMessageBounded(hWnd, win::kWmSysCommand, win::kScMaximize, 0,
                                 kForeignMessageTimeoutMs);
@@ -116,8 +127,9 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
       windows_.SetWindowPos(hWnd, insertAfter, 0, 0, 0, 0,
                             win::kSwpNoSize | win::kSwpNoMove | win::kSwpShowWindow);
     else
-      windows_.SetWindowPos(hWnd, insertAfter, 0, 0, static_cast<std::int32_t>(w),
-                            static_cast<std::int32_t>(h), win::kSwpNoMove);
+      SetSizeInBasis(hWnd, insertAfter, static_cast<std::int32_t>(w), static_cast<std::int32_t>(h),
+                     basis);
+    sized = !keepSize;
   }
 
   // 8. Translucency.
@@ -132,17 +144,55 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
   // 9. Position.
   bool toCorner = checkedAndEnabled(c_.chkMove0);
   bool toCentre = checkedAndEnabled(c_.chkCentering);
-  if (!toCorner && !toCentre) return;
-  Rect work = windows_.GetWorkArea();
-  Rect now = windows_.GetWindowRect(hWnd);
-  int ww = now.Width(), wh = now.Height();
-  if (toCorner) {
-    windows_.MoveWindow(hWnd, work.left, work.top, ww, wh, true);
-  } else {
-    auto x = static_cast<std::int32_t>(RoundHalfEven(work.left + work.Width() / 2.0 - ww / 2.0));
-    auto y = static_cast<std::int32_t>(RoundHalfEven(work.top + work.Height() / 2.0 - wh / 2.0));
-    windows_.MoveWindow(hWnd, x, y, ww, wh, true);
+  if (toCorner || toCentre) {
+    Rect work = windows_.GetWorkArea();
+    Rect now = windows_.GetWindowRect(hWnd);
+    int ww = now.Width(), wh = now.Height();
+    // Outside the window basis the frame the user sees is what is placed.
+    const Margins m = basis == SizeBasis::Window
+                          ? Margins{}
+                          : BasisMargins(windows_, hWnd, SizeBasis::VisibleFrame);
+    if (toCorner) {
+      windows_.MoveWindow(hWnd, work.left - m.left, work.top - m.top, ww, wh, true);
+    } else {
+      const double fw = ww - m.Width(), fh = wh - m.Height();
+      auto x = static_cast<std::int32_t>(RoundHalfEven(work.left + work.Width() / 2.0 - fw / 2.0));
+      auto y = static_cast<std::int32_t>(RoundHalfEven(work.top + work.Height() / 2.0 - fh / 2.0));
+      windows_.MoveWindow(hWnd, x - m.left, y - m.top, ww, wh, true);
+    }
   }
+
+  if (sized)
+    ReportAchievedSize(hWnd, static_cast<std::int32_t>(w), static_cast<std::int32_t>(h), basis);
+}
+
+void Apply::SetSizeInBasis(WindowHandle hWnd, std::intptr_t insertAfter, std::int32_t width,
+                           std::int32_t height, SizeBasis basis) {
+  const Margins m = BasisMargins(windows_, hWnd, basis);
+  windows_.SetWindowPos(hWnd, insertAfter, 0, 0, width + m.Width(), height + m.Height(),
+                        win::kSwpNoMove);
+  // A menu bar takes another row (or one row less) at the new width: the client area is measured
+  // again and the height corrected once.
+  if (basis == SizeBasis::ClientArea && !windows_.IsHungAppWindow(hWnd)) {
+    const Margins again = BasisMargins(windows_, hWnd, basis);
+    if (again != m && again != Margins{})
+      windows_.SetWindowPos(hWnd, win::kHwndTop, 0, 0, width + again.Width(),
+                            height + again.Height(),
+                            win::kSwpNoMove | win::kSwpNoZOrder | win::kSwpNoActivate);
+  }
+}
+
+// What the window has after the apply, in the basis it was asked in. A window that is gone,
+// minimised, maximised or not answering tells nothing about its size, so nothing is said then.
+void Apply::ReportAchievedSize(WindowHandle hWnd, std::int32_t width, std::int32_t height,
+                               SizeBasis basis) {
+  if (!windows_.IsWindow(hWnd) || windows_.IsIconic(hWnd) || windows_.IsZoomed(hWnd) ||
+      windows_.IsHungAppWindow(hWnd))
+    return;
+  const std::optional<Rect> now = BasisRect(windows_, hWnd, basis);
+  if (!now || (now->Width() == width && now->Height() == height)) return;
+  ui_.ShowNotice(c_.cmdUndo, SizeNotAchievedTitle(basis),
+                 SizeNotAchievedText(width, height, now->Width(), now->Height()));
 }
 
 }  // namespace pemka

@@ -134,5 +134,8 @@ void Form::ShowModal(Form* owner) { backend_.ShowModal(*this, owner); }
 void Form::Close() { backend_.CloseForm(*this); }
 void Form::SetCapture(Control& c) { backend_.SetCapture(c); }
 void Form::ReleaseCapture() { backend_.ReleaseCapture(); }
+void Form::ShowNotice(Control& anchor, const std::string& title, const std::string& text) {
+  backend_.ShowNotice(*this, anchor, title, text);
+}
 
 }  // namespace pemka::formkit

@@ -76,6 +76,9 @@ class FormServices {
   virtual void PopupMenu(Menu& menu) = 0;
   virtual void SetCapture(Control& c) = 0;
   virtual void ReleaseCapture() = 0;
+  // A short notice in a balloon that points at `anchor`; it asks nothing and goes away by itself
+  // (or at the next notice). An empty text takes the shown notice away.
+  virtual void ShowNotice(Control& anchor, const std::string& title, const std::string& text) = 0;
 };
 
 class Form : public FormServices {
@@ -140,6 +143,7 @@ class Form : public FormServices {
   void PopupMenu(Menu& menu) override;
   void SetCapture(Control& c) override;
   void ReleaseCapture() override;
+  void ShowNotice(Control& anchor, const std::string& title, const std::string& text) override;
 
  private:
   std::string name_;
@@ -169,6 +173,8 @@ class FormBackend {
   virtual void ShowModal(Form& form, Form* owner) = 0;
   // Closes the form's window from code (onQueryUnload does not run).
   virtual void CloseForm(Form& form) = 0;
+  virtual void ShowNotice(Form& form, Control& anchor, const std::string& title,
+                          const std::string& text) = 0;
 };
 
 }  // namespace pemka::formkit

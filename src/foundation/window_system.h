@@ -73,6 +73,16 @@ class WindowSystem {
   virtual std::string GetWindowTextUtf8(WindowHandle h) = 0;
   virtual bool IsZoomed(WindowHandle h) = 0;
   virtual bool IsIconic(WindowHandle h) = 0;
+  // The frame the user sees, in screen pixels: the window rectangle without the invisible
+  // resize borders that the desktop's composition draws around it. nullopt where the system
+  // reports none (no composition, a dead handle).
+  virtual std::optional<Rect> GetVisibleFrame(WindowHandle h) = 0;
+  // The client area in screen pixels; nullopt for a dead handle.
+  virtual std::optional<Rect> GetClientArea(WindowHandle h) = 0;
+  // True when the window belongs to a process running at a higher integrity level than this
+  // one (a program run as administrator): the system ignores or refuses this program's changes
+  // to it. False when that cannot be told.
+  virtual bool IsOfHigherIntegrity(WindowHandle h) = 0;
 
   // Changing.
   virtual bool SetWindowPos(WindowHandle h, std::intptr_t insertAfter, std::int32_t x,

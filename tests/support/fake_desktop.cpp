@@ -169,6 +169,54 @@ bool FakeDesktop::IsIconic(WindowHandle h) {
   return w && w->iconic;
 }
 
+namespace {
+
+Rect Inside(const Rect& r, const Rect& insets) {
+  return {r.left + insets.left, r.top + insets.top, r.right - insets.right,
+          r.bottom - insets.bottom};
+}
+
+// The client area's distances from the sides at a window width: the menu bar may need a row more.
+Rect ClientInsetsAt(const FakeWindow& w, std::int32_t width) {
+  Rect insets = w.clientInsets;
+  if (w.menuWrapWidth && width < w.menuWrapWidth) insets.top += w.menuRowHeight;
+  return insets;
+}
+
+// The size the window takes when asked for cx x cy.
+Point Fit(const FakeWindow& w, std::int32_t cx, std::int32_t cy) {
+  if (w.minSize.x) cx = std::max(cx, w.minSize.x);
+  if (w.minSize.y) cy = std::max(cy, w.minSize.y);
+  if (w.maxSize.x) cx = std::min(cx, w.maxSize.x);
+  if (w.maxSize.y) cy = std::min(cy, w.maxSize.y);
+  if (w.clientGrid > 0) {
+    const Rect in = ClientInsetsAt(w, cx);
+    cx -= (cx - in.left - in.right) % w.clientGrid;
+    cy -= (cy - in.top - in.bottom) % w.clientGrid;
+  }
+  return {cx, cy};
+}
+
+}  // namespace
+
+std::optional<Rect> FakeDesktop::GetVisibleFrame(WindowHandle h) {
+  auto* w = Find(h);
+  if (!w || !w->frameInsets || w->iconic) return std::nullopt;
+  return Inside(w->rect, *w->frameInsets);
+}
+
+std::optional<Rect> FakeDesktop::GetClientArea(WindowHandle h) {
+  auto* w = Find(h);
+  if (!w) return std::nullopt;
+  if (w->iconic) return Rect{w->rect.left, w->rect.top, w->rect.left, w->rect.top};
+  return Inside(w->rect, ClientInsetsAt(*w, w->rect.Width()));
+}
+
+bool FakeDesktop::IsOfHigherIntegrity(WindowHandle h) {
+  auto* w = Find(h);
+  return w && w->higherIntegrity;
+}
+
 bool FakeDesktop::SetWindowPos(WindowHandle h, std::intptr_t insertAfter, std::int32_t x,
                                std::int32_t y, std::int32_t cx, std::int32_t cy,
                                std::uint32_t flags) {
@@ -177,12 +225,14 @@ bool FakeDesktop::SetWindowPos(WindowHandle h, std::intptr_t insertAfter, std::i
       std::to_string(flags) + ")");
   auto* w = Find(h);
   if (!w || w->hung) return w != nullptr && (flags & kSwpAsyncWindowPos);
+  if (w->higherIntegrity) return false;
   if (!(flags & kSwpNoMove)) {
     w->rect = {x, y, x + w->rect.Width(), y + w->rect.Height()};
   }
   if (!(flags & kSwpNoSize)) {
-    w->rect.right = w->rect.left + cx;
-    w->rect.bottom = w->rect.top + cy;
+    const Point size = Fit(*w, cx, cy);
+    w->rect.right = w->rect.left + size.x;
+    w->rect.bottom = w->rect.top + size.y;
   }
   if (!(flags & kSwpNoZOrder)) {
     if (insertAfter == kHwndTopmost) w->exStyle |= kWsExTopmost;
@@ -201,10 +251,11 @@ bool FakeDesktop::MoveWindow(WindowHandle h, std::int32_t x, std::int32_t y, std
   Log("MoveWindow(" + Hex(h) + "," + std::to_string(x) + "," + std::to_string(y) + "," +
       std::to_string(cx) + "," + std::to_string(cy) + ")");
   auto* w = Find(h);
-  if (!w) return false;
+  if (!w || w->higherIntegrity) return false;
   Point origin;
   if (auto* parent = Find(w->parent)) origin = {parent->rect.left, parent->rect.top};
-  w->rect = {origin.x + x, origin.y + y, origin.x + x + cx, origin.y + y + cy};
+  const Point size = Fit(*w, cx, cy);
+  w->rect = {origin.x + x, origin.y + y, origin.x + x + size.x, origin.y + y + size.y};
   if (!w->zoomed && !w->iconic) w->restoreRect = w->rect;
   return true;
 }
@@ -224,7 +275,7 @@ void FakeDesktop::Restore(FakeWindow& w) {
 bool FakeDesktop::ShowWindow(WindowHandle h, int command) {
   Log("ShowWindow(" + Hex(h) + "," + std::to_string(command) + ")");
   auto* w = Find(h);
-  if (!w) return false;
+  if (!w || w->higherIntegrity) return false;
   bool wasVisible = w->visible;
   switch (command) {
     case kSwHide:
@@ -259,14 +310,14 @@ bool FakeDesktop::ShowWindow(WindowHandle h, int command) {
 bool FakeDesktop::OpenIcon(WindowHandle h) {
   Log("OpenIcon(" + Hex(h) + ")");
   auto* w = Find(h);
-  if (!w) return false;
+  if (!w || w->higherIntegrity) return false;
   if (w->iconic) Restore(*w);
   return true;
 }
 
 bool FakeDesktop::SetForegroundWindow(WindowHandle h) {
   Log("SetForegroundWindow(" + Hex(h) + ")");
-  if (!Alive(h)) return false;
+  if (!Alive(h) || windows_[h].higherIntegrity) return false;
   foreground_ = h;
   if (!windows_[h].parent) BringToTop(h);
   return true;
@@ -276,7 +327,7 @@ std::int32_t FakeDesktop::SetWindowLongValue(WindowHandle h, int index, std::int
   Log("SetWindowLongValue(" + Hex(h) + "," + std::to_string(index) + "," + std::to_string(value) +
       ")");
   auto* w = Find(h);
-  if (!w) return 0;
+  if (!w || w->higherIntegrity) return 0;
   std::int32_t old = GetWindowLongValue(h, index);
   if (index == kGwlStyle) {
     w->style = static_cast<std::uint32_t>(value) & ~kWsVisible;
@@ -293,7 +344,7 @@ std::optional<std::intptr_t> FakeDesktop::SendMessageBounded(WindowHandle h, std
                                                              std::uint32_t) {
   Log("SendMessage(" + Hex(h) + "," + std::to_string(message) + "," + std::to_string(wParam) + ")");
   auto* w = Find(h);
-  if (!w || w->hung) return std::nullopt;
+  if (!w || w->hung || w->higherIntegrity) return std::nullopt;
   switch (message) {
     case kWmDestroy:
       if (w->diesOnDestroy) Destroy(h);
@@ -315,7 +366,7 @@ bool FakeDesktop::SetLayeredWindowAttributes(WindowHandle h, std::uint32_t color
   Log("SetLayeredWindowAttributes(" + Hex(h) + "," + std::to_string(alpha) + "," +
       std::to_string(flags) + ")");
   auto* w = Find(h);
-  if (!layeredFunctions_ || !w || !(w->exStyle & kWsExLayered)) return false;
+  if (!layeredFunctions_ || !w || w->higherIntegrity || !(w->exStyle & kWsExLayered)) return false;
   w->layered = LayeredAttributes{colorKey, alpha, flags};
   return true;
 }

@@ -30,6 +30,21 @@ struct FakeWindow {
   WindowHandle parent = 0;
   WindowHandle owner = 0;
   Rect restoreRect;  // the normal-state rectangle while zoomed or iconic
+  // Borders and bars, as distances from the window rectangle's sides (right and bottom counted
+  // inwards too): the invisible resize borders the composition adds (unset: the system reports
+  // no visible frame), and the client area's place.
+  std::optional<Rect> frameInsets;
+  Rect clientInsets;
+  // A menu bar that takes a second row of this height while the window is narrower than
+  // menuWrapWidth.
+  std::int32_t menuWrapWidth = 0;
+  std::int32_t menuRowHeight = 0;
+  // Sizes the window insists on (0: none): its smallest and largest size, and a grid its client
+  // area snaps down to, as a terminal keeps whole character cells.
+  Point minSize, maxSize;
+  std::int32_t clientGrid = 0;
+  // A window of a program that runs with higher rights: every change to it is refused.
+  bool higherIntegrity = false;
 };
 
 class FakeDesktop final : public WindowSystem {
@@ -74,6 +89,9 @@ class FakeDesktop final : public WindowSystem {
   std::string GetWindowTextUtf8(WindowHandle h) override;
   bool IsZoomed(WindowHandle h) override;
   bool IsIconic(WindowHandle h) override;
+  std::optional<Rect> GetVisibleFrame(WindowHandle h) override;
+  std::optional<Rect> GetClientArea(WindowHandle h) override;
+  bool IsOfHigherIntegrity(WindowHandle h) override;
   bool SetWindowPos(WindowHandle h, std::intptr_t insertAfter, std::int32_t x, std::int32_t y,
                     std::int32_t cx, std::int32_t cy, std::uint32_t flags) override;
   bool MoveWindow(WindowHandle h, std::int32_t x, std::int32_t y, std::int32_t cx, std::int32_t cy,

@@ -11,6 +11,13 @@
 
 namespace pemka::formkit {
 
+struct RecordedNotice {
+  std::string anchor;  // the control's name
+  std::string title;
+  std::string text;
+  friend bool operator==(const RecordedNotice&, const RecordedNotice&) = default;
+};
+
 struct RecordedMessageBox {
   std::string text;
   std::string caption;
@@ -49,6 +56,11 @@ class HeadlessBackend final : public FormBackend, public ControlView {
   // onModal returns or when code closed it.
   void ShowModal(Form& form, Form* owner) override;
   void CloseForm(Form& form) override { closed.push_back(&form); }
+  void ShowNotice(Form&, Control& anchor, const std::string& title,
+                  const std::string& text) override {
+    notices.push_back({anchor.name(), title, text});
+  }
+  std::vector<RecordedNotice> notices;
   std::function<void(Form& form)> onModal;
   std::vector<Form*> modalShown;
   std::vector<Form*> closed;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "adjustment/size_basis.h"
 #include "adjustment/undo.h"
 #include "case_names.h"
+#include "foundation/option_value.h"
 #include "foundation/win_constants.h"
 #include "main_form_fixture.h"
 
@@ -552,6 +554,233 @@ TEST_F(UndoTest, AChildControlGoesBackToItsPlaceInItsParent) {
   Undo();
   EXPECT_EQ(desktop.calls[0], Call("MoveWindow", child, 20, 30, 100, 30));
   EXPECT_EQ(desktop.GetWindowRect(child), (Rect{30, 40, 130, 70}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Size bases: the typed size as the whole window, the visible frame or the client area.
+
+// A window as today's desktops draw it: invisible borders of 7 pixels left, right and below,
+// a caption and frame around the client area.
+constexpr Rect kFrameInsets{7, 0, 7, 7};
+constexpr Rect kClientInsets{8, 31, 8, 8};
+
+class BasisTest : public ApplyTest {
+ protected:
+  void SetUp() override {
+    ApplyTest::SetUp();
+    FakeWindow& w = desktop.At(target);
+    w.rect = w.restoreRect = {100, 100, 500, 400};
+    w.frameInsets = kFrameInsets;
+    w.clientInsets = kClientInsets;
+    Typed("800", "600");
+    desktop.calls.clear();
+  }
+  Rect Measured(SizeBasis basis) { return *BasisRect(desktop, target, basis); }
+};
+
+enum class Move { None, Corner, Centre };
+struct BasisCase {
+  SizeBasis basis;
+  int show;  // how the target is shown before the apply (from the list)
+  Move move;
+};
+void PrintTo(const BasisCase& c, std::ostream* os) {
+  *os << static_cast<int>(c.basis) << "/" << c.show << "/" << static_cast<int>(c.move);
+}
+std::vector<BasisCase> AllBasisCases() {
+  std::vector<BasisCase> cases;
+  for (SizeBasis basis : {SizeBasis::Window, SizeBasis::VisibleFrame, SizeBasis::ClientArea})
+    for (int show : {kSwShowNormal, kSwShowMaximized, kSwMinimize})
+      for (Move move : {Move::None, Move::Corner, Move::Centre})
+        cases.push_back({basis, show, move});
+  return cases;
+}
+
+class BasisMatrixTest : public BasisTest, public ::testing::WithParamInterface<BasisCase> {};
+
+// Whatever the basis and the target's state, the basis measures exactly the typed size, a move
+// places the frame the user sees (the window rectangle in the window basis), and the undo puts
+// back exactly what was there.
+TEST_P(BasisMatrixTest, TheBasisGetsTheTypedSizeTheMovePlacesTheFrameAndTheUndoIsExact) {
+  const BasisCase& c = GetParam();
+  program.sizeBasis = c.basis;
+  desktop.SetWorkArea({0, 30, 1366, 768});
+  if (c.move == Move::Corner) UserCheck("chkMove0", 1);
+  if (c.move == Move::Centre) UserCheck("chkCentering", 1);
+  desktop.ShowWindow(target, c.show);
+  const FakeWindow before = desktop.At(target);
+  Apply(target, true);
+
+  EXPECT_FALSE(desktop.IsZoomed(target) || desktop.IsIconic(target));
+  const Rect measured = Measured(c.basis);
+  EXPECT_EQ(measured.Width(), 800);
+  EXPECT_EQ(measured.Height(), 600);
+  const Rect placed =
+      Measured(c.basis == SizeBasis::Window ? SizeBasis::Window : SizeBasis::VisibleFrame);
+  const Rect window = desktop.GetWindowRect(target);
+  if (c.move == Move::None) {
+    EXPECT_EQ(window.left, 100);
+    EXPECT_EQ(window.top, 100);
+  } else if (c.move == Move::Corner) {
+    EXPECT_EQ(placed.left, 0);
+    EXPECT_EQ(placed.top, 30);
+  } else {
+    // Centred with halves to the even neighbour, as in the window basis.
+    EXPECT_EQ(placed.left, static_cast<int>(RoundHalfEven(683 - placed.Width() / 2.0)));
+    EXPECT_EQ(placed.top, static_cast<int>(RoundHalfEven(399 - placed.Height() / 2.0)));
+  }
+  EXPECT_TRUE(backend.notices.empty());
+
+  Undo();
+  const FakeWindow& after = desktop.At(target);
+  EXPECT_EQ(after.rect, before.rect);
+  EXPECT_EQ(after.zoomed, before.zoomed);
+  EXPECT_EQ(after.iconic, before.iconic);
+  EXPECT_EQ(after.restoreRect, before.restoreRect);
+}
+
+INSTANTIATE_TEST_SUITE_P(BasesStatesMoves, BasisMatrixTest, ::testing::ValuesIn(AllBasisCases()));
+
+TEST_F(BasisTest, TheWindowRectangleGrowsByWhatLiesBetweenItAndTheBasis) {
+  const std::pair<SizeBasis, Rect> cases[] = {
+      {SizeBasis::Window, {100, 100, 900, 700}},
+      {SizeBasis::VisibleFrame, {100, 100, 914, 707}},
+      {SizeBasis::ClientArea, {100, 100, 916, 739}},
+  };
+  for (const auto& [basis, expected] : cases) {
+    SCOPED_TRACE(static_cast<int>(basis));
+    desktop.At(target).rect = {100, 100, 500, 400};
+    desktop.calls.clear();
+    program.sizeBasis = basis;
+    Apply(target);
+    EXPECT_EQ(desktop.calls, (Calls{Call("SetWindowPos", target, kHwndTop, 0, 0, expected.Width(),
+                                         expected.Height(), kSwpNoMove)}));
+    EXPECT_EQ(desktop.GetWindowRect(target), expected);
+  }
+}
+
+// Without a visible frame reported (no composition) the visible-frame basis is the window's.
+TEST_F(BasisTest, WithoutAReportedFrameTheVisibleFrameIsTheWindowRectangle) {
+  desktop.At(target).frameInsets.reset();
+  program.sizeBasis = SizeBasis::VisibleFrame;
+  UserCheck("chkCentering", 1);
+  Apply(target);
+  EXPECT_EQ(desktop.GetWindowRect(target), (Rect{283, 69, 1083, 669}));
+}
+
+// At the new width the menu bar no longer needs its second row: the client area is measured
+// again and the height corrected once.
+TEST_F(BasisTest, AMenuBarThatUnwrapsAtTheNewWidthIsCorrectedOnce) {
+  FakeWindow& w = desktop.At(target);
+  w.menuWrapWidth = 900;
+  w.menuRowHeight = 20;
+  program.sizeBasis = SizeBasis::ClientArea;
+  Typed("1000", "600");
+  desktop.calls.clear();
+  Apply(target);
+  EXPECT_EQ(desktop.calls,
+            (Calls{Call("SetWindowPos", target, kHwndTop, 0, 0, 1016, 659, kSwpNoMove),
+                   Call("SetWindowPos", target, kHwndTop, 0, 0, 1016, 639,
+                        kSwpNoMove | kSwpNoZOrder | kSwpNoActivate)}));
+  EXPECT_EQ(Measured(SizeBasis::ClientArea), (Rect{108, 131, 1108, 731}));
+  EXPECT_TRUE(backend.notices.empty());
+}
+
+struct ReportCase {
+  const char* name;
+  SizeBasis basis;
+  Point minSize, maxSize;
+  int grid;
+  const char* title;
+  const char* text;  // nullptr: no notice
+};
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+const ReportCase kReportCases[] = {
+    {"Taken", SizeBasis::Window, {}, {}, 0, nullptr, nullptr},
+    {"TakenInTheClientArea", SizeBasis::ClientArea, {}, {}, 0, nullptr, nullptr},
+    {"OwnMinimum",
+     SizeBasis::Window,
+     {1024, 0},
+     {},
+     0,
+     "指定どおりのサイズになりませんでした",
+     "要求 800×600 → 実際 1024×600"},
+    {"OwnMaximum",
+     SizeBasis::VisibleFrame,
+     {},
+     {700, 500},
+     0,
+     "指定どおりのサイズになりませんでした（見える枠）",
+     "要求 800×600 → 実際 686×493"},
+    {"CharacterGrid",
+     SizeBasis::ClientArea,
+     {},
+     {},
+     14,
+     "指定どおりのサイズになりませんでした（クライアント領域）",
+     "要求 800×600 → 実際 798×588"},
+};
+
+class ReportTest : public BasisTest, public ::testing::WithParamInterface<ReportCase> {};
+
+TEST_P(ReportTest, ASizeTheTargetDidNotTakeIsToldBesideTheUndoButton) {
+  const ReportCase& c = GetParam();
+  FakeWindow& w = desktop.At(target);
+  w.minSize = c.minSize;
+  w.maxSize = c.maxSize;
+  w.clientGrid = c.grid;
+  program.sizeBasis = c.basis;
+  Apply(target);
+  EXPECT_TRUE(backend.messageBoxes.empty());
+  EXPECT_TRUE(Enabled("cmdUndo"));
+  if (!c.text) {
+    EXPECT_TRUE(backend.notices.empty());
+    return;
+  }
+  EXPECT_EQ(backend.notices, (std::vector<formkit::RecordedNotice>{{"cmdUndo", c.title, c.text}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, ReportTest, ::testing::ValuesIn(kReportCases),
+                         [](const ::testing::TestParamInfo<ReportCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// No size was asked (kept, maximised), or the window cannot tell (hung): nothing is reported.
+TEST_F(BasisTest, NothingIsReportedWhereNoSizeWasAskedOrTheTargetDoesNotAnswer) {
+  desktop.At(target).minSize = {1024, 0};
+  UserCheck("chkNoChangeWindowSize", 1);
+  Apply(target);
+  UserCheck("chkNoChangeWindowSize", 0);
+  UserCheck("chkCompulsion", 1);
+  UserCheck("chkMaxMin(0)", 1);
+  Apply(target);
+  UserCheck("chkMaxMin(0)", 0);
+  desktop.ShowWindow(target, kSwRestore);
+  desktop.At(target).hung = true;
+  Apply(target);
+  EXPECT_TRUE(backend.notices.empty());
+}
+
+// A window of a program with higher rights refuses every change: one message says why, nothing
+// is changed or recorded, and the undo of the previous apply stays as it was.
+TEST_F(BasisTest, AWindowWithHigherRightsIsRefusedWithOneMessageAndNoRecord) {
+  WindowHandle other = desktop.Add({.title = "other", .style = kResizable, .rect = {0, 0, 50, 50}});
+  Apply(other);
+  const UndoInfo previous = Record();
+  desktop.At(target).higherIntegrity = true;
+  desktop.calls.clear();
+  UserCheck("chkAlwaysTop", 1);
+  Level(100);
+  Apply(target, true);
+  ASSERT_EQ(backend.messageBoxes.size(), 1u);
+  EXPECT_EQ(backend.messageBoxes[0].text, HigherRightsMessage("Pemka"));
+  EXPECT_EQ(backend.messageBoxes[0].caption, "Pemka v2.00");
+  EXPECT_EQ(backend.messageBoxes[0].flags, kMbOk | kMbIconWarning);
+  EXPECT_TRUE(desktop.calls.empty());
+  EXPECT_EQ(Record(), previous);
+  EXPECT_TRUE(Enabled("cmdUndo"));
+  EXPECT_EQ(desktop.GetWindowRect(target), (Rect{100, 100, 500, 400}));
+  EXPECT_TRUE(backend.notices.empty());
 }
 
 }  // namespace

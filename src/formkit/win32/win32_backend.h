@@ -73,6 +73,12 @@ class Win32Backend final : public FormBackend {
   void ReleaseCapture() override;
   void ShowModal(Form& form, Form* owner) override;
   void CloseForm(Form& form) override;
+  // A balloon tooltip of its own (not the form's tooltip window), below the anchor's centre,
+  // taken away after a few seconds, at the next notice or with the form.
+  void ShowNotice(Form& form, Control& anchor, const std::string& title,
+                  const std::string& text) override;
+  // The notice balloon's window (nullptr before the first notice).
+  HWND NoticeOf(const Form& form) const;
 
  private:
   std::unique_ptr<win32_detail::BackendShared> impl_;

@@ -30,7 +30,39 @@ using GetLayeredFn = BOOL(WINAPI*)(HWND, COLORREF*, BYTE*, DWORD*);
 using IsHungFn = BOOL(WINAPI*)(HWND);
 using DwmGetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
 
-constexpr DWORD kDwmCloaked = 14;  // DWMWA_CLOAKED
+constexpr DWORD kDwmCloaked = 14;             // DWMWA_CLOAKED
+constexpr DWORD kDwmExtendedFrameBounds = 9;  // DWMWA_EXTENDED_FRAME_BOUNDS
+
+DwmGetWindowAttributeFn DwmAttributeReader() {
+  static const auto get = [] {
+    HMODULE dwm = ::LoadLibraryW(L"dwmapi.dll");
+    return dwm ? reinterpret_cast<DwmGetWindowAttributeFn>(
+                     reinterpret_cast<void*>(::GetProcAddress(dwm, "DwmGetWindowAttribute")))
+               : nullptr;
+  }();
+  return get;
+}
+
+// The integrity level of a process (its mandatory label's last sub-authority: 0x2000 medium,
+// 0x3000 high); nullopt when it cannot be read.
+std::optional<DWORD> IntegrityOf(HANDLE process) {
+  HANDLE token = nullptr;
+  if (!::OpenProcessToken(process, TOKEN_QUERY, &token)) return std::nullopt;
+  std::optional<DWORD> level;
+  DWORD size = 0;
+  ::GetTokenInformation(token, TokenIntegrityLevel, nullptr, 0, &size);
+  if (size >= sizeof(TOKEN_MANDATORY_LABEL) && size < 4096) {
+    alignas(TOKEN_MANDATORY_LABEL) unsigned char buffer[4096];
+    auto* label = reinterpret_cast<TOKEN_MANDATORY_LABEL*>(buffer);
+    if (::GetTokenInformation(token, TokenIntegrityLevel, buffer, size, &size) &&
+        ::IsValidSid(label->Label.Sid)) {
+      const UCHAR count = *::GetSidSubAuthorityCount(label->Label.Sid);
+      if (count > 0) level = *::GetSidSubAuthority(label->Label.Sid, count - 1u);
+    }
+  }
+  ::CloseHandle(token);
+  return level;
+}
 
 }  // namespace
 
@@ -68,12 +100,7 @@ bool Win32WindowSystem::IsForeignWindow(WindowHandle h) {
 }
 
 bool Win32WindowSystem::IsCloaked(WindowHandle h) {
-  static const auto get = [] {
-    HMODULE dwm = ::LoadLibraryW(L"dwmapi.dll");
-    return dwm ? reinterpret_cast<DwmGetWindowAttributeFn>(
-                     reinterpret_cast<void*>(::GetProcAddress(dwm, "DwmGetWindowAttribute")))
-               : nullptr;
-  }();
+  const auto get = DwmAttributeReader();
   if (!get) return false;
   DWORD cloaked = 0;
   if (FAILED(get(H(h), kDwmCloaked, &cloaked, sizeof cloaked))) return false;
@@ -89,6 +116,33 @@ Rect Win32WindowSystem::GetWindowRect(WindowHandle h) {
   RECT r{};
   if (!::GetWindowRect(H(h), &r)) return {};
   return {r.left, r.top, r.right, r.bottom};
+}
+
+std::optional<Rect> Win32WindowSystem::GetVisibleFrame(WindowHandle h) {
+  const auto get = DwmAttributeReader();
+  RECT r{};
+  if (!get || FAILED(get(H(h), kDwmExtendedFrameBounds, &r, sizeof r)) || r.right <= r.left ||
+      r.bottom <= r.top)
+    return std::nullopt;
+  return Rect{r.left, r.top, r.right, r.bottom};
+}
+
+std::optional<Rect> Win32WindowSystem::GetClientArea(WindowHandle h) {
+  RECT r{};
+  POINT origin{};
+  if (!::GetClientRect(H(h), &r) || !::ClientToScreen(H(h), &origin)) return std::nullopt;
+  return Rect{origin.x, origin.y, origin.x + r.right, origin.y + r.bottom};
+}
+
+bool Win32WindowSystem::IsOfHigherIntegrity(WindowHandle h) {
+  DWORD pid = 0;
+  if (!::GetWindowThreadProcessId(H(h), &pid) || pid == ::GetCurrentProcessId()) return false;
+  HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (!process) return false;
+  const std::optional<DWORD> theirs = IntegrityOf(process);
+  ::CloseHandle(process);
+  const std::optional<DWORD> ours = IntegrityOf(::GetCurrentProcess());
+  return theirs && ours && *theirs > *ours;
 }
 
 std::int32_t Win32WindowSystem::GetWindowLongValue(WindowHandle h, int index) {

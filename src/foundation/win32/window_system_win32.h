@@ -23,6 +23,9 @@ class Win32WindowSystem final : public WindowSystem {
   std::string GetWindowTextUtf8(WindowHandle h) override;
   bool IsZoomed(WindowHandle h) override;
   bool IsIconic(WindowHandle h) override;
+  std::optional<Rect> GetVisibleFrame(WindowHandle h) override;
+  std::optional<Rect> GetClientArea(WindowHandle h) override;
+  bool IsOfHigherIntegrity(WindowHandle h) override;
   bool SetWindowPos(WindowHandle h, std::intptr_t insertAfter, std::int32_t x, std::int32_t y,
                     std::int32_t cx, std::int32_t cy, std::uint32_t flags) override;
   bool MoveWindow(WindowHandle h, std::int32_t x, std::int32_t y, std::int32_t cx, std::int32_t cy,
