@@ -97,6 +97,35 @@ TEST_F(FormkitWin32, CodeChangesReachTheControlsAndRunHandlersOnce) {
   EXPECT_TRUE(form->textBox("txtHeight").focused());
 }
 
+// A notice is a balloon below the anchor that shows the text, is replaced by the next notice,
+// taken away by an empty one, and goes with the form.
+TEST_F(FormkitWin32, ANoticeIsABalloonBelowItsAnchorUntilTakenAway) {
+  Open();
+  form->ShowNotice(form->control("cmdApply"), "見出し", "要求 800×600 → 実際 1024×600");
+  HWND balloon = backend.NoticeOf(*form);
+  ASSERT_NE(balloon, nullptr);
+  EXPECT_TRUE(PumpUntil(backend, [&] { return IsWindowVisible(balloon) != FALSE; }));
+  EXPECT_EQ(ClassOf(balloon), TOOLTIPS_CLASSW);
+  EXPECT_TRUE(GetWindowLongW(balloon, GWL_STYLE) & TTS_BALLOON);
+  EXPECT_EQ(TextOf(balloon), L"要求 800×600 → 実際 1024×600");
+  RECT anchor{}, shown{};
+  GetWindowRect(W("cmdApply"), &anchor);
+  GetWindowRect(balloon, &shown);
+  // Where the stem meets the balloon differs between systems; the balloon lies at the anchor.
+  EXPECT_LE(shown.left, anchor.right);
+  EXPECT_GE(shown.right, anchor.left);
+
+  form->ShowNotice(form->control("cmdApply"), "", "次の知らせ");
+  EXPECT_EQ(backend.NoticeOf(*form), balloon);
+  EXPECT_TRUE(PumpUntil(backend, [&] { return TextOf(balloon) == L"次の知らせ"; }));
+  form->ShowNotice(form->control("cmdApply"), "", "");
+  EXPECT_TRUE(PumpUntil(backend, [&] { return !IsWindowVisible(balloon); }));
+
+  form->ShowNotice(form->control("cmdApply"), "", "残る");
+  DestroyWindow(window);
+  EXPECT_FALSE(IsWindow(balloon));
+}
+
 TEST_F(FormkitWin32, TimerTicksWhileRunning) {
   Timer& timer = form->AddTimer("tmrPoll");
   int ticks = 0;

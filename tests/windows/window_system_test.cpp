@@ -102,6 +102,36 @@ TEST_F(WindowSystemTest, SetsSizePositionAndZOrderInOneCall) {
   EXPECT_EQ(ws.GetWindowRect(W(h)), (Rect{10, 20, 810, 620}));
 }
 
+// The client area is where GetClientRect and ClientToScreen put it, with a menu bar and a thick
+// frame; the visible frame, where the system reports one, lies inside the window rectangle; a
+// window of this program is never of higher rights.
+TEST_F(WindowSystemTest, ReadsTheClientAreaAndTheVisibleFrameOnTheScreen) {
+  HWND h = Make("client", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HMENU menu = CreateMenu();
+  AppendMenuW(menu, MF_STRING, 1, L"ファイル(&F)");
+  SetMenu(h, menu);
+  RECT client{};
+  GetClientRect(h, &client);
+  POINT origin{};
+  ClientToScreen(h, &origin);
+  const auto area = ws.GetClientArea(W(h));
+  ASSERT_TRUE(area);
+  EXPECT_EQ(*area, (Rect{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom}));
+  const Rect window = ws.GetWindowRect(W(h));
+  EXPECT_GT(area->top - window.top, GetSystemMetrics(SM_CYCAPTION));  // caption and menu bar
+  if (const auto frame = ws.GetVisibleFrame(W(h))) {
+    EXPECT_GE(frame->top, window.top);
+    EXPECT_LE(frame->right, window.right);
+    EXPECT_LE(frame->bottom, window.bottom);
+  }
+  EXPECT_FALSE(ws.IsOfHigherIntegrity(W(h)));
+  DestroyWindow(h);
+  created.pop_back();
+  EXPECT_FALSE(ws.GetClientArea(W(h)));
+  EXPECT_FALSE(ws.GetVisibleFrame(W(h)));
+  EXPECT_FALSE(ws.IsOfHigherIntegrity(W(h)));
+}
+
 TEST_F(WindowSystemTest, MovesAChildInItsParentsClientCoordinates) {
   HWND parent = Make("parent", WS_POPUP | WS_VISIBLE, 0, nullptr, {200, 150, 600, 450});
   HWND child = Make("", WS_CHILD | WS_VISIBLE, 0, parent, {10, 10, 60, 40});

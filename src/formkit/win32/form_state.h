@@ -20,6 +20,9 @@
 namespace pemka::formkit::win32_detail {
 
 inline constexpr UINT kFirstControlId = 100;
+// The form window's timer that takes a notice away; the form's own timers count from 1.
+inline constexpr UINT_PTR kNoticeTimerId = 0x4E01;
+inline constexpr UINT kNoticeShownMs = 8000;
 
 // What a standard control does with a message before the program's own procedure took its place:
 // its class procedure. The program's procedure is put in place right after the control is made,
@@ -85,6 +88,7 @@ struct FormState final : ControlView, Timer::View {
   Form* form = nullptr;
   HWND hwnd = nullptr;
   HWND tooltip = nullptr;      // made by EnsureTooltip when first needed
+  HWND notice = nullptr;       // the notice balloon, made at the first notice
   bool tooltipFailed = false;  // the tooltip window could not be made: not tried again
   int dpi = 96;
   std::vector<std::unique_ptr<ControlState>> controls;

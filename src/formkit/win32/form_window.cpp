@@ -125,6 +125,11 @@ void FormState::OnDestroy() {
     DestroyWindow(tooltip);
     tooltip = nullptr;
   }
+  if (notice) {
+    KillTimer(hwnd, kNoticeTimerId);
+    DestroyWindow(notice);
+    notice = nullptr;
+  }
 }
 
 void FormState::OnNcDestroy() {
@@ -180,6 +185,11 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       s->OnNcDestroy();
       return DefWindowProcW(hwnd, msg, wp, lp);
     case WM_TIMER:
+      if (wp == kNoticeTimerId) {
+        KillTimer(hwnd, kNoticeTimerId);
+        if (s->notice) SendMessageW(s->notice, TTM_TRACKACTIVATE, FALSE, 0);
+        return 0;
+      }
       for (auto& [timer, id] : s->timerIds) {
         if (id != wp) continue;
         // A handler that lets messages run does not tick its timer again meanwhile.

@@ -412,6 +412,52 @@ void Win32Backend::ShowModal(Form& form, Form* owner) {
 
 void Win32Backend::CloseForm(Form& form) { DestroyFormWindow(form); }
 
+// One balloon per form, made at the first notice, with one tracking tool that each notice fills
+// and places again. Like the tooltips it has no owner (see EnsureTooltip).
+void Win32Backend::ShowNotice(Form& form, Control& anchor, const std::string& title,
+                              const std::string& text) {
+  auto it = impl_->byForm.find(&form);
+  if (it == impl_->byForm.end()) return;
+  FormState& s = *it->second;
+  TOOLINFOW ti{};
+  ti.cbSize = TTTOOLINFOW_V2_SIZE;
+  ti.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+  ti.hwnd = s.hwnd;
+  ti.uId = 1;
+  if (s.notice) {
+    KillTimer(s.hwnd, kNoticeTimerId);
+    SendMessageW(s.notice, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&ti));
+  }
+  ControlState* at = s.Find(anchor);
+  if (text.empty() || !at || !at->hwnd) return;
+  std::wstring wideText = Wide(text), wideTitle = Wide(title);
+  ti.lpszText = wideText.data();
+  if (!s.notice) {
+    s.notice = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                               WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                               impl_->instance, nullptr);
+    if (!s.notice) return;
+    SendMessageW(s.notice, TTM_SETMAXTIPWIDTH, 0, MulDiv(360, s.dpi, 96));
+    SendMessageW(s.notice, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+  } else {
+    SendMessageW(s.notice, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
+  }
+  SendMessageW(s.notice, TTM_SETTITLEW, title.empty() ? TTI_NONE : TTI_WARNING,
+               reinterpret_cast<LPARAM>(wideTitle.c_str()));
+  // The balloon's stem points at the middle of the anchor's lower edge.
+  RECT r{};
+  GetWindowRect(at->hwnd, &r);
+  SendMessageW(s.notice, TTM_TRACKPOSITION, 0, MAKELPARAM((r.left + r.right) / 2, r.bottom));
+  SendMessageW(s.notice, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&ti));
+  SetTimer(s.hwnd, kNoticeTimerId, kNoticeShownMs, nullptr);
+}
+
+HWND Win32Backend::NoticeOf(const Form& form) const {
+  auto it = impl_->byForm.find(&form);
+  return it == impl_->byForm.end() ? nullptr : it->second->notice;
+}
+
 void Win32Backend::SetCapture(Control& c) {
   if (HWND h = WindowOf(c)) ::SetCapture(h);
 }

@@ -9,7 +9,10 @@
 //              untitled, hidden, minmax (answers WM_GETMINMAXINFO with its own bounds:
 //              at least 500 x 400, at most 600 x 450), quitonsize (once shown, destroys itself
 //              when its size changes and ends its thread's loop on WM_DESTROY), titlespin (its
-//              title changes about every millisecond: "<title> <counter>").
+//              title changes about every millisecond: "<title> <counter>"), menubar (a
+//              menu bar of long entries, which takes more rows as the window narrows), grid
+//              (its client area snaps down to whole cells of 16 x 16 pixels, as a terminal's
+//              character grid does).
 //              The title is the rest of the line (UTF-8, may hold spaces).
 //   many <n> <title>    n resizable windows on one thread, titled "<title> 0001" ... (they
 //                       overlap) -> ok count=<n> hwnds=<h1>,<h2>,...
@@ -86,7 +89,9 @@ enum class Kind {
   kHidden,
   kMinMax,
   kQuitOnSize,
-  kTitleSpin
+  kTitleSpin,
+  kMenuBar,
+  kGrid
 };
 
 struct KindName {
@@ -107,11 +112,27 @@ constexpr KindName kKinds[] = {
     {"minmax", Kind::kMinMax},
     {"quitonsize", Kind::kQuitOnSize},
     {"titlespin", Kind::kTitleSpin},
+    {"menubar", Kind::kMenuBar},
+    {"grid", Kind::kGrid},
 };
 
 // The bounds a "minmax" window insists on.
 constexpr POINT kMinTrack{500, 400};
 constexpr POINT kMaxTrack{600, 450};
+// The cell a "grid" window's client area is made of.
+constexpr int kGridCell = 16;
+
+// A "grid" window keeps whole cells: the size asked for loses what would be a part cell.
+void SnapToGrid(HWND hwnd, WINDOWPOS& pos) {
+  RECT window{}, client{};
+  GetWindowRect(hwnd, &window);
+  GetClientRect(hwnd, &client);
+  const int extraWidth = (window.right - window.left) - client.right;
+  const int extraHeight = (window.bottom - window.top) - client.bottom;
+  const int width = pos.cx - extraWidth, height = pos.cy - extraHeight;
+  if (width > 0) pos.cx -= width % kGridCell;
+  if (height > 0) pos.cy -= height % kGridCell;
+}
 
 struct OpenRequest {
   Kind kind = Kind::kResizable;
@@ -129,8 +150,8 @@ struct Target {
   HWND hwnd = nullptr;
   HWND child = nullptr;  // the push button or the MDI child
   HWND mdiClient = nullptr;
-  int count = 1;                 // "many": how many windows
-  std::vector<HWND> many;        // "many": every window
+  int count = 1;           // "many": how many windows
+  std::vector<HWND> many;  // "many": every window
   std::string error;
 };
 
@@ -151,6 +172,9 @@ LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     info->ptMaxTrackSize = kMaxTrack;
     return 0;
   }
+  if (msg == WM_WINDOWPOSCHANGING && GetPropW(hwnd, L"PemkaGrid") &&
+      !(reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_NOSIZE))
+    SnapToGrid(hwnd, *reinterpret_cast<WINDOWPOS*>(lp));
   // Armed once shown: a change of size from outside ends the window there and then.
   if (msg == WM_WINDOWPOSCHANGED && GetPropW(hwnd, L"PemkaQuitOnSize") &&
       !(reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_NOSIZE)) {
@@ -268,6 +292,18 @@ bool CreateTargetWindows(Target& t) {
                      SWP_NOZORDER | SWP_NOACTIVATE);
       }
       if (r.kind == Kind::kLayered) SetLayeredWindowAttributes(t.hwnd, 0, r.alpha, LWA_ALPHA);
+      if (r.kind == Kind::kMenuBar) {
+        HMENU menu = CreateMenu();
+        for (const wchar_t* entry : {L"ファイル(&F)", L"編集(&E)", L"表示(&V)", L"書式(&O)",
+                                     L"ツール(&T)", L"ウィンドウ(&W)", L"ヘルプ(&H)"})
+          AppendMenuW(menu, MF_STRING, 1, entry);
+        SetMenu(t.hwnd, menu);
+      }
+      if (r.kind == Kind::kGrid) {
+        SetPropW(t.hwnd, L"PemkaGrid", t.hwnd);
+        SetWindowPos(t.hwnd, nullptr, r.place.left, r.place.top, r.place.right, r.place.bottom,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+      }
       if (r.kind == Kind::kButton) {
         t.child =
             CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 120,
@@ -295,9 +331,9 @@ bool CreateManyWindows(Target& t) {
     wchar_t number[16];
     swprintf(number, 16, L" %04d", i + 1);
     std::wstring title = t.request.title + number;
-    HWND h = CreateWindowExW(0, kPlainClass, title.c_str(), WS_OVERLAPPEDWINDOW,
-                             t.request.place.left + (i % 40) * 8, t.request.place.top + (i % 25) * 8,
-                             300, 200, nullptr, nullptr, instance, nullptr);
+    HWND h = CreateWindowExW(
+        0, kPlainClass, title.c_str(), WS_OVERLAPPEDWINDOW, t.request.place.left + (i % 40) * 8,
+        t.request.place.top + (i % 25) * 8, 300, 200, nullptr, nullptr, instance, nullptr);
     if (!h) {
       t.error = "window " + std::to_string(i + 1) + " not created (error " +
                 std::to_string(GetLastError()) + ")";
@@ -460,8 +496,7 @@ std::string StartTarget(OpenRequest r, int count) {
   if (t->child) reply += " child=" + HwndText(t->child);
   if (count > 1) {
     reply += " count=" + std::to_string(t->many.size()) + " hwnds=";
-    for (size_t i = 0; i < t->many.size(); ++i)
-      reply += (i ? "," : "") + HwndText(t->many[i]);
+    for (size_t i = 0; i < t->many.size(); ++i) reply += (i ? "," : "") + HwndText(t->many[i]);
   }
   return reply;
 }
