@@ -1,0 +1,69 @@
+// What one start of the program with arguments asks for: which window (or windows), and what to
+// do to it, in the order the execute button does it. The parser builds it from the arguments;
+// the runner finds the windows and applies it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/app.h"
+#include "foundation/window_system.h"
+
+namespace pemka {
+
+// How the window is chosen.
+enum class TargetBy {
+  Title,         // the exact title
+  TitlePattern,  // a title pattern: * any run of characters, ? one character
+  Process,       // the image name of its process ("notepad.exe"), in any letter case
+  Handle,        // the window handle
+  Foreground,    // the foreground window
+};
+
+enum class MoveTo { None, Corner, Centre };
+
+struct CommandRequest {
+  // Which window. With several matches the topmost in Z order, or every one with `all`.
+  TargetBy by = TargetBy::Foreground;
+  std::string target;  // the title, pattern or image name (UTF-8); empty for the others
+  WindowHandle handle = 0;
+  bool all = false;
+
+  // What to do, in the execute button's order. At most one source of a size: typed, a row of the
+  // resolution table (0 "VGA" ... 4 "UXGA") or a desktop pattern (0 half the width, 1 half the
+  // height, 2 a quarter, 3 the whole work area).
+  std::optional<std::int32_t> width, height;
+  std::optional<int> resolutionRow;
+  std::optional<int> patternRow;
+  SizeBasis basis = SizeBasis::Window;
+  bool maximize = false;
+  bool minimize = false;
+  MoveTo move = MoveTo::None;
+  std::optional<bool> topmost;       // always on top on or off; unset: raised only
+  std::optional<std::uint8_t> alpha;  // translucency level 10..255
+  bool opaque = false;               // translucency off
+
+  bool dryRun = false;
+  bool help = false;
+};
+
+// The outcome of parsing: a request, or the message for bad arguments.
+struct ParsedCommand {
+  std::optional<CommandRequest> request;
+  std::string error;  // UTF-8, one line, Japanese then English; empty with a request
+};
+
+// Parses the arguments (without the program's own name), each UTF-8.
+ParsedCommand ParseCommandArguments(const std::vector<std::string>& args);
+
+// Splits a command line as Windows programs do (the rules of CommandLineToArgvW: blanks separate,
+// double quotes group, backslashes escape quotes only before a quote), program name included.
+std::vector<std::u16string> SplitCommandLine(std::u16string_view line);
+
+// The text of --help, Japanese first, then English.
+std::string CommandHelpText();
+
+}  // namespace pemka
