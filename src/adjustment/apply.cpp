@@ -2,6 +2,7 @@
 
 #include "adjustment/size_basis.h"
 #include "adjustment/size_settings.h"
+#include "adjustment/window_adjustment.h"
 #include "formhelpers/input_helpers.h"
 #include "foundation/option_value.h"
 #include "foundation/win_constants.h"
@@ -98,11 +99,7 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
 
   // 4-6.
   c_.cmdUndo.SetEnabled(true);
-  if (record.lngShowState == 2) windows_.ShowWindow(hWnd, win::kSwRestore);
-  if (flgFromList) {
-    windows_.OpenIcon(hWnd);
-    windows_.SetForegroundWindow(hWnd);
-  }
+  ReadyTarget(windows_, hWnd, record.lngShowState == 2, flgFromList);
   // The rectangle is read once the window is restored: the undo puts it back before showing the
   // window maximised or minimised again, and the maximised or icon rectangle put there would
   // become the window's restored one.
@@ -113,86 +110,29 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
   record.lngWidth = r.Width();
   undo_.udtUndo = record;
 
-  // 7. Size and Z order. A hung target is not waited for longer than the bound.
-  bool sized = false;
+  // 7-9. What the panel states: maximise or minimise (then neither the size nor always on top),
+  // else the size unless kept, with always on top or a raise; translucency; the move.
+  Adjustment a;
+  a.basis = basis;
   if (checkedAndEnabled(c_.chkMaxMin[0])) {
-    windows_.SendMessageBounded(hWnd, win::kWmSysCommand, win::kScMaximize, 0,
-                                kForeignMessageTimeoutMs);
+    a.show = ShowChange::Maximize;
   } else if (checkedAndEnabled(c_.chkMaxMin[1])) {
-    windows_.SendMessageBounded(hWnd, win::kWmSysCommand, win::kScMinimize, 0,
-                                kForeignMessageTimeoutMs);
-  } else {
-    std::intptr_t insertAfter = c_.chkAlwaysTop.checked() ? win::kHwndTopmost : win::kHwndTop;
-    if (keepSize)
-      windows_.SetWindowPos(hWnd, insertAfter, 0, 0, 0, 0,
-                            win::kSwpNoSize | win::kSwpNoMove | win::kSwpShowWindow);
-    else
-      SetSizeInBasis(hWnd, insertAfter, static_cast<std::int32_t>(w), static_cast<std::int32_t>(h),
-                     basis);
-    sized = !keepSize;
+    a.show = ShowChange::Minimize;
+  } else if (!keepSize) {
+    a.width = static_cast<std::int32_t>(w);
+    a.height = static_cast<std::int32_t>(h);
   }
+  a.zOrder = c_.chkAlwaysTop.checked() ? ZOrderChange::Topmost : ZOrderChange::Raise;
+  if (c_.chkTransparent.checked()) a.alpha = static_cast<std::uint8_t>(c_.hscLevel.value());
+  a.placement = checkedAndEnabled(c_.chkMove0)       ? Placement::Corner
+                : checkedAndEnabled(c_.chkCentering) ? Placement::Centre
+                                                     : Placement::Keep;
+  ApplyAdjustment(windows_, hWnd, a);
 
-  // 8. Translucency.
-  if (c_.chkTransparent.checked()) {
-    windows_.SetWindowLongValue(hWnd, win::kGwlExStyle,
-                                windows_.GetWindowLongValue(hWnd, win::kGwlExStyle) |
-                                    static_cast<std::int32_t>(win::kWsExLayered));
-    windows_.SetLayeredWindowAttributes(hWnd, 0, static_cast<std::uint8_t>(c_.hscLevel.value()),
-                                        win::kLwaAlpha);
-  }
-
-  // 9. Position.
-  bool toCorner = checkedAndEnabled(c_.chkMove0);
-  bool toCentre = checkedAndEnabled(c_.chkCentering);
-  if (toCorner || toCentre) {
-    Rect work = windows_.GetWorkArea();
-    Rect now = windows_.GetWindowRect(hWnd);
-    int ww = now.Width(), wh = now.Height();
-    // Outside the window basis the frame the user sees is what is placed.
-    const Margins m = basis == SizeBasis::Window
-                          ? Margins{}
-                          : BasisMargins(windows_, hWnd, SizeBasis::VisibleFrame);
-    if (toCorner) {
-      windows_.MoveWindow(hWnd, work.left - m.left, work.top - m.top, ww, wh, true);
-    } else {
-      const double fw = ww - m.Width(), fh = wh - m.Height();
-      auto x = static_cast<std::int32_t>(RoundHalfEven(work.left + work.Width() / 2.0 - fw / 2.0));
-      auto y = static_cast<std::int32_t>(RoundHalfEven(work.top + work.Height() / 2.0 - fh / 2.0));
-      windows_.MoveWindow(hWnd, x - m.left, y - m.top, ww, wh, true);
-    }
-  }
-
-  if (sized)
-    ReportAchievedSize(hWnd, static_cast<std::int32_t>(w), static_cast<std::int32_t>(h), basis);
-}
-
-void Apply::SetSizeInBasis(WindowHandle hWnd, std::intptr_t insertAfter, std::int32_t width,
-                           std::int32_t height, SizeBasis basis) {
-  const Margins m = BasisMargins(windows_, hWnd, basis);
-  windows_.SetWindowPos(hWnd, insertAfter, 0, 0, width + m.Width(), height + m.Height(),
-                        win::kSwpNoMove);
-  // A menu bar takes another row (or one row less) at the new width: the client area is measured
-  // again and the height corrected once.
-  if (basis == SizeBasis::ClientArea && !windows_.IsHungAppWindow(hWnd)) {
-    const Margins again = BasisMargins(windows_, hWnd, basis);
-    if (again != m && again != Margins{})
-      windows_.SetWindowPos(hWnd, win::kHwndTop, 0, 0, width + again.Width(),
-                            height + again.Height(),
-                            win::kSwpNoMove | win::kSwpNoZOrder | win::kSwpNoActivate);
-  }
-}
-
-// What the window has after the apply, in the basis it was asked in. A window that is gone,
-// minimised, maximised or not answering tells nothing about its size, so nothing is said then.
-void Apply::ReportAchievedSize(WindowHandle hWnd, std::int32_t width, std::int32_t height,
-                               SizeBasis basis) {
-  if (!windows_.IsWindow(hWnd) || windows_.IsIconic(hWnd) || windows_.IsZoomed(hWnd) ||
-      windows_.IsHungAppWindow(hWnd))
-    return;
-  const std::optional<Rect> now = BasisRect(windows_, hWnd, basis);
-  if (!now || (now->Width() == width && now->Height() == height)) return;
-  ui_.ShowNotice(c_.cmdUndo, SizeNotAchievedTitle(basis),
-                 SizeNotAchievedText(width, height, now->Width(), now->Height()));
+  // A size the target did not take is told beside the undo button, without a box.
+  if (auto now = SizeNotTaken(windows_, hWnd, a))
+    ui_.ShowNotice(c_.cmdUndo, SizeNotAchievedTitle(basis),
+                   SizeNotAchievedText(*a.width, *a.height, now->Width(), now->Height()));
 }
 
 }  // namespace pemka

@@ -35,13 +35,6 @@ class Apply {
   bool CheckSizeFields();
 
  private:
-  // Sizes the window so that the basis measures width x height, keeping its top-left corner.
-  void SetSizeInBasis(WindowHandle hWnd, std::intptr_t insertAfter, std::int32_t width,
-                      std::int32_t height, SizeBasis basis);
-  // Tells the user, without a box, when the window has another size than it was asked for.
-  void ReportAchievedSize(WindowHandle hWnd, std::int32_t width, std::int32_t height,
-                          SizeBasis basis);
-
   const SettingsControls& c_;
   formkit::FormServices& ui_;
   MainState& state_;

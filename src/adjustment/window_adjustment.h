@@ -1,0 +1,43 @@
+// What the execute button does to a window once its warnings are answered and its state is
+// recorded, as one description and three steps: ready the target, change it, and read back
+// whether it took the size. The main window and the command line both apply through these.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "foundation/app.h"
+#include "foundation/window_system.h"
+
+namespace pemka {
+
+enum class ShowChange { Keep, Maximize, Minimize };
+// Raise brings the window to the top of its band and leaves an always-on-top state as it is.
+enum class ZOrderChange { Raise, Topmost, NoTopmost };
+enum class Placement { Keep, Corner, Centre };
+
+struct Adjustment {
+  ShowChange show = ShowChange::Keep;
+  // The size asked for, in the basis (with ShowChange::Keep only); none keeps the size.
+  std::optional<std::int32_t> width, height;
+  SizeBasis basis = SizeBasis::Window;
+  ZOrderChange zOrder = ZOrderChange::Raise;  // with ShowChange::Keep only
+  std::optional<std::uint8_t> alpha;          // made translucent at this level
+  bool opaque = false;                        // translucency taken away
+  Placement placement = Placement::Keep;
+  bool SizeAsked() const { return show == ShowChange::Keep && width && height; }
+};
+
+// A maximised window is restored first; `activate` also opens a minimised one and brings it to
+// the foreground.
+void ReadyTarget(WindowSystem& windows, WindowHandle h, bool wasMaximized, bool activate);
+
+// Size and Z order (or maximise, minimise), translucency, then the move, in that order. A
+// target that does not answer is not waited for longer than the bounds.
+void ApplyAdjustment(WindowSystem& windows, WindowHandle h, const Adjustment& a);
+
+// What the window has in the basis when a size was asked and it has another one; nullopt when it
+// has the size asked, or when it cannot tell (gone, minimised, maximised, not answering).
+std::optional<Rect> SizeNotTaken(WindowSystem& windows, WindowHandle h, const Adjustment& a);
+
+}  // namespace pemka
