@@ -130,7 +130,7 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
   ApplyAdjustment(windows_, hWnd, a);
 
   // A size the target did not take is told beside the undo button, without a box.
-  if (auto now = SizeNotTaken(windows_, hWnd, a))
+  if (auto now = SizeTakenInstead(windows_, hWnd, a))
     ui_.ShowNotice(c_.cmdUndo, SizeNotAchievedTitle(basis),
                    SizeNotAchievedText(*a.width, *a.height, now->Width(), now->Height()));
 }

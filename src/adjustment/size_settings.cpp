@@ -87,6 +87,47 @@ void SizeSettings::SizeModeClick(int index) {
   }
 }
 
+std::optional<Point> ResolutionSize(int row) {
+  if (row < 0 || row >= static_cast<int>(std::size(kResolutionRows))) return std::nullopt;
+  std::string_view text = kResolutionRows[row];
+  std::string_view sizes = text.substr(text.rfind(' ') + 1);
+  const size_t star = sizes.find('*');
+  auto width = WindowSizeValue(sizes.substr(0, star));
+  auto height = WindowSizeValue(sizes.substr(star + 1));
+  if (!width || !height) return std::nullopt;
+  return Point{*width, *height};
+}
+
+namespace {
+
+// The pattern's width and height before they are shown.
+std::optional<std::pair<double, double>> PatternValues(int row, const Rect& work) {
+  const double w = work.Width(), h = work.Height();
+  switch (row) {
+    case 0:
+      return std::pair{w / 2, h};
+    case 1:
+      return std::pair{w, h / 2};
+    case 2:
+      return std::pair{w / 2, h / 2};
+    case 3:
+      return std::pair{w, h};
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<Point> PatternSize(int row, const Rect& work) {
+  auto values = PatternValues(row, work);
+  if (!values) return std::nullopt;
+  auto width = WindowSizeValue(NumberText(values->first));
+  auto height = WindowSizeValue(NumberText(values->second));
+  if (!width || !height) return std::nullopt;
+  return Point{*width, *height};
+}
+
 void SizeSettings::ResolutionClick() {
   auto& list = c_.lstResolution;
   std::string row = list.List(list.listIndex());
@@ -105,27 +146,10 @@ void SizeSettings::ResolutionClick() {
 }
 
 void SizeSettings::PatternClick() {
-  Rect work = windows_.GetWorkArea();
-  double w = work.Width(), h = work.Height();
-  double width, height;
-  switch (c_.lstPattern.listIndex()) {
-    case 0:
-      width = w / 2, height = h;
-      break;
-    case 1:
-      width = w, height = h / 2;
-      break;
-    case 2:
-      width = w / 2, height = h / 2;
-      break;
-    case 3:
-      width = w, height = h;
-      break;
-    default:
-      return;
-  }
-  c_.txtWidth.SetText(NumberText(width));
-  c_.txtHeight.SetText(NumberText(height));
+  auto values = PatternValues(c_.lstPattern.listIndex(), windows_.GetWorkArea());
+  if (!values) return;
+  c_.txtWidth.SetText(NumberText(values->first));
+  c_.txtHeight.SetText(NumberText(values->second));
 }
 
 namespace {

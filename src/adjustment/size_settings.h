@@ -26,6 +26,12 @@ extern const char* const kResolutionRows[5];
 extern const char* const kPatternRows[4];
 extern const char* const kVgaQuestion;
 
+// The size a row of the resolution table stands for; nullopt for a row that is not there.
+std::optional<Point> ResolutionSize(int row);
+// The size a desktop pattern gives for the work area, as the fields show it and the apply reads
+// it back (whole numbers, halves to the even neighbour); nullopt for a row that is not there.
+std::optional<Point> PatternSize(int row, const Rect& work);
+
 class SizeSettings {
  public:
   SizeSettings(const SettingsControls& controls, formkit::FormServices& ui, MainState& state,

@@ -91,7 +91,7 @@ void ApplyAdjustment(WindowSystem& windows, WindowHandle h, const Adjustment& a)
   }
 }
 
-std::optional<Rect> SizeNotTaken(WindowSystem& windows, WindowHandle h, const Adjustment& a) {
+std::optional<Rect> SizeTakenInstead(WindowSystem& windows, WindowHandle h, const Adjustment& a) {
   if (!a.SizeAsked() || !windows.IsWindow(h) || windows.IsIconic(h) || windows.IsZoomed(h) ||
       windows.IsHungAppWindow(h))
     return std::nullopt;

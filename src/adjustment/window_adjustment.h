@@ -38,6 +38,6 @@ void ApplyAdjustment(WindowSystem& windows, WindowHandle h, const Adjustment& a)
 
 // What the window has in the basis when a size was asked and it has another one; nullopt when it
 // has the size asked, or when it cannot tell (gone, minimised, maximised, not answering).
-std::optional<Rect> SizeNotTaken(WindowSystem& windows, WindowHandle h, const Adjustment& a);
+std::optional<Rect> SizeTakenInstead(WindowSystem& windows, WindowHandle h, const Adjustment& a);
 
 }  // namespace pemka

@@ -42,12 +42,22 @@ struct CommandRequest {
   bool maximize = false;
   bool minimize = false;
   MoveTo move = MoveTo::None;
-  std::optional<bool> topmost;       // always on top on or off; unset: raised only
+  std::optional<bool> topmost;        // always on top on or off; unset: raised only
   std::optional<std::uint8_t> alpha;  // translucency level 10..255
-  bool opaque = false;               // translucency off
+  bool opaque = false;                // translucency off
 
   bool dryRun = false;
   bool help = false;
+};
+
+// The exit codes of a start with arguments. With several windows the highest of theirs.
+enum CommandExit : int {
+  Done = 0,
+  BadArguments = 2,
+  NoWindow = 3,
+  NotAnswering = 4,
+  HigherRights = 5,
+  SizeNotTaken = 6,
 };
 
 // The outcome of parsing: a request, or the message for bad arguments.

@@ -53,6 +53,7 @@ inline constexpr int kSwMinimize = 6;
 inline constexpr int kSwRestore = 9;
 
 // Messages.
+inline constexpr std::uint32_t kWmNull = 0x0000;
 inline constexpr std::uint32_t kWmDestroy = 0x0002;
 inline constexpr std::uint32_t kWmClose = 0x0010;
 inline constexpr std::uint32_t kWmNcDestroy = 0x0082;

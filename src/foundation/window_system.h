@@ -54,6 +54,11 @@ class WindowSystem {
   virtual Point GetCursorPos() = 0;
   virtual WindowHandle GetParent(WindowHandle h) = 0;
   virtual WindowHandle GetWindow(WindowHandle h, unsigned relation) = 0;
+  // The window the user works in now; 0 when there is none.
+  virtual WindowHandle GetForegroundWindow() = 0;
+  // The file name of the program the window belongs to ("notepad.exe"), UTF-8; empty when it
+  // cannot be read.
+  virtual std::string GetProcessImageName(WindowHandle h) = 0;
   // The desktop window, whose GW_CHILD is the topmost top-level window.
   virtual WindowHandle GetDesktopWindow() = 0;
   // The top-level window whose caption equals `title` exactly (no class name given).

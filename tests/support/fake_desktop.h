@@ -45,6 +45,7 @@ struct FakeWindow {
   std::int32_t clientGrid = 0;
   // A window of a program that runs with higher rights: every change to it is refused.
   bool higherIntegrity = false;
+  std::string imageName = "app.exe";  // the file name of its program
 };
 
 class FakeDesktop final : public WindowSystem {
@@ -78,6 +79,11 @@ class FakeDesktop final : public WindowSystem {
   WindowHandle GetParent(WindowHandle h) override;
   WindowHandle GetWindow(WindowHandle h, unsigned relation) override;
   WindowHandle GetDesktopWindow() override { return kDesktop; }
+  WindowHandle GetForegroundWindow() override { return foreground_; }
+  std::string GetProcessImageName(WindowHandle h) override {
+    auto* w = Find(h);
+    return w ? w->imageName : std::string();
+  }
   WindowHandle FindWindowByTitle(const std::string& title) override;
   bool IsWindow(WindowHandle h) override { return Alive(h); }
   bool IsWindowVisible(WindowHandle h) override;

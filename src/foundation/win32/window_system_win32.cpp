@@ -82,6 +82,23 @@ WindowHandle Win32WindowSystem::GetWindow(WindowHandle h, unsigned relation) {
   return W(::GetWindow(H(h), relation));
 }
 
+WindowHandle Win32WindowSystem::GetForegroundWindow() { return W(::GetForegroundWindow()); }
+
+std::string Win32WindowSystem::GetProcessImageName(WindowHandle h) {
+  DWORD pid = 0;
+  if (!::GetWindowThreadProcessId(H(h), &pid)) return {};
+  HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (!process) return {};
+  wchar_t path[MAX_PATH * 2];
+  DWORD size = MAX_PATH * 2;
+  const bool read = ::QueryFullProcessImageNameW(process, 0, path, &size) != FALSE;
+  ::CloseHandle(process);
+  if (!read) return {};
+  std::u16string_view full(reinterpret_cast<const char16_t*>(path), size);
+  const size_t slash = full.find_last_of(u"\\/");
+  return ToUtf8(slash == std::u16string_view::npos ? full : full.substr(slash + 1));
+}
+
 WindowHandle Win32WindowSystem::GetDesktopWindow() { return W(::GetDesktopWindow()); }
 
 WindowHandle Win32WindowSystem::FindWindowByTitle(const std::string& title) {

@@ -11,6 +11,8 @@ class Win32WindowSystem final : public WindowSystem {
   Point GetCursorPos() override;
   WindowHandle GetParent(WindowHandle h) override;
   WindowHandle GetWindow(WindowHandle h, unsigned relation) override;
+  WindowHandle GetForegroundWindow() override;
+  std::string GetProcessImageName(WindowHandle h) override;
   WindowHandle GetDesktopWindow() override;
   WindowHandle FindWindowByTitle(const std::string& title) override;
   bool IsWindow(WindowHandle h) override;

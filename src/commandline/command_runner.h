@@ -1,0 +1,32 @@
+// The command line's runner: finds the windows a request names and applies it to them as the
+// execute button does, then says what happened and decides the exit code.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "commandline/command_request.h"
+#include "foundation/window_system.h"
+
+namespace pemka {
+
+// Where the runner's lines go: the console the command runs in.
+class CommandOutput {
+ public:
+  virtual ~CommandOutput() = default;
+  virtual void Line(const std::string& utf8) = 0;
+};
+
+// The windows that match, topmost first: visible top-level windows of other programs, or the
+// one window a handle or the foreground names. Only the topmost unless request.all.
+std::vector<WindowHandle> MatchingWindows(const CommandRequest& request, WindowSystem& windows);
+
+// True when the title matches the pattern: * any run of characters, ? one character; letters of
+// the Latin alphabet in any case.
+bool TitleMatches(std::string_view pattern, std::string_view title);
+
+// Runs the request and returns the exit code (CommandExit). Nothing is written anywhere but to
+// the windows and the output: no settings are read or written.
+int RunCommand(const CommandRequest& request, WindowSystem& windows, CommandOutput& out);
+
+}  // namespace pemka

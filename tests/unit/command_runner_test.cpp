@@ -1,0 +1,223 @@
+#include "commandline/command_runner.h"
+
+#include <gtest/gtest.h>
+
+#include "adjustment/size_basis.h"
+#include "support/fake_desktop.h"
+
+namespace pemka {
+namespace {
+
+constexpr std::uint32_t kResizable = 0x00CF0000;  // WS_OVERLAPPEDWINDOW
+
+struct Lines final : CommandOutput {
+  std::vector<std::string> lines;
+  void Line(const std::string& utf8) override { lines.push_back(utf8); }
+  std::string All() const {
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    return all;
+  }
+};
+
+// Three windows of other programs, the editor on top; a window of Pemka's own above them all.
+class CommandRunnerTest : public ::testing::Test {
+ protected:
+  FakeDesktop desktop;
+  WindowHandle shell, editor, editor2, own;
+  Lines out;
+
+  void SetUp() override {
+    shell = desktop.Add({.title = "シェル",
+                         .style = kResizable,
+                         .rect = {0, 0, 300, 200},
+                         .imageName = "shell.exe"});
+    editor2 = desktop.Add({.title = "メモ - 二",
+                           .style = kResizable,
+                           .rect = {50, 50, 450, 350},
+                           .imageName = "Editor.exe"});
+    editor = desktop.Add({.title = "メモ - 一",
+                          .style = kResizable,
+                          .rect = {10, 20, 410, 320},
+                          .imageName = "Editor.exe"});
+    own = desktop.Add(
+        {.title = "メモ - 一", .style = kResizable, .rect = {0, 0, 10, 10}, .foreign = false});
+    desktop.SetForegroundWindow(shell);
+    desktop.calls.clear();
+  }
+  int Run(const CommandRequest& r) { return RunCommand(r, desktop, out); }
+  static CommandRequest Sized(TargetBy by, std::string target, int w = 800, int h = 600) {
+    CommandRequest r;
+    r.by = by;
+    r.target = std::move(target);
+    r.width = w;
+    r.height = h;
+    return r;
+  }
+};
+
+TEST_F(CommandRunnerTest, ChoosesTheTopmostMatchOrEveryMatchNeverItsOwnWindows) {
+  struct Case {
+    TargetBy by;
+    std::string target;
+    bool all;
+    std::vector<WindowHandle> expected;
+  };
+  const Case cases[] = {
+      {TargetBy::Title, "メモ - 一", false, {editor}},
+      {TargetBy::Title, "メモ", false, {}},
+      {TargetBy::TitlePattern, "メモ - *", false, {editor}},
+      {TargetBy::TitlePattern, "メモ - *", true, {editor, editor2}},
+      {TargetBy::TitlePattern, "メモ - ?", true, {editor, editor2}},
+      {TargetBy::TitlePattern, "*ル", true, {shell}},
+      {TargetBy::TitlePattern, "x*", true, {}},
+      {TargetBy::Process, "editor.EXE", true, {editor, editor2}},
+      {TargetBy::Process, "editor", false, {editor}},
+      {TargetBy::Process, "edit", true, {}},
+      {TargetBy::Foreground, "", false, {shell}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    CommandRequest r;
+    r.by = c.by;
+    r.target = c.target;
+    r.all = c.all;
+    EXPECT_EQ(MatchingWindows(r, desktop), c.expected);
+  }
+  CommandRequest byHandle;
+  byHandle.by = TargetBy::Handle;
+  byHandle.handle = editor2;
+  EXPECT_EQ(MatchingWindows(byHandle, desktop), std::vector<WindowHandle>{editor2});
+  desktop.Destroy(editor2);
+  EXPECT_TRUE(MatchingWindows(byHandle, desktop).empty());
+}
+
+TEST_F(CommandRunnerTest, TitlePatternsMatchWholeTitlesWithLatinLettersInAnyCase) {
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      {"*", "", true},          {"?", "", false},           {"a*c", "abbbc", true},
+      {"a*c", "abbbcd", false}, {"NOTE*", "notepad", true}, {"*pad", "NotePad", true},
+      {"メ?", "メモ", true},    {"メ?", "メモ帳", false},   {"**x", "yx", true},
+  };
+  for (const auto& [pattern, title, expected] : cases)
+    EXPECT_EQ(TitleMatches(pattern, title), expected) << pattern << " / " << title;
+}
+
+struct OutcomeCase {
+  const char* name;
+  void (*arrange)(FakeDesktop& d, WindowHandle target);
+  int code;
+  const char* said;  // a part of what is printed
+  Rect rect;         // the target's rectangle afterwards
+};
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
+const OutcomeCase kOutcomes[] = {
+    {"Done",
+     [](FakeDesktop&, WindowHandle) {},
+     CommandExit::Done,
+     "完了 / done: 0x",
+     {10, 20, 810, 620}},
+    {"OwnMinimum",
+     [](FakeDesktop& d, WindowHandle t) {
+       d.At(t).minSize = {1024, 0};
+     },
+     CommandExit::SizeNotTaken,
+     "要求 800×600 → 実際 1024×600",
+     {10, 20, 1034, 620}},
+    {"NotAnswering",
+     [](FakeDesktop& d, WindowHandle t) { d.At(t).hung = true; },
+     CommandExit::NotAnswering,
+     "応答がありません / Not answering",
+     {10, 20, 410, 320}},
+    {"HigherRights",
+     [](FakeDesktop& d, WindowHandle t) { d.At(t).higherIntegrity = true; },
+     CommandExit::HigherRights,
+     "higher rights",
+     {10, 20, 410, 320}},
+};
+
+class CommandOutcomeTest : public CommandRunnerTest,
+                           public ::testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(CommandOutcomeTest, EachOutcomeHasItsCodeAndSaysWhatHappened) {
+  const OutcomeCase& c = GetParam();
+  c.arrange(desktop, editor);
+  EXPECT_EQ(Run(Sized(TargetBy::Title, "メモ - 一")), c.code);
+  ASSERT_EQ(out.lines.size(), 1u);
+  EXPECT_NE(out.lines[0].find(c.said), std::string::npos) << out.lines[0];
+  EXPECT_EQ(desktop.GetWindowRect(editor), c.rect);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, CommandOutcomeTest, ::testing::ValuesIn(kOutcomes),
+                         [](const ::testing::TestParamInfo<OutcomeCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(CommandRunnerTest, NoMatchingWindowChangesNothing) {
+  EXPECT_EQ(Run(Sized(TargetBy::Title, "ない窓")), CommandExit::NoWindow);
+  EXPECT_TRUE(desktop.calls.empty());
+  EXPECT_EQ(out.All(), "一致するウィンドウがありません / No window matches\n");
+}
+
+// A dry run says what it would do and touches nothing.
+TEST_F(CommandRunnerTest, ADryRunSaysWhatItWouldDoAndChangesNothing) {
+  CommandRequest r = Sized(TargetBy::Process, "editor.exe");
+  r.all = true;
+  r.dryRun = true;
+  r.basis = SizeBasis::ClientArea;
+  r.topmost = true;
+  r.move = MoveTo::Centre;
+  EXPECT_EQ(Run(r), CommandExit::Done);
+  EXPECT_TRUE(desktop.calls.empty());
+  ASSERT_EQ(out.lines.size(), 2u);
+  EXPECT_NE(
+      out.lines[0].find("\"メモ - 一\" (Editor.exe): サイズ / size 800×600 (クライアント領域"),
+      std::string::npos)
+      << out.lines[0];
+  EXPECT_NE(out.lines[0].find("常に前面 / always on top"), std::string::npos);
+  EXPECT_NE(out.lines[0].find("中央へ移動 / to the centre"), std::string::npos);
+}
+
+// Every match is changed; the code is the highest of theirs.
+TEST_F(CommandRunnerTest, WithEveryMatchTheCodeIsTheHighestOfTheWindows) {
+  desktop.At(editor2).minSize = {1000, 0};
+  CommandRequest r = Sized(TargetBy::Process, "editor.exe");
+  r.all = true;
+  EXPECT_EQ(Run(r), CommandExit::SizeNotTaken);
+  EXPECT_EQ(desktop.GetWindowRect(editor), (Rect{10, 20, 810, 620}));
+  EXPECT_EQ(desktop.GetWindowRect(editor2), (Rect{50, 50, 1050, 650}));
+  EXPECT_EQ(out.lines.size(), 2u);
+}
+
+// The same apply as the execute button: a maximised window is restored and activated first, the
+// basis counts, always on top and translucency can also be taken away, the move places the frame.
+TEST_F(CommandRunnerTest, AppliesAsTheExecuteButtonDoesAndCanTakeStylesAway) {
+  FakeWindow& w = desktop.At(editor);
+  w.clientInsets = {8, 31, 8, 8};
+  w.exStyle = 0x00080008;         // layered, always on top
+  desktop.ShowWindow(editor, 3);  // maximised
+  CommandRequest r = Sized(TargetBy::Title, "メモ - 一", 640, 480);
+  r.basis = SizeBasis::ClientArea;
+  r.topmost = false;
+  r.opaque = true;
+  r.move = MoveTo::Corner;
+  EXPECT_EQ(Run(r), CommandExit::Done) << out.All();
+  EXPECT_FALSE(desktop.IsZoomed(editor));
+  EXPECT_EQ(desktop.foreground(), editor);
+  EXPECT_EQ(*BasisRect(desktop, editor, SizeBasis::ClientArea), (Rect{8, 31, 648, 511}));
+  EXPECT_EQ(desktop.At(editor).exStyle & 0x00080008u, 0u);
+
+  // The rows of the resolution table and the desktop patterns give their sizes.
+  CommandRequest row;
+  row.by = TargetBy::Title;
+  row.target = "シェル";
+  row.resolutionRow = 2;
+  EXPECT_EQ(Run(row), CommandExit::Done);
+  EXPECT_EQ(desktop.GetWindowRect(shell), (Rect{0, 0, 1024, 768}));
+  row.resolutionRow.reset();
+  row.patternRow = 2;  // a quarter of the work area 1366 x 738
+  EXPECT_EQ(Run(row), CommandExit::Done);
+  EXPECT_EQ(desktop.GetWindowRect(shell), (Rect{0, 0, 683, 369}));
+}
+
+}  // namespace
+}  // namespace pemka
