@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/win32/command_line_win32.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/win32/common_dialog_win32.h"
@@ -173,6 +174,11 @@ class Win32StartupHost final : public StartupHost {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   pemka::EnableDpiAwareness();
+  // With arguments the program acts as a command and ends: no window, no settings.
+  if (std::vector<std::string> arguments = pemka::ProgramArguments(); !arguments.empty()) {
+    pemka::Win32WindowSystem windows;
+    return pemka::RunCommandLine(arguments, windows);
+  }
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_TAB_CLASSES};
   InitCommonControlsEx(&controls);
 

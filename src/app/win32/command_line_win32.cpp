@@ -1,0 +1,80 @@
+#include "app/win32/command_line_win32.h"
+
+#include <windows.h>
+
+#include "commandline/command_request.h"
+#include "commandline/command_runner.h"
+#include "foundation/utf16_text.h"
+
+namespace pemka {
+
+namespace {
+
+bool Usable(HANDLE h) {
+  return h && h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_UNKNOWN;
+}
+
+// The output the command was given (a pipe or a file: UTF-8), else the console of the program
+// that started it (a program of the window subsystem has none of its own).
+class ConsoleOutput final : public CommandOutput {
+ public:
+  ConsoleOutput() {
+    out_ = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (!Usable(out_) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+      out_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+      owned_ = Usable(out_);
+    }
+    DWORD mode = 0;
+    console_ = Usable(out_) && GetConsoleMode(out_, &mode);
+  }
+  ~ConsoleOutput() override {
+    if (owned_) CloseHandle(out_);
+  }
+  ConsoleOutput(const ConsoleOutput&) = delete;
+  ConsoleOutput& operator=(const ConsoleOutput&) = delete;
+
+  void Line(const std::string& utf8) override {
+    if (!Usable(out_)) return;
+    std::string text = utf8;
+    // Line ends as the console and Windows' text files have them.
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+      if (at == 0 || text[at - 1] != '\r') text.insert(at, 1, '\r');
+    text += "\r\n";
+    DWORD written = 0;
+    if (console_) {
+      std::u16string wide = ToUtf16(text);
+      WriteConsoleW(out_, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    } else {
+      WriteFile(out_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    }
+  }
+
+ private:
+  HANDLE out_ = nullptr;
+  bool owned_ = false;
+  bool console_ = false;
+};
+
+}  // namespace
+
+std::vector<std::string> ProgramArguments() {
+  const auto* line = reinterpret_cast<const char16_t*>(GetCommandLineW());
+  std::vector<std::u16string> words = SplitCommandLine(line ? line : u"");
+  std::vector<std::string> arguments;
+  for (size_t i = 1; i < words.size(); ++i) arguments.push_back(ToUtf8(words[i]));
+  return arguments;
+}
+
+int RunCommandLine(const std::vector<std::string>& arguments, WindowSystem& windows) {
+  ConsoleOutput out;
+  const ParsedCommand parsed = ParseCommandArguments(arguments);
+  if (!parsed.request) {
+    out.Line(parsed.error);
+    out.Line("使い方は Pemka.exe --help / For the usage see Pemka.exe --help");
+    return CommandExit::BadArguments;
+  }
+  return RunCommand(*parsed.request, windows, out);
+}
+
+}  // namespace pemka
