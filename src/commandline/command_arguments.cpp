@@ -529,33 +529,38 @@ std::vector<std::u16string> SplitCommandLine(std::u16string_view line) {
 
 std::string CommandHelpText() {
   return R"(使い方: Pemka.exe 対象 操作... [--basis 基準] [--all] [--dry-run]
-引数を付けて起動すると、画面を出さずに対象のウィンドウを変更して終了します。
+引数を付けて起動すると、画面を出さずに対象のウィンドウを変えて終了します。
 値は「--size 800x600」のほか「--size=800x600」とも書けます。
 
 対象 (どれか 1 つ):
-  --title 文字列          タイトルが一致するウィンドウ
-  --title-like パターン   タイトルがパターンに合うウィンドウ (* は任意の文字列、? は任意の 1 文字)
-  --process 名前          プロセスのイメージ名 (notepad.exe など。大文字小文字は区別しない)
-  --handle 番号           ウィンドウハンドル (10 進数、または 0x で始まる 16 進数)
-  --foreground            前面のウィンドウ
-  --all                   いちばん手前の 1 つでなく、合うものすべて (--handle, --foreground とは不可)
+  --title 文字列         タイトルが一致するウィンドウ
+  --title-like パターン  タイトルがパターンに合うウィンドウ
+                         (* は任意の文字列、? は任意の 1 文字)
+  --process 名前         プロセスのイメージ名 (notepad.exe など。大文字小文字は
+                         区別しない)
+  --handle 番号          ウィンドウハンドル (10 進数、または 0x と 16 進数)
+  --foreground           前面のウィンドウ
+  --all                  いちばん手前の 1 つでなく、合うものすべて
+                         (--handle, --foreground とは使えません)
 操作 (1 つ以上。実行ボタンと同じ順に行います):
-  --size 幅x高さ          サイズ (1 から 32767。x の代わりに * や × も可)
-  --resolution 名前       解像度: VGA, SVGA, XGA, SXGA, UXGA (または 1024x768 などの大きさ)
-  --desktop 種類          作業領域から: half-width (幅の半分), half-height (高さの半分),
-                          quarter (4 分の 1), whole (全体)
-  --basis 基準            サイズと移動の基準: window (ウィンドウ全体、既定), frame (見える枠),
-                          client (クライアント領域)
-  --maximize              最大化する
-  --minimize              最小化する
-  --corner                作業領域の左上へ移動する
-  --center                作業領域の中央へ移動する (--centre も可)
-  --topmost on|off        常に手前に表示する / やめる
-  --alpha 数値|off        半透明にする (10 から 255)。off で不透明に戻す
-  --maximize と --minimize は、サイズ、移動、--topmost とは一緒に指定できません。
+  --size 幅x高さ         サイズ (1 から 32767。x の代わりに * や × も可)
+  --resolution 名前      解像度: VGA, SVGA, XGA, SXGA, UXGA
+                         (1024x768 のように大きさでも可)
+  --desktop 種類         作業領域から: half-width (幅の半分),
+                         half-height (高さの半分), quarter (4 分の 1),
+                         whole (全体)
+  --basis 基準           サイズと移動の基準: window (ウィンドウ全体、既定),
+                         frame (見える枠), client (クライアント領域)
+  --maximize             最大化する
+  --minimize             最小化する
+  --corner               作業領域の左上へ移動する
+  --center               作業領域の中央へ移動する (--centre も可)
+  --topmost on|off       常に手前に表示する / やめる
+  --alpha 数値|off       半透明にする (10 から 255)。off で不透明に戻す
+  --maximize と --minimize は、サイズ、移動、--topmost と一緒に使えません。
 その他:
-  --dry-run               対象を探すだけで、変更しない
-  --help, -h, /?          この説明を表示する
+  --dry-run              対象を探すだけで、変えない
+  --help, -h, /?         この説明を表示する
 
 終了コード:
   0  成功
@@ -572,32 +577,38 @@ std::string CommandHelpText() {
   Pemka.exe --foreground --resolution XGA --basis client --corner
 
 Usage: Pemka.exe TARGET OPERATION... [--basis BASIS] [--all] [--dry-run]
-Started with arguments, Pemka changes the target window without showing its own and exits.
-A value may follow its option ("--size 800x600") or be joined with "=" ("--size=800x600").
+Started with arguments, Pemka changes the target window without showing its
+own and exits. A value follows its option ("--size 800x600") or is joined to
+it with "=" ("--size=800x600").
 
 Target (exactly one):
-  --title TEXT            the window with exactly this title
-  --title-like PATTERN    a window whose title matches (* any run of characters, ? one character)
-  --process NAME          the image name of its process (such as notepad.exe, in any case)
-  --handle NUMBER         the window handle (decimal, or hexadecimal after 0x)
-  --foreground            the foreground window
-  --all                   every match instead of the topmost one (not with --handle, --foreground)
+  --title TEXT           the window with exactly this title
+  --title-like PATTERN   a window whose title matches the pattern
+                         (* any run of characters, ? one character)
+  --process NAME         the image name of its process (notepad.exe; any case)
+  --handle NUMBER        the window handle (decimal, or hexadecimal after 0x)
+  --foreground           the foreground window
+  --all                  every match instead of the topmost one
+                         (not with --handle or --foreground)
 Operations (at least one, done in the execute button's order):
-  --size WxH              the size (1 to 32767 each; * or × may stand for x)
-  --resolution NAME       a resolution: VGA, SVGA, XGA, SXGA, UXGA (or its size, such as 1024x768)
-  --desktop KIND          from the work area: half-width, half-height, quarter, whole
-  --basis BASIS           what a size and a move measure: window (the whole window, the default),
-                          frame (the visible frame), client (the client area)
-  --maximize              maximise
-  --minimize              minimise
-  --corner                move to the work area's top-left corner
-  --center                move to the work area's centre (also --centre)
-  --topmost on|off        keep always on top, or stop
-  --alpha NUMBER|off      translucency from 10 to 255; off makes the window opaque again
-  --maximize and --minimize cannot be combined with a size, a move or --topmost.
+  --size WxH             the size (1 to 32767 each; * or × may stand for x)
+  --resolution NAME      a resolution: VGA, SVGA, XGA, SXGA, UXGA
+                         (or its size, such as 1024x768)
+  --desktop KIND         from the work area: half-width, half-height,
+                         quarter, whole
+  --basis BASIS          what a size and a move measure: window (the whole
+                         window, the default), frame (the visible frame),
+                         client (the client area)
+  --maximize             maximise
+  --minimize             minimise
+  --corner               move to the work area's top-left corner
+  --center               move to the work area's centre (also --centre)
+  --topmost on|off       keep always on top, or stop
+  --alpha NUMBER|off     translucency from 10 to 255; off: opaque again
+  --maximize and --minimize go with no size, move or --topmost.
 Other:
-  --dry-run               find the target windows but change nothing
-  --help, -h, /?          show this text
+  --dry-run              find the target windows but change nothing
+  --help, -h, /?         show this text
 
 Exit codes:
   0  done
