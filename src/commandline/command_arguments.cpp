@@ -1,13 +1,629 @@
+#include <array>
+#include <cstddef>
+#include <iterator>
+#include <limits>
+
+#include "adjustment/size_settings.h"
 #include "commandline/command_request.h"
 
 namespace pemka {
 
-ParsedCommand ParseCommandArguments(const std::vector<std::string>&) {
-  return {std::nullopt, "not built yet"};
+namespace {
+
+enum class Opt {
+  Title,
+  TitleLike,
+  Process,
+  Handle,
+  Foreground,
+  All,
+  Size,
+  Resolution,
+  Desktop,
+  Basis,
+  Maximize,
+  Minimize,
+  Corner,
+  Centre,
+  Topmost,
+  Alpha,
+  DryRun,
+  Help,
+  Count,
+};
+
+struct OptionName {
+  std::string_view name;
+  Opt opt;
+  bool takesValue;
+};
+
+// Every spelling the parser knows. --centre is the same option as --center.
+constexpr OptionName kOptions[] = {
+    {"--title", Opt::Title, true},
+    {"--title-like", Opt::TitleLike, true},
+    {"--process", Opt::Process, true},
+    {"--handle", Opt::Handle, true},
+    {"--foreground", Opt::Foreground, false},
+    {"--all", Opt::All, false},
+    {"--size", Opt::Size, true},
+    {"--resolution", Opt::Resolution, true},
+    {"--desktop", Opt::Desktop, true},
+    {"--basis", Opt::Basis, true},
+    {"--maximize", Opt::Maximize, false},
+    {"--minimize", Opt::Minimize, false},
+    {"--corner", Opt::Corner, false},
+    {"--center", Opt::Centre, false},
+    {"--centre", Opt::Centre, false},
+    {"--topmost", Opt::Topmost, true},
+    {"--alpha", Opt::Alpha, true},
+    {"--dry-run", Opt::DryRun, false},
+    {"--help", Opt::Help, false},
+};
+
+const OptionName* FindOption(std::string_view name) {
+  for (const OptionName& option : kOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
 }
 
-std::vector<std::u16string> SplitCommandLine(std::u16string_view) { return {}; }
+bool IsHelpWord(std::string_view arg) { return arg == "--help" || arg == "-h" || arg == "/?"; }
 
-std::string CommandHelpText() { return {}; }
+// An argument that is itself an option (with or without "=value"), so it cannot be the value of
+// the option before it.
+bool LooksLikeOption(std::string_view arg) {
+  if (IsHelpWord(arg)) return true;
+  return FindOption(arg.substr(0, arg.find('='))) != nullptr;
+}
+
+bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+char LowerAscii(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+// An unsigned number of decimal digits only, up to `limit`.
+std::optional<std::uint64_t> Digits(std::string_view text, std::uint64_t limit) {
+  if (text.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char ch : text) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    const auto digit = static_cast<std::uint64_t>(ch - '0');
+    if (value > (limit - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+std::optional<WindowHandle> ParseHandle(std::string_view text) {
+  constexpr std::uint64_t kMax = std::numeric_limits<WindowHandle>::max();
+  std::uint64_t value = 0;
+  if (text.size() > 2 && text[0] == '0' && LowerAscii(text[1]) == 'x') {
+    for (char ch : text.substr(2)) {
+      const char lower = LowerAscii(ch);
+      int digit;
+      if (lower >= '0' && lower <= '9') {
+        digit = lower - '0';
+      } else if (lower >= 'a' && lower <= 'f') {
+        digit = lower - 'a' + 10;
+      } else {
+        return std::nullopt;
+      }
+      if (value > (kMax >> 4)) return std::nullopt;  // one more digit would not fit
+      value = value * 16 + static_cast<std::uint64_t>(digit);
+    }
+  } else {
+    auto decimal = Digits(text, kMax);
+    if (!decimal) return std::nullopt;
+    value = *decimal;
+  }
+  if (value == 0) return std::nullopt;
+  return static_cast<WindowHandle>(value);
+}
+
+struct Size {
+  std::int32_t width;
+  std::int32_t height;
+};
+
+// "WxH", "W*H" or "W×H", each a whole number 1..32767; blanks may stand around the numbers.
+std::optional<Size> ParseSize(std::string_view text) {
+  static constexpr std::string_view kSeparators[] = {"x", "X", "*", "\u00D7"};
+  for (std::string_view separator : kSeparators) {
+    const std::size_t at = text.find(separator);
+    if (at == std::string_view::npos) continue;
+    auto width = Digits(TrimBlanks(text.substr(0, at)), 32767);
+    auto height = Digits(TrimBlanks(text.substr(at + separator.size())), 32767);
+    if (!width || !height || *width == 0 || *height == 0) return std::nullopt;
+    return Size{static_cast<std::int32_t>(*width), static_cast<std::int32_t>(*height)};
+  }
+  return std::nullopt;
+}
+
+// A row of the resolution table by its name ("XGA", any letter case) or by its size ("1024x768").
+// The rows read "<name> <width>*<height>".
+std::optional<int> ParseResolution(std::string_view text) {
+  const auto size = ParseSize(text);
+  for (int row = 0; row < static_cast<int>(std::size(kResolutionRows)); ++row) {
+    const std::string_view entry = kResolutionRows[row];
+    const std::size_t nameEnd = entry.find(' ');
+    const std::string_view name = entry.substr(0, nameEnd);
+    if (SameIgnoringCase(text, name)) return row;
+    const auto rowSize = ParseSize(TrimBlanks(entry.substr(nameEnd)));
+    if (size && rowSize && size->width == rowSize->width && size->height == rowSize->height) {
+      return row;
+    }
+  }
+  return std::nullopt;
+}
+
+// The index of the word among `words`, in any letter case.
+template <std::size_t N>
+std::optional<int> ParseWord(std::string_view text, const std::array<std::string_view, N>& words) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (SameIgnoringCase(text, words[i])) return static_cast<int>(i);
+  }
+  return std::nullopt;
+}
+
+constexpr std::array<std::string_view, 4> kDesktopWords = {"half-width", "half-height", "quarter",
+                                                           "whole"};
+constexpr std::array<std::string_view, 3> kBasisWords = {"window", "frame", "client"};
+constexpr std::array<std::string_view, 2> kSwitchWords = {"off", "on"};
+
+// Text from the command line shown in a one-line message: control characters are escaped.
+std::string Shown(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  for (char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (ch == '\t') {
+      shown += "\\t";
+    } else if (ch == '\r') {
+      shown += "\\r";
+    } else if (ch == '\n') {
+      shown += "\\n";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 0xF];
+    } else {
+      shown += ch;
+    }
+  }
+  return shown;
+}
+
+ParsedCommand Failure(const std::string& japanese, const std::string& english) {
+  return {std::nullopt, japanese + " / " + english};
+}
+
+// What the walk over the arguments found, before the combinations are checked.
+struct Collected {
+  CommandRequest request;
+  std::array<std::string, static_cast<std::size_t>(Opt::Count)>
+      spelled;                   // as written; empty: absent
+  std::vector<Opt> targets;      // in the order given
+  std::vector<Opt> sizeSources;  // in the order given
+  bool help = false;
+  std::optional<ParsedCommand> failure;  // the first bad argument
+
+  bool Has(Opt opt) const { return !spelled[static_cast<std::size_t>(opt)].empty(); }
+  const std::string& Name(Opt opt) const { return spelled[static_cast<std::size_t>(opt)]; }
+};
+
+// Takes one option's value into the request; nullopt when the value is good, else the message.
+std::optional<ParsedCommand> TakeValue(Opt opt, const std::string& name, const std::string& value,
+                                       Collected& c) {
+  CommandRequest& r = c.request;
+  auto notUnderstood = [&] {
+    return Failure("値が正しくありません: " + name + " \"" + Shown(value) + "\"",
+                   "Value not understood: " + name + " \"" + Shown(value) + "\"");
+  };
+  switch (opt) {
+    case Opt::Title:
+    case Opt::TitleLike:
+    case Opt::Process:
+      if (value.empty()) return Failure("値が空です: " + name, "Empty value: " + name);
+      r.by = opt == Opt::Title       ? TargetBy::Title
+             : opt == Opt::TitleLike ? TargetBy::TitlePattern
+                                     : TargetBy::Process;
+      r.target = value;
+      return std::nullopt;
+    case Opt::Handle: {
+      auto handle = ParseHandle(value);
+      if (!handle) return notUnderstood();
+      r.by = TargetBy::Handle;
+      r.handle = *handle;
+      return std::nullopt;
+    }
+    case Opt::Size: {
+      auto size = ParseSize(value);
+      if (!size) return notUnderstood();
+      r.width = size->width;
+      r.height = size->height;
+      return std::nullopt;
+    }
+    case Opt::Resolution:
+      r.resolutionRow = ParseResolution(value);
+      if (!r.resolutionRow) return notUnderstood();
+      return std::nullopt;
+    case Opt::Desktop:
+      r.patternRow = ParseWord(value, kDesktopWords);
+      if (!r.patternRow) return notUnderstood();
+      return std::nullopt;
+    case Opt::Basis: {
+      auto basis = ParseWord(value, kBasisWords);
+      if (!basis) return notUnderstood();
+      r.basis = static_cast<SizeBasis>(*basis);
+      return std::nullopt;
+    }
+    case Opt::Topmost: {
+      auto on = ParseWord(value, kSwitchWords);
+      if (!on) return notUnderstood();
+      r.topmost = *on == 1;
+      return std::nullopt;
+    }
+    case Opt::Alpha: {
+      if (SameIgnoringCase(value, "off")) {
+        r.opaque = true;
+        return std::nullopt;
+      }
+      auto level = Digits(value, 255);
+      if (!level || *level < 10) return notUnderstood();
+      r.alpha = static_cast<std::uint8_t>(*level);
+      return std::nullopt;
+    }
+    default:
+      return notUnderstood();
+  }
+}
+
+void TakeFlag(Opt opt, Collected& c) {
+  CommandRequest& r = c.request;
+  switch (opt) {
+    case Opt::Foreground:
+      r.by = TargetBy::Foreground;
+      break;
+    case Opt::All:
+      r.all = true;
+      break;
+    case Opt::Maximize:
+      r.maximize = true;
+      break;
+    case Opt::Minimize:
+      r.minimize = true;
+      break;
+    case Opt::Corner:
+      r.move = MoveTo::Corner;
+      break;
+    case Opt::Centre:
+      r.move = MoveTo::Centre;
+      break;
+    case Opt::DryRun:
+      r.dryRun = true;
+      break;
+    default:
+      break;
+  }
+}
+
+// Walks the arguments once. Help anywhere wins, so the walk goes on after a bad argument.
+Collected Collect(const std::vector<std::string>& args) {
+  Collected c;
+  auto fail = [&](ParsedCommand failure) {
+    if (!c.failure) c.failure = std::move(failure);
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (IsHelpWord(arg)) {
+      c.help = true;
+      continue;
+    }
+    if (arg.rfind("--", 0) != 0) {
+      const bool optionLike = !arg.empty() && (arg[0] == '-' || arg[0] == '/');
+      if (optionLike) {
+        fail(Failure("不明なオプションです: " + Shown(arg), "Unknown option: " + Shown(arg)));
+      } else {
+        fail(Failure("余分な引数です: \"" + Shown(arg) + "\"",
+                     "Unexpected argument: \"" + Shown(arg) + "\""));
+      }
+      continue;
+    }
+    const std::size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    const OptionName* option = FindOption(name);
+    if (!option) {
+      fail(Failure("不明なオプションです: " + Shown(name), "Unknown option: " + Shown(name)));
+      continue;
+    }
+    std::optional<std::string> value;
+    if (equals != std::string::npos) {
+      value = arg.substr(equals + 1);
+    } else if (option->takesValue && i + 1 < args.size() && !LooksLikeOption(args[i + 1])) {
+      value = args[++i];
+    }
+    if (option->takesValue && !value) {
+      fail(Failure("値がありません: " + name, "Missing value: " + name));
+      continue;
+    }
+    if (!option->takesValue && value) {
+      fail(Failure("値を取らないオプションです: " + name, "Option takes no value: " + name));
+      continue;
+    }
+    const auto index = static_cast<std::size_t>(option->opt);
+    if (!c.spelled[index].empty()) {
+      fail(Failure("オプションが 2 回あります: " + name, "Option given twice: " + name));
+      continue;
+    }
+    if (value) {
+      if (auto failure = TakeValue(option->opt, name, *value, c)) {
+        fail(std::move(*failure));
+        continue;
+      }
+    } else {
+      TakeFlag(option->opt, c);
+    }
+    c.spelled[index] = name;
+    switch (option->opt) {
+      case Opt::Title:
+      case Opt::TitleLike:
+      case Opt::Process:
+      case Opt::Handle:
+      case Opt::Foreground:
+        c.targets.push_back(option->opt);
+        break;
+      case Opt::Size:
+      case Opt::Resolution:
+      case Opt::Desktop:
+        c.sizeSources.push_back(option->opt);
+        break;
+      default:
+        break;
+    }
+  }
+  return c;
+}
+
+ParsedCommand CannotCombine(const std::string& a, const std::string& b) {
+  return Failure(a + " と " + b + " は一緒に指定できません", "Cannot combine " + a + " with " + b);
+}
+
+}  // namespace
+
+ParsedCommand ParseCommandArguments(const std::vector<std::string>& args) {
+  Collected c = Collect(args);
+  if (c.help) {
+    CommandRequest help;
+    help.help = true;
+    return {help, {}};
+  }
+  if (c.failure) return std::move(*c.failure);
+
+  if (c.targets.size() > 1) {
+    const std::string& a = c.Name(c.targets[0]);
+    const std::string& b = c.Name(c.targets[1]);
+    return Failure("対象の指定は 1 つだけです: " + a + ", " + b,
+                   "Only one target may be given: " + a + ", " + b);
+  }
+  if (c.targets.empty()) {
+    return Failure(
+        "対象のウィンドウがありません (--title, --title-like, --process, --handle, --foreground "
+        "のどれか)",
+        "No target window: give --title, --title-like, --process, --handle or --foreground");
+  }
+  if (c.Has(Opt::All)) {
+    for (Opt single : {Opt::Handle, Opt::Foreground}) {
+      if (c.Has(single)) return CannotCombine(c.Name(Opt::All), c.Name(single));
+    }
+  }
+  if (c.sizeSources.size() > 1) {
+    const std::string& a = c.Name(c.sizeSources[0]);
+    const std::string& b = c.Name(c.sizeSources[1]);
+    return Failure("サイズの指定は 1 つだけです: " + a + ", " + b,
+                   "Only one size may be given: " + a + ", " + b);
+  }
+  if (c.Has(Opt::Maximize) && c.Has(Opt::Minimize)) {
+    return CannotCombine(c.Name(Opt::Maximize), c.Name(Opt::Minimize));
+  }
+  // Maximising or minimising is done alone: the execute button never sizes, moves or raises
+  // with it.
+  for (Opt showState : {Opt::Maximize, Opt::Minimize}) {
+    if (!c.Has(showState)) continue;
+    for (Opt other :
+         {Opt::Size, Opt::Resolution, Opt::Desktop, Opt::Corner, Opt::Centre, Opt::Topmost}) {
+      if (c.Has(other)) return CannotCombine(c.Name(showState), c.Name(other));
+    }
+  }
+  if (c.Has(Opt::Corner) && c.Has(Opt::Centre)) {
+    return CannotCombine(c.Name(Opt::Corner), c.Name(Opt::Centre));
+  }
+  const CommandRequest& r = c.request;
+  const bool sized = !c.sizeSources.empty();
+  const bool moved = r.move != MoveTo::None;
+  if (!sized && !moved && !r.maximize && !r.minimize && !r.topmost && !r.alpha && !r.opaque) {
+    return Failure(
+        "操作がありません (--size, --resolution, --desktop, --maximize, --minimize, --corner, "
+        "--center, --topmost, --alpha のどれか)",
+        "No operation: give --size, --resolution, --desktop, --maximize, --minimize, --corner, "
+        "--center, --topmost or --alpha");
+  }
+  if (c.Has(Opt::Basis) && !sized && !moved) {
+    return Failure("--basis はサイズか移動と一緒に指定します",
+                   "--basis needs a size (--size, --resolution, --desktop) or a move (--corner, "
+                   "--center)");
+  }
+  return {c.request, {}};
+}
+
+std::vector<std::u16string> SplitCommandLine(std::u16string_view line) {
+  auto blank = [](char16_t ch) { return ch == u' ' || ch == u'\t'; };
+  std::vector<std::u16string> tokens;
+  std::size_t i = 0;
+
+  // The program's name: up to the closing quote when it starts with one, else up to the first
+  // blank. Backslashes and other quotes in it are plain characters.
+  std::u16string program;
+  if (i < line.size() && line[i] == u'"') {
+    ++i;
+    while (i < line.size() && line[i] != u'"') program += line[i++];
+    if (i < line.size()) ++i;  // the closing quote ends the name, blank or not
+  } else {
+    while (i < line.size() && !blank(line[i])) program += line[i++];
+  }
+  tokens.push_back(std::move(program));
+
+  while (true) {
+    while (i < line.size() && blank(line[i])) ++i;
+    if (i >= line.size()) break;
+    std::u16string token;
+    bool quoted = false;
+    while (i < line.size() && (quoted || !blank(line[i]))) {
+      const char16_t ch = line[i];
+      if (ch == u'\\') {
+        std::size_t count = 0;
+        while (i < line.size() && line[i] == u'\\') {
+          ++count;
+          ++i;
+        }
+        if (i < line.size() && line[i] == u'"') {
+          // 2n backslashes: n and the quote still to come; 2n + 1: n and a literal quote.
+          token.append(count / 2, u'\\');
+          if (count % 2 == 1) {
+            token += u'"';
+            ++i;
+          }
+        } else {
+          token.append(count, u'\\');
+        }
+      } else if (ch == u'"') {
+        if (quoted && i + 1 < line.size() && line[i + 1] == u'"') {
+          token += u'"';  // a doubled quote inside a quoted run
+          i += 2;
+        } else {
+          quoted = !quoted;
+          ++i;
+        }
+      } else {
+        token += ch;
+        ++i;
+      }
+    }
+    tokens.push_back(std::move(token));
+  }
+  return tokens;
+}
+
+std::string CommandHelpText() {
+  return R"(使い方: Pemka.exe 対象 操作... [--basis 基準] [--all] [--dry-run]
+引数を付けて起動すると、画面を出さずに対象のウィンドウを変えて終了します。
+値は「--size 800x600」のほか「--size=800x600」とも書けます。
+
+対象 (どれか 1 つ):
+  --title 文字列         タイトルが一致するウィンドウ
+  --title-like パターン  タイトルがパターンに合うウィンドウ
+                         (* は任意の文字列、? は任意の 1 文字)
+  --process 名前         プロセスのイメージ名 (notepad.exe など。大文字小文字は
+                         区別しない)
+  --handle 番号          ウィンドウハンドル (10 進数、または 0x と 16 進数)
+  --foreground           前面のウィンドウ
+  --all                  いちばん手前の 1 つでなく、合うものすべて
+                         (--handle, --foreground とは使えません)
+操作 (1 つ以上。実行ボタンと同じ順に行います):
+  --size 幅x高さ         サイズ (1 から 32767。x の代わりに * や × も可)
+  --resolution 名前      解像度: VGA, SVGA, XGA, SXGA, UXGA
+                         (1024x768 のように大きさでも可)
+  --desktop 種類         作業領域から: half-width (幅の半分),
+                         half-height (高さの半分), quarter (4 分の 1),
+                         whole (全体)
+  --basis 基準           サイズと移動の基準: window (ウィンドウ全体、既定),
+                         frame (見える枠), client (クライアント領域)
+  --maximize             最大化する
+  --minimize             最小化する
+  --corner               作業領域の左上へ移動する
+  --center               作業領域の中央へ移動する (--centre も可)
+  --topmost on|off       常に手前に表示する / やめる
+  --alpha 数値|off       半透明にする (10 から 255)。off で不透明に戻す
+  --maximize と --minimize は、サイズ、移動、--topmost と一緒に使えません。
+その他:
+  --dry-run              対象を探すだけで、変えない
+  --help, -h, /?         この説明を表示する
+
+終了コード:
+  0  成功
+  2  引数が正しくない (何もしません)
+  3  対象のウィンドウが見つからない
+  4  対象のウィンドウが応答しない
+  5  対象のプロセスが Pemka より高い権限で動いている
+  6  指定したサイズにならなかった
+  --all のときは、各ウィンドウの終了コードのうち最も大きいもの。
+
+例:
+  Pemka.exe --title "メモ帳 - 無題" --size 800x600 --center
+  Pemka.exe --process notepad.exe --all --topmost on --alpha 200
+  Pemka.exe --foreground --resolution XGA --basis client --corner
+
+Usage: Pemka.exe TARGET OPERATION... [--basis BASIS] [--all] [--dry-run]
+Started with arguments, Pemka changes the target window without showing its
+own and exits. A value follows its option ("--size 800x600") or is joined to
+it with "=" ("--size=800x600").
+
+Target (exactly one):
+  --title TEXT           the window with exactly this title
+  --title-like PATTERN   a window whose title matches the pattern
+                         (* any run of characters, ? one character)
+  --process NAME         the image name of its process (notepad.exe; any case)
+  --handle NUMBER        the window handle (decimal, or hexadecimal after 0x)
+  --foreground           the foreground window
+  --all                  every match instead of the topmost one
+                         (not with --handle or --foreground)
+Operations (at least one, done in the execute button's order):
+  --size WxH             the size (1 to 32767 each; * or × may stand for x)
+  --resolution NAME      a resolution: VGA, SVGA, XGA, SXGA, UXGA
+                         (or its size, such as 1024x768)
+  --desktop KIND         from the work area: half-width, half-height,
+                         quarter, whole
+  --basis BASIS          what a size and a move measure: window (the whole
+                         window, the default), frame (the visible frame),
+                         client (the client area)
+  --maximize             maximise
+  --minimize             minimise
+  --corner               move to the work area's top-left corner
+  --center               move to the work area's centre (also --centre)
+  --topmost on|off       keep always on top, or stop
+  --alpha NUMBER|off     translucency from 10 to 255; off: opaque again
+  --maximize and --minimize go with no size, move or --topmost.
+Other:
+  --dry-run              find the target windows but change nothing
+  --help, -h, /?         show this text
+
+Exit codes:
+  0  done
+  2  bad arguments (nothing was done)
+  3  no window matched
+  4  the window did not answer
+  5  the window's process runs with higher rights than Pemka
+  6  the window did not take the size
+  With --all the code is the highest of the windows'.
+
+Examples:
+  Pemka.exe --title "メモ帳 - 無題" --size 800x600 --center
+  Pemka.exe --process notepad.exe --all --topmost on --alpha 200
+  Pemka.exe --foreground --resolution XGA --basis client --corner
+)";
+}
 
 }  // namespace pemka

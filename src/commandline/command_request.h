@@ -50,14 +50,14 @@ struct CommandRequest {
   bool help = false;
 };
 
-// The exit codes of a start with arguments. With several windows the highest of theirs.
-enum CommandExit : int {
-  Done = 0,
-  BadArguments = 2,
-  NoWindow = 3,
-  NotAnswering = 4,
-  HigherRights = 5,
-  SizeNotTaken = 6,
+// The exit codes of a start with arguments. With --all the code is the highest of the windows'.
+enum class CommandExit : int {
+  Done = 0,          // every window changed (or, with --dry-run, found)
+  BadArguments = 2,  // the arguments were not understood; nothing was done
+  NoWindow = 3,      // no window matched
+  NotAnswering = 4,  // the window did not answer
+  HigherRights = 5,  // the window's process runs with higher rights
+  SizeNotTaken = 6,  // the window did not take the size asked for
 };
 
 // The outcome of parsing: a request, or the message for bad arguments.
@@ -70,7 +70,8 @@ struct ParsedCommand {
 ParsedCommand ParseCommandArguments(const std::vector<std::string>& args);
 
 // Splits a command line as Windows programs do (the rules of CommandLineToArgvW: blanks separate,
-// double quotes group, backslashes escape quotes only before a quote), program name included.
+// double quotes group, backslashes escape quotes only before a quote), program name included:
+// the first token is always the program's name, empty when the line is empty or starts blank.
 std::vector<std::u16string> SplitCommandLine(std::u16string_view line);
 
 // The text of --help, Japanese first, then English.

@@ -12,6 +12,8 @@ namespace pemka {
 
 namespace {
 
+int Code(CommandExit exit) { return static_cast<int>(exit); }
+
 char LowerLatin(char16_t c) {
   return static_cast<char>(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c);
 }
@@ -138,23 +140,23 @@ int RunOn(WindowHandle h, const Adjustment& a, bool dryRun, WindowSystem& window
   const std::string who = Describe(windows, h);
   if (dryRun) {
     out.Line("予定 / would do: " + who + ": " + DescribeAdjustment(a));
-    return CommandExit::Done;
+    return Code(CommandExit::Done);
   }
   if (windows.IsOfHigherIntegrity(h)) {
     out.Line(
         "変更できません（より高い権限のプログラムのウィンドウです） / Cannot change a window "
         "of a program running with higher rights: " +
         who);
-    return CommandExit::HigherRights;
+    return Code(CommandExit::HigherRights);
   }
   if (windows.IsHungAppWindow(h) ||
       !windows.SendMessageBounded(h, win::kWmNull, 0, 0, kAnswerProbeTimeoutMs)) {
     if (!windows.IsWindow(h)) {
       out.Line("ウィンドウがなくなりました / The window has gone: " + who);
-      return CommandExit::NoWindow;
+      return Code(CommandExit::NoWindow);
     }
     out.Line("応答がありません / Not answering: " + who);
-    return CommandExit::NotAnswering;
+    return Code(CommandExit::NotAnswering);
   }
   ReadyTarget(windows, h, windows.IsZoomed(h), true);
   ApplyAdjustment(windows, h, a);
@@ -162,10 +164,10 @@ int RunOn(WindowHandle h, const Adjustment& a, bool dryRun, WindowSystem& window
     out.Line("サイズが違います / Size not taken: " + who + ": " +
              SizeNotAchievedText(*a.width, *a.height, now->Width(), now->Height()) + " (" +
              BasisName(a.basis) + ")");
-    return CommandExit::SizeNotTaken;
+    return Code(CommandExit::SizeNotTaken);
   }
   out.Line("完了 / done: " + who + ": " + DescribeAdjustment(a));
-  return CommandExit::Done;
+  return Code(CommandExit::Done);
 }
 
 }  // namespace
@@ -212,15 +214,15 @@ std::vector<WindowHandle> MatchingWindows(const CommandRequest& r, WindowSystem&
 int RunCommand(const CommandRequest& r, WindowSystem& windows, CommandOutput& out) {
   if (r.help) {
     out.Line(CommandHelpText());
-    return CommandExit::Done;
+    return Code(CommandExit::Done);
   }
   const std::vector<WindowHandle> targets = MatchingWindows(r, windows);
   if (targets.empty()) {
     out.Line("一致するウィンドウがありません / No window matches");
-    return CommandExit::NoWindow;
+    return Code(CommandExit::NoWindow);
   }
   const Adjustment a = AdjustmentOf(r, windows);
-  int code = CommandExit::Done;
+  int code = Code(CommandExit::Done);
   for (WindowHandle h : targets) code = std::max(code, RunOn(h, a, r.dryRun, windows, out));
   return code;
 }

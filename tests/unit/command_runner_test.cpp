@@ -8,6 +8,8 @@
 namespace pemka {
 namespace {
 
+int Code(CommandExit exit) { return static_cast<int>(exit); }
+
 constexpr std::uint32_t kResizable = 0x00CF0000;  // WS_OVERLAPPEDWINDOW
 
 struct Lines final : CommandOutput {
@@ -105,7 +107,7 @@ TEST_F(CommandRunnerTest, TitlePatternsMatchWholeTitlesWithLatinLettersInAnyCase
 struct OutcomeCase {
   const char* name;
   void (*arrange)(FakeDesktop& d, WindowHandle target);
-  int code;
+  CommandExit code;
   const char* said;  // a part of what is printed
   Rect rect;         // the target's rectangle afterwards
 };
@@ -141,7 +143,7 @@ class CommandOutcomeTest : public CommandRunnerTest,
 TEST_P(CommandOutcomeTest, EachOutcomeHasItsCodeAndSaysWhatHappened) {
   const OutcomeCase& c = GetParam();
   c.arrange(desktop, editor);
-  EXPECT_EQ(Run(Sized(TargetBy::Title, "メモ - 一")), c.code);
+  EXPECT_EQ(Run(Sized(TargetBy::Title, "メモ - 一")), Code(c.code));
   ASSERT_EQ(out.lines.size(), 1u);
   EXPECT_NE(out.lines[0].find(c.said), std::string::npos) << out.lines[0];
   EXPECT_EQ(desktop.GetWindowRect(editor), c.rect);
@@ -153,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, CommandOutcomeTest, ::testing::ValuesIn(kOutc
                          });
 
 TEST_F(CommandRunnerTest, NoMatchingWindowChangesNothing) {
-  EXPECT_EQ(Run(Sized(TargetBy::Title, "ない窓")), CommandExit::NoWindow);
+  EXPECT_EQ(Run(Sized(TargetBy::Title, "ない窓")), Code(CommandExit::NoWindow));
   EXPECT_TRUE(desktop.calls.empty());
   EXPECT_EQ(out.All(), "一致するウィンドウがありません / No window matches\n");
 }
@@ -166,7 +168,7 @@ TEST_F(CommandRunnerTest, ADryRunSaysWhatItWouldDoAndChangesNothing) {
   r.basis = SizeBasis::ClientArea;
   r.topmost = true;
   r.move = MoveTo::Centre;
-  EXPECT_EQ(Run(r), CommandExit::Done);
+  EXPECT_EQ(Run(r), Code(CommandExit::Done));
   EXPECT_TRUE(desktop.calls.empty());
   ASSERT_EQ(out.lines.size(), 2u);
   EXPECT_NE(
@@ -182,7 +184,7 @@ TEST_F(CommandRunnerTest, WithEveryMatchTheCodeIsTheHighestOfTheWindows) {
   desktop.At(editor2).minSize = {1000, 0};
   CommandRequest r = Sized(TargetBy::Process, "editor.exe");
   r.all = true;
-  EXPECT_EQ(Run(r), CommandExit::SizeNotTaken);
+  EXPECT_EQ(Run(r), Code(CommandExit::SizeNotTaken));
   EXPECT_EQ(desktop.GetWindowRect(editor), (Rect{10, 20, 810, 620}));
   EXPECT_EQ(desktop.GetWindowRect(editor2), (Rect{50, 50, 1050, 650}));
   EXPECT_EQ(out.lines.size(), 2u);
@@ -200,7 +202,7 @@ TEST_F(CommandRunnerTest, AppliesAsTheExecuteButtonDoesAndCanTakeStylesAway) {
   r.topmost = false;
   r.opaque = true;
   r.move = MoveTo::Corner;
-  EXPECT_EQ(Run(r), CommandExit::Done) << out.All();
+  EXPECT_EQ(Run(r), Code(CommandExit::Done)) << out.All();
   EXPECT_FALSE(desktop.IsZoomed(editor));
   EXPECT_EQ(desktop.foreground(), editor);
   EXPECT_EQ(*BasisRect(desktop, editor, SizeBasis::ClientArea), (Rect{8, 31, 648, 511}));
@@ -211,11 +213,11 @@ TEST_F(CommandRunnerTest, AppliesAsTheExecuteButtonDoesAndCanTakeStylesAway) {
   row.by = TargetBy::Title;
   row.target = "シェル";
   row.resolutionRow = 2;
-  EXPECT_EQ(Run(row), CommandExit::Done);
+  EXPECT_EQ(Run(row), Code(CommandExit::Done));
   EXPECT_EQ(desktop.GetWindowRect(shell), (Rect{0, 0, 1024, 768}));
   row.resolutionRow.reset();
   row.patternRow = 2;  // a quarter of the work area 1366 x 738
-  EXPECT_EQ(Run(row), CommandExit::Done);
+  EXPECT_EQ(Run(row), Code(CommandExit::Done));
   EXPECT_EQ(desktop.GetWindowRect(shell), (Rect{0, 0, 683, 369}));
 }
 

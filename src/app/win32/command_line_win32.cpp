@@ -72,7 +72,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, WindowSystem& wind
   if (!parsed.request) {
     out.Line(parsed.error);
     out.Line("使い方は Pemka.exe --help / For the usage see Pemka.exe --help");
-    return CommandExit::BadArguments;
+    return static_cast<int>(CommandExit::BadArguments);
   }
   return RunCommand(*parsed.request, windows, out);
 }
