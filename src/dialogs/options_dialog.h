@@ -1,7 +1,8 @@
 // frmOption: the settings that belong to no single adjustment — the main window's own
 // always-on-top state and translucency, the warnings to skip, the highlight frame's colour and
 // thickness, the list's refresh interval and what a typed size measures on the target (the size
-// basis). It reads everything from option.ini at each opening and writes everything back on Set.
+// basis). It reads everything from option.ini at each opening and writes it back on Set; the size
+// basis only where the file names one or another than the whole window is chosen.
 #pragma once
 
 #include <functional>
