@@ -77,8 +77,30 @@ const LayoutRow kControls[] = {
     {"Label2", Kind::Label, "fra(3)", {12, 35, 134, 12}, "ウィンドウ一覧の定期更新を", kReloadTip},
     {"txtReloadSec", Kind::TextBox, "fra(3)", {148, 32, 25, 18}, "", kReloadTip, kAlignRight},
     {"Label3", Kind::Label, "fra(3)", {175, 35, 57, 12}, "秒ごとに行う", kReloadTip},
-    {"cmdSet", Kind::Button, nullptr, {208, 220, 81, 25}, "設定(&S)", "", kDefault},
-    {"cmdCancel", Kind::Button, nullptr, {296, 220, 81, 25}, "ｷｬﾝｾﾙ(&C)", "", kCancel},
+    // What a typed size measures on the target: one group across the dialog's width, between
+    // the frames above and the buttons in Tab order.
+    {"fra(4)", Kind::Frame, nullptr, {12, 220, 561, 45}, "サイズの基準"},
+    {"optSizeBasis(0)",
+     Kind::OptionButton,
+     "fra(4)",
+     {20, 20, 137, 13},
+     "ウィンドウ全体(&W)",
+     "入力したサイズを、ウィンドウの外枠（見えない枠を含む）の大きさにします。"},
+    {"optSizeBasis(1)",
+     Kind::OptionButton,
+     "fra(4)",
+     {208, 20, 137, 13},
+     "見える枠(&V)",
+     "入力したサイズを、画面に見えている枠の大きさにします。角・中央への移動も見える枠で合わせ"
+     "ます。"},
+    {"optSizeBasis(2)",
+     Kind::OptionButton,
+     "fra(4)",
+     {396, 20, 149, 13},
+     "クライアント領域(&L)",
+     "入力したサイズを、タイトルバーや枠、メニューを除いた中身の大きさにします。"},
+    {"cmdSet", Kind::Button, nullptr, {208, 276, 81, 25}, "設定(&S)", "", kDefault},
+    {"cmdCancel", Kind::Button, nullptr, {296, 276, 81, 25}, "ｷｬﾝｾﾙ(&C)", "", kCancel},
 };
 
 // A check box from a stored "0" or "1"; anything else leaves it as it is.
@@ -112,6 +134,8 @@ OptionsDialog::Controls OptionsDialog::Bind(const formkit::Form& f) {
       .shpBorder = f.get<formkit::Shape>("shpBorder"),
       .cmbBorder = f.list("cmbBorder"),
       .txtReloadSec = f.textBox("txtReloadSec"),
+      .optSizeBasis = {{&f.option("optSizeBasis(0)"), &f.option("optSizeBasis(1)"),
+                        &f.option("optSizeBasis(2)")}},
       .cmdSet = f.button("cmdSet"),
       .cmdCancel = f.button("cmdCancel"),
   };
@@ -197,6 +221,15 @@ void OptionsDialog::Load() {
     c_.cmbBorder.SetListIndex(*width - 1);
   c_.shpBorder.SetBorderWidth(c_.cmbBorder.listIndex() + 1 > 0 ? c_.cmbBorder.listIndex() + 1 : 1);
   c_.txtReloadSec.SetText(o.ReadOptionValue("AUTORELOAD", "RELOADSECOND"));
+  c_.optSizeBasis[static_cast<std::size_t>(
+                      SizeBasisFromText(o.ReadOptionValue(kSizeBasisSection, kSizeBasisKey)))]
+      .SetValue(true);
+}
+
+SizeBasis OptionsDialog::ChosenSizeBasis() const {
+  for (std::size_t i = 0; i < c_.optSizeBasis.size(); ++i)
+    if (c_.optSizeBasis[i].value()) return static_cast<SizeBasis>(i);
+  return SizeBasis::Window;
 }
 
 void OptionsDialog::ShowColor(std::uint32_t rgb) {
@@ -294,6 +327,11 @@ void OptionsDialog::SetClick() {
     double ms = RoundHalfEven(*stored * 1000);
     if (ms >= 0 && ms <= 1e9) context_.listTimer->SetInterval(static_cast<long long>(ms));
   }
+  // A file that never named a basis keeps not naming one while the default stays chosen.
+  SizeBasis basis = ChosenSizeBasis();
+  if (basis != SizeBasis::Window || !o.ReadOptionValue(kSizeBasisSection, kSizeBasisKey).empty())
+    o.WriteOptionValue(kSizeBasisSection, kSizeBasisKey, SizeBasisText(basis));
+  program.sizeBasis = basis;
   form_.Close();
 }
 

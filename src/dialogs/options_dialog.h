@@ -1,7 +1,8 @@
 // frmOption: the settings that belong to no single adjustment — the main window's own
 // always-on-top state and translucency, the warnings to skip, the highlight frame's colour and
-// thickness and the list's refresh interval. It reads everything from option.ini at each opening
-// and writes everything back on Set.
+// thickness, the list's refresh interval and what a typed size measures on the target (the size
+// basis). It reads everything from option.ini at each opening and writes it back on Set; the size
+// basis only where the file names one or another than the whole window is chosen.
 #pragma once
 
 #include <functional>
@@ -18,7 +19,7 @@
 namespace pemka {
 
 inline constexpr int kOptionsClientWidth = 585;
-inline constexpr int kOptionsClientHeight = 254;
+inline constexpr int kOptionsClientHeight = 310;
 
 std::span<const formkit::LayoutRow> OptionsDialogControls();
 
@@ -67,6 +68,7 @@ class OptionsDialog {
     formkit::Shape& shpBorder;
     formkit::ListControl& cmbBorder;
     formkit::TextBox& txtReloadSec;
+    formkit::ControlArray<formkit::OptionButton, 3> optSizeBasis;  // by SizeBasis
     formkit::Button& cmdSet;
     formkit::Button& cmdCancel;
   };
@@ -77,6 +79,7 @@ class OptionsDialog {
   void LevelTextChange();
   void LevelValidate();
   void ShowColor(std::uint32_t rgb);
+  SizeBasis ChosenSizeBasis() const;
   void RestoreTopMost();
 
   OptionsContext context_;

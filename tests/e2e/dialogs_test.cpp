@@ -101,6 +101,48 @@ TEST_F(DialogsTest, OptionsFromTheSystemMenuByKeyboardAndEscCancels) {
   EXPECT_FALSE(Topmost(main_->hwnd()));
 }
 
+// The size basis group: chosen by its access key, stored on Set and shown again at the next
+// opening; a click moves the choice and Esc leaves the file as it was.
+TEST_F(DialogsTest, TheSizeBasisChosenByItsAccessKeyIsStoredAndShownAgain) {
+  ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
+  HWND dialog = OpenOptionsByButton();
+  ASSERT_NE(dialog, nullptr) << main_->Error();
+  MainWindow options(dialog, OptionsDialogControls());
+  EXPECT_TRUE(options.Checked("optSizeBasis(0)")) << "no key: the whole window";
+  ASSERT_TRUE(BringToFront(dialog));
+  ASSERT_TRUE(PressKeys({VK_MENU, 'L'}));
+  ASSERT_TRUE(WaitUntil([&] { return options.Checked("optSizeBasis(2)"); }, kActionTimeout));
+  EXPECT_FALSE(options.Checked("optSizeBasis(0)"));
+  ASSERT_TRUE(options.Click("cmdSet")) << options.Error();
+  ASSERT_TRUE(WaitGone(dialog));
+  EXPECT_EQ(IniValue(OptionIni(), "APP", "SIZE_BASIS"), "2");
+
+  dialog = OpenOptionsByButton();
+  ASSERT_NE(dialog, nullptr) << main_->Error();
+  MainWindow again(dialog, OptionsDialogControls());
+  EXPECT_TRUE(again.Checked("optSizeBasis(2)"));
+  EXPECT_FALSE(again.Checked("optSizeBasis(0)"));
+  EXPECT_FALSE(again.Checked("optSizeBasis(1)"));
+  ASSERT_TRUE(again.Click("optSizeBasis(1)")) << again.Error();
+  ASSERT_TRUE(WaitUntil([&] { return again.Checked("optSizeBasis(1)"); }, kActionTimeout));
+  EXPECT_FALSE(again.Checked("optSizeBasis(2)"));
+  ASSERT_TRUE(PressKeys({VK_ESCAPE}));
+  ASSERT_TRUE(WaitGone(dialog));
+  EXPECT_EQ(IniValue(OptionIni(), "APP", "SIZE_BASIS"), "2") << "Esc writes nothing";
+}
+
+TEST_F(DialogsTest, AnUntouchedSetAddsNoSizeBasisKey) {
+  ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
+  HWND dialog = OpenOptionsByButton();
+  ASSERT_NE(dialog, nullptr) << main_->Error();
+  MainWindow options(dialog, OptionsDialogControls());
+  ASSERT_TRUE(options.Click("cmdSet")) << options.Error();
+  ASSERT_TRUE(WaitGone(dialog));
+  std::string ini = OptionIni();
+  EXPECT_EQ(IniValue(ini, "APP", "TRANC_LEVEL"), "255") << "Set has written";
+  EXPECT_EQ(IniValue(ini, "APP", "SIZE_BASIS"), std::nullopt) << ini;
+}
+
 TEST_F(DialogsTest, AboutFromTheIconKeepsTheMainCaptionIgnoresEscAndClosesWithItsButton) {
   ASSERT_NE(StartPemka(With(ListTabSettings(), "APP", "ALWAYSONTOP", "1")), nullptr);
   ASSERT_TRUE(WaitUntil([&] { return Topmost(main_->hwnd()); }, kActionTimeout));

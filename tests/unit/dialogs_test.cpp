@@ -2,8 +2,10 @@
 // part is played inside the modal "show".
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,6 +96,19 @@ TEST_F(OptionsDialogTest, CaptionsNameTheProductAndTheAccessKeysDiffer) {
               "「ウィンドウを一覧から指定」時に表示されるウィンドウ一覧リストを定期的に更新する時"
               "のインターバル(秒)を\u30001秒～60秒 の間で指定します。");
     EXPECT_EQ(f.textBox("txtReloadSec").maxLength(), 2);
+    // Alt plus a letter reaches one control only.
+    std::map<char, std::string> keys;
+    for (const auto& c : f.controls()) {
+      const std::string& text = c->text();
+      for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[++i] == '&') continue;  // "&&" draws one "&"
+        char key = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+        EXPECT_TRUE(keys.emplace(key, c->name()).second)
+            << "&" << key << " on " << keys[key] << " and " << c->name();
+      }
+    }
+    EXPECT_EQ(keys.size(), 7u) << "F, T, W, V, L, S, C";
   });
 }
 
@@ -271,6 +286,7 @@ TEST_P(OptionsSetTest, BadInputIsReportedAndNothingIsWritten) {
   options.Set("APP", "TRANCEPARENT", c.transparent ? "1" : "0");
   std::string focus;  // read while the dialog's controls exist
   Open([&](Form& f) {
+    f.option("optSizeBasis(2)").UserSelect();
     Type(f, "txtReloadSec", c.interval);
     Type(f, "txtLevel", c.level);
     f.button("cmdSet").UserClick();  // Enter: the focus stays in the box
@@ -283,6 +299,7 @@ TEST_P(OptionsSetTest, BadInputIsReportedAndNothingIsWritten) {
     EXPECT_EQ(backend.messageBoxes[0].flags, win::kMbIconError | win::kMbOk);
     EXPECT_EQ(focus, c.focus);
     EXPECT_TRUE(options.writes.empty());
+    EXPECT_EQ(program.sizeBasis, SizeBasis::Window);
     EXPECT_FALSE(Closed());
   } else {
     EXPECT_TRUE(backend.messageBoxes.empty());
@@ -323,6 +340,67 @@ TEST_F(OptionsDialogTest, SetWritesEveryValueInOrderAndAppliesThem) {
   ASSERT_TRUE(desktop.At(main).layered.has_value());
   EXPECT_EQ(desktop.At(main).layered->alpha, 200);
 }
+
+// The size basis: what the file holds chooses a button (anything but "1" or "2" the whole
+// window), and Set stores the choice, except that a file without the key keeps going without it
+// while the default is chosen.
+struct SizeBasisCase {
+  const char* name;
+  const char* stored;   // nullptr: no such key
+  int shown;            // the button chosen at opening
+  int chosen;           // the button the user chooses; -1: none
+  const char* written;  // nullptr: no write of the key
+  SizeBasis after;
+};
+
+void PrintTo(const SizeBasisCase& c, std::ostream* os) { *os << c.name; }
+
+const SizeBasisCase kSizeBasisCases[] = {
+    {"AbsentUntouched", nullptr, 0, -1, nullptr, SizeBasis::Window},
+    {"AbsentWindowClicked", nullptr, 0, 0, nullptr, SizeBasis::Window},
+    {"AbsentToVisibleFrame", nullptr, 0, 1, "1", SizeBasis::VisibleFrame},
+    {"AbsentToClientArea", nullptr, 0, 2, "2", SizeBasis::ClientArea},
+    {"EmptyUntouched", "", 0, -1, nullptr, SizeBasis::Window},
+    {"WindowKept", "0", 0, -1, "0", SizeBasis::Window},
+    {"VisibleFrameKept", "1", 1, -1, "1", SizeBasis::VisibleFrame},
+    {"ClientAreaKept", "2", 2, -1, "2", SizeBasis::ClientArea},
+    {"ClientAreaBackToWindow", "2", 2, 0, "0", SizeBasis::Window},
+    {"UnknownNumberIsWindow", "7", 0, -1, "0", SizeBasis::Window},
+    {"TextIsWindow", "x", 0, -1, "0", SizeBasis::Window},
+    {"TextToVisibleFrame", "x", 0, 1, "1", SizeBasis::VisibleFrame},
+};
+
+class OptionsSizeBasisTest : public OptionsDialogTest,
+                             public ::testing::WithParamInterface<SizeBasisCase> {};
+
+TEST_P(OptionsSizeBasisTest, TheGroupShowsTheStoredBasisAndSetStoresTheChoice) {
+  const SizeBasisCase& c = GetParam();
+  if (c.stored) options.Set("APP", "SIZE_BASIS", c.stored);
+  options.Set("AUTORELOAD", "RELOADSECOND", "1");
+  // Anything but the expected basis, so that Set has to change it.
+  program.sizeBasis = c.after == SizeBasis::Window ? SizeBasis::ClientArea : SizeBasis::Window;
+  Open([&](Form& f) {
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(f.option("optSizeBasis(" + std::to_string(i) + ")").value(), i == c.shown) << i;
+    if (c.chosen >= 0) f.option("optSizeBasis(" + std::to_string(c.chosen) + ")").UserSelect();
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(f.option("optSizeBasis(" + std::to_string(i) + ")").value(),
+                i == (c.chosen >= 0 ? c.chosen : c.shown))
+          << "one choice in the group, " << i;
+    f.button("cmdSet").UserClick();
+  });
+  EXPECT_TRUE(Closed());
+  std::vector<std::string> basisWrites;
+  for (const std::string& w : options.writes)
+    if (w.rfind("APP/SIZE_BASIS=", 0) == 0) basisWrites.push_back(w);
+  std::vector<std::string> expected;
+  if (c.written) expected.push_back(std::string("APP/SIZE_BASIS=") + c.written);
+  EXPECT_EQ(basisWrites, expected);
+  EXPECT_EQ(program.sizeBasis, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OptionsSizeBasisTest, ::testing::ValuesIn(kSizeBasisCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OptionsDialogTest, ColoursAreWrittenAsUpperCaseHexadecimalWithoutLeadingZeros) {
   EXPECT_EQ(ColorText(255), "&HFF");
@@ -442,9 +520,11 @@ TEST_P(OptionsCloseTest, CancelWritesNothingAndTheMainWindowIsTopmostAgain) {
     EXPECT_FALSE(MainTopmost()) << "an ordinary window while the dialog is open";
     EXPECT_FALSE(desktop.At(main).iconic) << "restored before the dialog shows";
     f.check("chkAlwaysOnTop").UserSetValue(0);
+    f.option("optSizeBasis(1)").UserSelect();
     GetParam().close(f);
   });
   EXPECT_TRUE(options.writes.empty());
+  EXPECT_EQ(program.sizeBasis, SizeBasis::Window);
   EXPECT_TRUE(program.flgTopMost);
   EXPECT_TRUE(MainTopmost());
   ASSERT_TRUE(desktop.At(main).layered.has_value());

@@ -1,5 +1,6 @@
-// The dialogs' Win32 pieces against the real system: the shell's open (ShellExecuteW) and the
-// colour chooser (ChooseColorW), driven from another thread as a user would.
+// The dialogs' Win32 pieces against the real system: the shell's open (ShellExecuteW), the
+// colour chooser (ChooseColorW), driven from another thread as a user would, and the options
+// dialog's size basis group as real windows.
 #include <windows.h>
 #include <cderr.h>
 #include <commdlg.h>
@@ -12,17 +13,21 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "dialogs/options_dialog.h"
 #include "dialogs/win32/common_dialog_win32.h"
 #include "dialogs/win32/shell_win32.h"
 #include "formkit/form.h"
 #include "formkit/win32/win32_backend.h"
 #include "foundation/utf16_text.h"
+#include "support/fake_desktop.h"
 #include "support/headless_backend.h"
+#include "support/memory_options.h"
 
 namespace pemka {
 namespace {
@@ -375,6 +380,117 @@ TEST_F(ColourChooserTest, CustomColoursAreWhiteAtEveryOpening) {
   }));
   EXPECT_EQ(boxes, std::vector<COLORREF>(16, RGB(255, 255, 255)));
 }
+
+// ----------------------------------------------------------------------------------------------
+// The size basis group of the options dialog, opened as the program opens it, at 96 dpi and at
+// 150 %.
+class SizeBasisGroupTest : public ::testing::TestWithParam<int> {
+ protected:
+  formkit::Win32Backend backend{GetModuleHandleW(nullptr)};
+  ProgramState program{.productName = "Pemka", .appTitle = "Pemka v2.00", .flgLayered = true};
+  MemoryOptions options;
+  FakeDesktop desktop;
+  std::unique_ptr<OptionsDialog> dialog;
+  HWND window = nullptr;
+
+  void SetUp() override {
+    backend.SetQuitOnLastWindow(false);
+    backend.SetDpiOverride(GetParam());
+    options.Set("APP", "SIZE_BASIS", "1");
+    dialog = std::make_unique<OptionsDialog>(
+        OptionsContext{.program = program, .options = options, .windows = desktop}, backend);
+    dialog->Load();
+    window = backend.CreateFormWindow(dialog->form(),
+                                      WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0);
+    ASSERT_NE(window, nullptr);
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+    backend.DoEvents();
+  }
+  void TearDown() override {
+    if (window && IsWindow(window)) DestroyWindow(window);
+    MSG msg;
+    PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+  }
+
+  HWND W(const std::string& name) { return backend.WindowOf(dialog->form().control(name)); }
+  static std::string Option(int i) { return "optSizeBasis(" + std::to_string(i) + ")"; }
+  bool Chosen(int i) {
+    return dialog->form().option(Option(i)).value() &&
+           SendMessageW(W(Option(i)), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  }
+  // A key pressed in the focused window, through the message loop.
+  void PressKey(UINT vk) {
+    HWND focus = GetFocus();
+    PostMessageW(focus, WM_KEYDOWN, vk, 1);
+    PostMessageW(focus, WM_KEYUP, vk, 0xC0000001);
+    backend.DoEvents();
+  }
+};
+
+TEST_P(SizeBasisGroupTest, ThreeRadioButtonsInTheirFrameAboveTheButtons) {
+  HWND frame = W("fra(4)");
+  ASSERT_NE(frame, nullptr);
+  RECT inside{};
+  GetClientRect(frame, &inside);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(Option(i));
+    HWND h = W(Option(i));
+    ASSERT_NE(h, nullptr);
+    wchar_t cls[16] = {};
+    GetClassNameW(h, cls, 16);
+    EXPECT_EQ(lstrcmpiW(cls, L"Button"), 0);
+    const LONG style = GetWindowLongW(h, GWL_STYLE);
+    EXPECT_EQ(style & BS_TYPEMASK, BS_RADIOBUTTON);
+    EXPECT_TRUE(IsWindowVisible(h));
+    EXPECT_EQ(GetParent(h), frame);
+    // Only the first starts a group: the three are one.
+    EXPECT_EQ((style & WS_GROUP) != 0, i == 0);
+    RECT r{};
+    GetWindowRect(h, &r);
+    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_TRUE(r.left >= inside.left && r.top >= inside.top && r.right <= inside.right &&
+                r.bottom <= inside.bottom)
+        << r.left << "," << r.top << "," << r.right << "," << r.bottom << " in " << inside.right
+        << "x" << inside.bottom;
+    EXPECT_EQ(Chosen(i), i == 1) << "the stored basis";
+  }
+  // The frame lies between the frames above it and the row of buttons, inside the dialog.
+  RECT frameRect{}, above{}, set{}, client{};
+  GetWindowRect(frame, &frameRect);
+  GetWindowRect(W("fra(1)"), &above);
+  GetWindowRect(W("cmdSet"), &set);
+  EXPECT_GE(frameRect.top, above.bottom);
+  EXPECT_GE(set.top, frameRect.bottom);
+  GetClientRect(window, &client);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  EXPECT_LE(set.bottom, client.bottom);
+  EXPECT_LE(frameRect.right, client.right);
+}
+
+TEST_P(SizeBasisGroupTest, TabStopsOnceAtTheChoiceAndArrowKeysMoveIt) {
+  ::SetFocus(W("txtReloadSec"));
+  ASSERT_EQ(GetFocus(), W("txtReloadSec"));
+  PressKey(VK_TAB);
+  EXPECT_EQ(GetFocus(), W(Option(1))) << "the chosen button";
+  const struct {
+    WORD key;
+    int to;
+  } steps[] = {{VK_RIGHT, 2}, {VK_RIGHT, 0}, {VK_LEFT, 2}, {VK_UP, 1}, {VK_DOWN, 2}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(Option(step.to));
+    PressKey(step.key);
+    EXPECT_EQ(GetFocus(), W(Option(step.to)));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Chosen(i), i == step.to) << i;
+  }
+  PressKey(VK_TAB);
+  EXPECT_EQ(GetFocus(), W("cmdSet")) << "out of the group to the buttons";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, SizeBasisGroupTest, ::testing::Values(96, 144),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Dpi" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace pemka
