@@ -1,7 +1,8 @@
 #include "adjustment/size_settings.h"
 
+#include <array>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 
 #include "formhelpers/input_helpers.h"
 #include "foundation/option_value.h"
@@ -23,13 +24,84 @@ std::optional<double> WholeValue(std::string_view text) {
   return RoundHalfEven(*n);
 }
 
+namespace {
+
+// The exact decimal digits of a whole, finite, non-negative value. Above 2^64 the value is a
+// 53-bit mantissa times a power of two, doubled into base-10^9 limbs (at most 309 digits).
+void AppendWhole(std::string& text, double value) {
+  constexpr std::uint32_t kBase = 1000000000;
+  std::array<std::uint32_t, 36> limbs{};  // the lowest first
+  std::size_t count = 0;
+  int exponent = 0;
+  std::uint64_t mantissa;
+  if (value < 0x1p64) {
+    mantissa = static_cast<std::uint64_t>(value);
+  } else {
+    mantissa = static_cast<std::uint64_t>(std::ldexp(std::frexp(value, &exponent), 53));
+    exponent -= 53;
+  }
+  do {
+    limbs[count++] = static_cast<std::uint32_t>(mantissa % kBase);
+    mantissa /= kBase;
+  } while (mantissa != 0);
+  while (exponent > 0) {
+    int shift = exponent < 32 ? exponent : 32;
+    exponent -= shift;
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      std::uint64_t v = (static_cast<std::uint64_t>(limbs[i]) << shift) + carry;
+      limbs[i] = static_cast<std::uint32_t>(v % kBase);
+      carry = v / kBase;
+    }
+    while (carry != 0) {
+      limbs[count++] = static_cast<std::uint32_t>(carry % kBase);
+      carry /= kBase;
+    }
+  }
+  char digits[9];
+  for (std::size_t i = count; i-- > 0;) {
+    std::uint32_t limb = limbs[i];
+    int n = 0;
+    do {
+      digits[n++] = static_cast<char>('0' + limb % 10);
+      limb /= 10;
+    } while (limb != 0 || (i + 1 < count && n < 9));
+    while (n > 0) text += digits[--n];
+  }
+}
+
+}  // namespace
+
+// What printf's "%.0f" (whole values) and "%.1f" (the rest) write into 64 bytes, as MinGW's
+// printf writes it: the exact value rounded to the digits shown, a tie to the even digit; "inf"
+// and "nan" (never "-nan").
 std::string NumberText(double value) {
-  char buffer[64];
-  if (std::floor(value) == value)
-    std::snprintf(buffer, sizeof buffer, "%.0f", value);
-  else
-    std::snprintf(buffer, sizeof buffer, "%.1f", value);
-  return buffer;
+  if (std::isnan(value)) return "nan";
+  std::string text = std::signbit(value) ? "-" : "";
+  double magnitude = std::fabs(value);
+  if (std::isinf(magnitude)) return text + "inf";
+  double whole = std::floor(magnitude);
+  if (whole == magnitude) {
+    AppendWhole(text, whole);
+    if (text.size() > 63) text.resize(63);
+    return text;
+  }
+  // A value with a fraction is below 2^52, and its fraction is exact. Below 2^-8 the tenth is 0
+  // and rounds down; from there up the fraction's lowest bit is worth 2^-60 or more, so it is a
+  // whole count of 2^-60, and ten of it still fit 64 bits.
+  double fraction = magnitude - whole;
+  int tenth = 0;
+  if (fraction >= 0x1p-8) {
+    std::uint64_t scaled = static_cast<std::uint64_t>(std::ldexp(fraction, 60)) * 10;
+    tenth = static_cast<int>(scaled >> 60);
+    std::uint64_t rest = scaled & ((std::uint64_t{1} << 60) - 1), half = std::uint64_t{1} << 59;
+    if (rest > half || (rest == half && tenth % 2 == 1)) ++tenth;
+    if (tenth == 10) tenth = 0, whole += 1;
+  }
+  AppendWhole(text, whole);
+  text += '.';
+  text += static_cast<char>('0' + tenth);
+  return text;
 }
 
 SizeSettings::SizeSettings(const SettingsControls& controls, formkit::FormServices& ui,

@@ -1,7 +1,5 @@
 #include "dialogs/options_dialog.h"
 
-#include <cstdio>
-
 #include "dialogs/owner_window.h"
 #include "formhelpers/input_helpers.h"
 #include "foundation/option_value.h"
@@ -116,9 +114,11 @@ std::string CheckText(const formkit::CheckBox& box) { return box.checked() ? "1"
 std::span<const LayoutRow> OptionsDialogControls() { return kControls; }
 
 std::string ColorText(std::uint32_t rgb) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "&H%X", static_cast<unsigned>(rgb));
-  return buffer;
+  std::string text = "&H";
+  int shift = 28;
+  while (shift > 0 && (rgb >> shift) == 0) shift -= 4;
+  for (; shift >= 0; shift -= 4) text += "0123456789ABCDEF"[(rgb >> shift) & 0xF];
+  return text;
 }
 
 OptionsDialog::Controls OptionsDialog::Bind(const formkit::Form& f) {

@@ -407,6 +407,8 @@ TEST_F(OptionsDialogTest, ColoursAreWrittenAsUpperCaseHexadecimalWithoutLeadingZ
   EXPECT_EQ(ColorText(16711680), "&HFF0000");
   EXPECT_EQ(ColorText(0), "&H0");
   EXPECT_EQ(ColorText(0x00ABCDEF), "&HABCDEF");
+  EXPECT_EQ(ColorText(0x0100000F), "&H100000F");
+  EXPECT_EQ(ColorText(0xFFFFFFFF), "&HFFFFFFFF");
 }
 
 TEST_F(OptionsDialogTest, ACancelledChooserKeepsTheColour) {

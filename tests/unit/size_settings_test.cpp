@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "case_names.h"
 #include "foundation/win_constants.h"
 #include "main_form_fixture.h"
@@ -221,6 +223,53 @@ TEST_F(SizeTest, LeavingAFieldRewritesItsNumber) {
   UserType("txtWidth", "0640");
   UserLeave("txtWidth");
   EXPECT_EQ(Fields(), (std::pair<std::string, std::string>{"640", "480"}));
+}
+
+// The fields' text is what "%.0f" (whole values) and "%.1f" (the rest) print into 64 bytes: the
+// exact value rounded to the digits shown, a tie to the even digit.
+TEST(NumberTextTest, WholeValuesHaveNoFractionTheRestOneRoundedDecimal) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0, "0"},
+      {-0.0, "-0"},
+      {683, "683"},
+      {682.5, "682.5"},
+      {-2.5, "-2.5"},
+      {0.05, "0.1"},  // the double lies just above 0.05
+      {0.15, "0.1"},  // and this one just below 0.15
+      {0.95, "0.9"},
+      {99.95, "100.0"},  // the tenth carries into the whole part
+      {9.96, "10.0"},
+      {0.25, "0.2"},  // exact ties go to the even tenth
+      {0.75, "0.8"},
+      {1.25, "1.2"},
+      {-0.25, "-0.2"},
+      {-0.04, "-0.0"},
+      {-0.05, "-0.1"},
+      {0.0039, "0.0"},
+      {1e-300, "0.0"},
+      {-1e-300, "-0.0"},
+      {4503599627370495.5, "4503599627370495.5"},
+      {9007199254740992.0, "9007199254740992"},
+      {18446744073709549568.0, "18446744073709549568"},  // the largest below 2^64
+      {18446744073709551616.0, "18446744073709551616"},
+      {1e20, "100000000000000000000"},
+      {-1e22, "-10000000000000000000000"},
+      // Cut at 63 characters, as the 64-byte buffer cut them.
+      {1e300, "100000000000000005250476025520442024870446858110815915491585411"},
+      {-1e300, "-10000000000000000525047602552044202487044685811081591549158541"},
+      {std::numeric_limits<double>::max(),
+       "179769313486231570814527423731704356798070567525844996598917476"},
+      {inf, "inf"},
+      {-inf, "-inf"},
+      {nan, "nan"},
+      {-nan, "nan"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NumberText(c.value), c.text) << c.text;
 }
 
 TEST_F(SizeTest, ThePatternModeTakesAwayForcedResize) {

@@ -8,6 +8,7 @@
 //
 // The link fails (the same name defined twice) if the program comes to need another of the
 // library's failure paths: add it here.
+#include <cstddef>
 #include <cstdlib>
 
 namespace __gnu_cxx {
@@ -22,3 +23,11 @@ namespace std {
 [[noreturn]] void __throw_logic_error(const char*) { std::abort(); }
 [[noreturn]] void __throw_out_of_range_fmt(const char*, ...) { std::abort(); }
 }  // namespace std
+
+// An allocation that fails ends the program as the library's would (its std::bad_alloc reaches
+// no handler); the library's own operator new would bring its exception runtime in.
+void* operator new(std::size_t size) {
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  std::abort();
+}
+void* operator new[](std::size_t size) { return operator new(size); }

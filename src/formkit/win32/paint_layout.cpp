@@ -5,6 +5,9 @@
 
 #include <commctrl.h>
 
+#include <bit>
+#include <cstdint>
+
 #include "foundation/win32/scoped_gdi.h"
 
 namespace pemka::formkit::win32_detail {
@@ -44,8 +47,9 @@ COLORREF Resolve(const Color& c) {
 
 HFONT FormState::FontFor(const Control* c) {
   const Font& f = (c && c->font()) ? *c->font() : form->font;
-  std::string key = f.face + '|' + std::to_string(f.points) + '|' + std::to_string(f.charset) +
-                    (f.underline ? "|u" : "") + (f.bold ? "|b" : "|n");
+  // The size goes into the key by its bits: std::to_string of a double would bring printf in.
+  std::string key = f.face + '|' + std::to_string(std::bit_cast<std::uint64_t>(f.points)) + '|' +
+                    std::to_string(f.charset) + (f.underline ? "|u" : "") + (f.bold ? "|b" : "|n");
   auto it = fonts.find(key);
   if (it != fonts.end()) return it->second.get();
   const LOGFONTW logFont = LogFontOf(f, dpi);
