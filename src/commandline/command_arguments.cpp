@@ -532,7 +532,8 @@ std::string CommandHelpText() {
 引数を付けて起動すると、画面を出さずに対象のウィンドウを変えて終了します。
 値は「--size 800x600」のほか「--size=800x600」とも書けます。
 
-対象 (どれか 1 つ):
+対象 (どれか 1 つ。--title, --title-like, --process はウィンドウ一覧に出る
+ウィンドウから探します):
   --title 文字列         タイトルが一致するウィンドウ
   --title-like パターン  タイトルがパターンに合うウィンドウ
                          (* は任意の文字列、? は任意の 1 文字)
@@ -581,7 +582,8 @@ Started with arguments, Pemka changes the target window without showing its
 own and exits. A value follows its option ("--size 800x600") or is joined to
 it with "=" ("--size=800x600").
 
-Target (exactly one):
+Target (exactly one; --title, --title-like and --process look among the
+windows the window list offers):
   --title TEXT           the window with exactly this title
   --title-like PATTERN   a window whose title matches the pattern
                          (* any run of characters, ? one character)

@@ -7,6 +7,7 @@
 #include "adjustment/window_adjustment.h"
 #include "foundation/utf16_text.h"
 #include "foundation/win_constants.h"
+#include "selection/window_list.h"
 
 namespace pemka {
 
@@ -188,7 +189,11 @@ std::vector<WindowHandle> MatchingWindows(const CommandRequest& r, WindowSystem&
   // Bounded: a Z order that changes while it is walked cannot keep the walk going.
   WindowHandle h = windows.GetWindow(windows.GetDesktopWindow(), win::kGwChild);
   for (int i = 0; h && i < 100000; ++i, h = windows.GetWindow(h, win::kGwHwndNext)) {
-    if (!windows.IsWindowVisible(h) || windows.IsCloaked(h) || !windows.IsForeignWindow(h))
+    // The windows the window list offers: shown, resizable, titled, of another program. The
+    // desktop, the task bar and tool windows are never matched by a pattern.
+    const auto style = static_cast<std::uint32_t>(windows.GetWindowLongValue(h, win::kGwlStyle));
+    if (!windows.IsWindowVisible(h) || !HasResizableStyle(style) || windows.IsCloaked(h) ||
+        !windows.IsForeignWindow(h) || windows.GetWindowTextUtf8(h).empty())
       continue;
     bool match = false;
     switch (r.by) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "adjustment/size_basis.h"
 #include "support/fake_desktop.h"
 
@@ -90,6 +92,26 @@ TEST_F(CommandRunnerTest, ChoosesTheTopmostMatchOrEveryMatchNeverItsOwnWindows) 
   byHandle.by = TargetBy::Handle;
   byHandle.handle = editor2;
   EXPECT_EQ(MatchingWindows(byHandle, desktop), std::vector<WindowHandle>{editor2});
+
+  // A window the list does not offer (no sizing border, as a dialog or the task bar) is never
+  // matched by its title or its program, only by its handle or as the foreground window.
+  const WindowHandle fixed = desktop.Add({.title = "メモ - 三",
+                                          .style = 0x00C80000,  // caption and system menu
+                                          .rect = {0, 0, 100, 100},
+                                          .imageName = "Editor.exe"});
+  for (auto [by, target] :
+       {std::pair{TargetBy::Title, "メモ - 三"}, std::pair{TargetBy::TitlePattern, "*三"},
+        std::pair{TargetBy::Process, "editor.exe"}}) {
+    CommandRequest r;
+    r.by = by;
+    r.target = target;
+    r.all = true;
+    const auto found = MatchingWindows(r, desktop);
+    EXPECT_EQ(std::count(found.begin(), found.end(), fixed), 0) << target;
+  }
+  byHandle.handle = fixed;
+  EXPECT_EQ(MatchingWindows(byHandle, desktop), std::vector<WindowHandle>{fixed});
+  desktop.Destroy(fixed);
   desktop.Destroy(editor2);
   EXPECT_TRUE(MatchingWindows(byHandle, desktop).empty());
 }
