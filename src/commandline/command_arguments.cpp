@@ -87,14 +87,6 @@ std::string_view TrimBlanks(std::string_view text) {
 
 char LowerAscii(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
 // An unsigned number of decimal digits only, up to `limit`.
 std::optional<std::uint64_t> Digits(std::string_view text, std::uint64_t limit) {
   if (text.empty()) return std::nullopt;
@@ -162,10 +154,8 @@ std::optional<int> ParseResolution(std::string_view text) {
     const std::size_t nameEnd = entry.find(' ');
     const std::string_view name = entry.substr(0, nameEnd);
     if (SameIgnoringCase(text, name)) return row;
-    const auto rowSize = ParseSize(TrimBlanks(entry.substr(nameEnd)));
-    if (size && rowSize && size->width == rowSize->width && size->height == rowSize->height) {
-      return row;
-    }
+    const auto rowSize = ResolutionSize(row);
+    if (size && rowSize && size->width == rowSize->x && size->height == rowSize->y) return row;
   }
   return std::nullopt;
 }
@@ -467,6 +457,14 @@ ParsedCommand ParseCommandArguments(const std::vector<std::string>& args) {
                    "--center)");
   }
   return {c.request, {}};
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
 }
 
 std::vector<std::u16string> SplitCommandLine(std::u16string_view line) {

@@ -66,6 +66,9 @@ struct ParsedCommand {
   std::string error;  // UTF-8, one line, Japanese then English; empty with a request
 };
 
+// Equal but for the case of Latin letters: option words, values, program file names.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+
 // Parses the arguments (without the program's own name), each UTF-8.
 ParsedCommand ParseCommandArguments(const std::vector<std::string>& args);
 

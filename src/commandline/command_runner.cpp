@@ -44,14 +44,11 @@ bool Matches(std::u16string_view pattern, std::u16string_view text) {
   return p == pattern.size();
 }
 
-bool SameImageName(std::string_view wanted, const std::string& image) {
-  auto same = [](std::string_view a, std::string_view b) {
-    return a.size() == b.size() && Matches(ToUtf16(a), ToUtf16(b));
-  };
-  if (same(wanted, image)) return true;
+bool SameImageName(std::string_view wanted, std::string_view image) {
+  if (SameIgnoringCase(wanted, image)) return true;
   // "notepad" names notepad.exe too.
-  return image.size() > 4 && same(image.substr(image.size() - 4), ".exe") &&
-         same(wanted, std::string_view(image).substr(0, image.size() - 4));
+  return image.size() > 4 && SameIgnoringCase(image.substr(image.size() - 4), ".exe") &&
+         SameIgnoringCase(wanted, image.substr(0, image.size() - 4));
 }
 
 std::string HandleText(WindowHandle h) {
@@ -191,9 +188,8 @@ std::vector<WindowHandle> MatchingWindows(const CommandRequest& r, WindowSystem&
   for (int i = 0; h && i < 100000; ++i, h = windows.GetWindow(h, win::kGwHwndNext)) {
     // The windows the window list offers: shown, resizable, titled, of another program. The
     // desktop, the task bar and tool windows are never matched by a pattern.
-    const auto style = static_cast<std::uint32_t>(windows.GetWindowLongValue(h, win::kGwlStyle));
-    if (!windows.IsWindowVisible(h) || !HasResizableStyle(style) || windows.IsCloaked(h) ||
-        !windows.IsForeignWindow(h) || windows.GetWindowTextUtf8(h).empty())
+    if (!IsOfferedWindow(windows, h) || !windows.IsForeignWindow(h) ||
+        windows.GetWindowTextUtf8(h).empty())
       continue;
     bool match = false;
     switch (r.by) {

@@ -33,12 +33,14 @@ void WindowList::Wire() {
   c_.mCloseWindow.onClick = [this] { ForceClose(); };
 }
 
-bool WindowList::IsCandidate(WindowHandle h) {
-  if (h == self_ || !windows_.IsWindowVisible(h)) return false;
-  auto style = static_cast<std::uint32_t>(windows_.GetWindowLongValue(h, win::kGwlStyle));
+bool IsOfferedWindow(WindowSystem& windows, WindowHandle h) {
+  if (!windows.IsWindowVisible(h)) return false;
+  auto style = static_cast<std::uint32_t>(windows.GetWindowLongValue(h, win::kGwlStyle));
   // Windows the system keeps out of view without hiding them are not offered either.
-  return HasResizableStyle(style) && !windows_.IsCloaked(h);
+  return HasResizableStyle(style) && !windows.IsCloaked(h);
 }
+
+bool WindowList::IsCandidate(WindowHandle h) { return h != self_ && IsOfferedWindow(windows_, h); }
 
 void WindowList::Refresh() {
   const auto& list = c_.lstWindows;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "foundation/utf16_text.h"
+#include "foundation/win32/system_function.h"
 #include "foundation/win_constants.h"
 
 namespace pemka {
@@ -34,12 +35,8 @@ constexpr DWORD kDwmCloaked = 14;             // DWMWA_CLOAKED
 constexpr DWORD kDwmExtendedFrameBounds = 9;  // DWMWA_EXTENDED_FRAME_BOUNDS
 
 DwmGetWindowAttributeFn DwmAttributeReader() {
-  static const auto get = [] {
-    HMODULE dwm = ::LoadLibraryW(L"dwmapi.dll");
-    return dwm ? reinterpret_cast<DwmGetWindowAttributeFn>(
-                     reinterpret_cast<void*>(::GetProcAddress(dwm, "DwmGetWindowAttribute")))
-               : nullptr;
-  }();
+  static const auto get =
+      win32::SystemFunction<DwmGetWindowAttributeFn>(L"dwmapi.dll", "DwmGetWindowAttribute");
   return get;
 }
 
