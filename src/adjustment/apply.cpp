@@ -1,5 +1,6 @@
 #include "adjustment/apply.h"
 
+#include "adjustment/recorded_apply.h"
 #include "adjustment/size_basis.h"
 #include "adjustment/size_settings.h"
 #include "adjustment/window_adjustment.h"
@@ -16,6 +17,31 @@ std::string LargerThanScreenWarning(int screenWidth, int screenHeight, const std
          std::to_string(screenWidth) + "*" + std::to_string(screenHeight) +
          "\r\n    変更サイズ：\t" + width + "*" + height +
          "\r\n\r\nウィンドウサイズを変更してよろしいですか？";
+}
+
+Adjustment PanelAdjustment(const SettingsControls& c, SizeBasis basis) {
+  auto checkedAndEnabled = [](const formkit::CheckBox& box) {
+    return box.checked() && box.enabled();
+  };
+  // Maximise or minimise (then neither the size nor always on top), else the size unless kept,
+  // with always on top or a raise; translucency; the move. Only reached with sizes that fit (see
+  // CheckSizeFields); 0 stands in should anything else arrive.
+  Adjustment a;
+  a.basis = basis;
+  if (checkedAndEnabled(c.chkMaxMin[0])) {
+    a.show = ShowChange::Maximize;
+  } else if (checkedAndEnabled(c.chkMaxMin[1])) {
+    a.show = ShowChange::Minimize;
+  } else if (!c.chkNoChangeWindowSize.checked()) {
+    a.width = WindowSizeValue(c.txtWidth.text()).value_or(0);
+    a.height = WindowSizeValue(c.txtHeight.text()).value_or(0);
+  }
+  a.zOrder = c.chkAlwaysTop.checked() ? ZOrderChange::Topmost : ZOrderChange::Raise;
+  if (c.chkTransparent.checked()) a.alpha = static_cast<std::uint8_t>(c.hscLevel.value());
+  a.placement = checkedAndEnabled(c.chkMove0)       ? Placement::Corner
+                : checkedAndEnabled(c.chkCentering) ? Placement::Centre
+                                                    : Placement::Keep;
+  return a;
 }
 
 Apply::Apply(const SettingsControls& controls, formkit::FormServices& ui, MainState& state,
@@ -52,9 +78,6 @@ void Apply::ExecClick(WindowHandle selected) {
 }
 
 void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
-  auto checkedAndEnabled = [](const formkit::CheckBox& box) {
-    return box.checked() && box.enabled();
-  };
   const std::string& widthText = c_.txtWidth.text();
   const std::string& heightText = c_.txtHeight.text();
   // Only reached with sizes that fit (see CheckSizeFields); 0 stands in should anything else
@@ -80,54 +103,16 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
     if (answer != win::kIdYes) return;
   }
 
-  // 2. Translucency already present.
-  UndoInfo record;
-  auto exStyle = static_cast<std::uint32_t>(windows_.GetWindowLongValue(hWnd, win::kGwlExStyle));
-  if (exStyle & win::kWsExLayered) {
-    auto level = windows_.GetLayeredWindowAttributes(hWnd);
-    if (!windows_.CanReadTranslucency() && !state_.flgNoShowUndoErr &&
-        !ConfirmTransparencyNotice(ui_, state_, options_, program_, kCancelApplyLine))
-      return;
-    record.flgWasLayered = true;
-    record.intAlpha = level ? level->alpha : 0;
-  }
-
-  // 3. The rest of the state.
-  record.hWnd = hWnd;
-  record.flgWasTopMost = (exStyle & win::kWsExTopmost) != 0;
-  record.lngShowState = windows_.IsZoomed(hWnd) ? 2 : windows_.IsIconic(hWnd) ? 1 : 0;
-
-  // 4-6.
-  c_.cmdUndo.SetEnabled(true);
-  ReadyTarget(windows_, hWnd, record.lngShowState == 2, flgFromList);
-  // The rectangle is read once the window is restored: the undo puts it back before showing the
-  // window maximised or minimised again, and the maximised or icon rectangle put there would
-  // become the window's restored one.
-  Rect r = windows_.GetWindowRect(hWnd);
-  record.lngTop = r.top;
-  record.lngLeft = r.left;
-  record.lngHeight = r.Height();
-  record.lngWidth = r.Width();
-  undo_.udtUndo = record;
-
-  // 7-9. What the panel states: maximise or minimise (then neither the size nor always on top),
-  // else the size unless kept, with always on top or a raise; translucency; the move.
-  Adjustment a;
-  a.basis = basis;
-  if (checkedAndEnabled(c_.chkMaxMin[0])) {
-    a.show = ShowChange::Maximize;
-  } else if (checkedAndEnabled(c_.chkMaxMin[1])) {
-    a.show = ShowChange::Minimize;
-  } else if (!keepSize) {
-    a.width = static_cast<std::int32_t>(w);
-    a.height = static_cast<std::int32_t>(h);
-  }
-  a.zOrder = c_.chkAlwaysTop.checked() ? ZOrderChange::Topmost : ZOrderChange::Raise;
-  if (c_.chkTransparent.checked()) a.alpha = static_cast<std::uint8_t>(c_.hscLevel.value());
-  a.placement = checkedAndEnabled(c_.chkMove0)       ? Placement::Corner
-                : checkedAndEnabled(c_.chkCentering) ? Placement::Centre
-                                                     : Placement::Keep;
-  ApplyAdjustment(windows_, hWnd, a);
+  // 2-6. The record for undo (after the notice when translucency cannot be read back), then
+  // 7-9: what the panel states.
+  const Adjustment a = PanelAdjustment(c_, basis);
+  auto confirm = [this] {
+    return state_.flgNoShowUndoErr ||
+           ConfirmTransparencyNotice(ui_, state_, options_, program_, kCancelApplyLine);
+  };
+  if (!RecordAndApply(windows_, hWnd, a, flgFromList, undo_.udtUndo, confirm,
+                      [this] { c_.cmdUndo.SetEnabled(true); }))
+    return;
 
   // A size the target did not take is told beside the undo button, without a box.
   if (auto now = SizeTakenInstead(windows_, hWnd, a))

@@ -8,6 +8,7 @@
 
 #include "adjustment/settings_controls.h"
 #include "adjustment/undo.h"
+#include "adjustment/window_adjustment.h"
 #include "formkit/form.h"
 #include "foundation/app.h"
 #include "foundation/option_file.h"
@@ -19,6 +20,11 @@ namespace pemka {
 // The larger-than-screen warning with the screen's and the fields' sizes.
 std::string LargerThanScreenWarning(int screenWidth, int screenHeight, const std::string& width,
                                     const std::string& height);
+
+// What the panel states, as the execute button applies it: the size of the fields (unless it is
+// kept, or the window is maximised or minimised by force), always on top or a raise, the level
+// of translucency, the move.
+Adjustment PanelAdjustment(const SettingsControls& c, SizeBasis basis);
 
 class Apply {
  public:

@@ -33,6 +33,31 @@ bool ConfirmTransparencyNotice(formkit::FormServices& ui, MainState& state, Opti
   return false;
 }
 
+bool RestoreUndoRecord(WindowSystem& windows, const UndoInfo& u) {
+  if (!windows.IsWindow(u.hWnd)) return false;
+  // A child window (a control resized by force) is placed in its parent's client area: the
+  // recorded screen position is converted so it goes back where it was.
+  Point at{u.lngLeft, u.lngTop};
+  auto style = static_cast<std::uint32_t>(windows.GetWindowLongValue(u.hWnd, win::kGwlStyle));
+  if (style & win::kWsChild) {
+    if (WindowHandle parent = windows.GetParent(u.hWnd)) at = windows.ScreenToClient(parent, at);
+  }
+  windows.MoveWindow(u.hWnd, at.x, at.y, u.lngWidth, u.lngHeight, true);
+  windows.SetWindowPos(u.hWnd, u.flgWasTopMost ? win::kHwndTopmost : win::kHwndNoTopmost, 0, 0, 0,
+                       0, win::kSwpNoSize | win::kSwpNoMove | win::kSwpShowWindow);
+  windows.ShowWindow(u.hWnd, u.lngShowState == 2   ? win::kSwShowMaximized
+                             : u.lngShowState == 1 ? win::kSwShowMinimized
+                                                   : win::kSwShowNormal);
+  auto exStyle = static_cast<std::uint32_t>(windows.GetWindowLongValue(u.hWnd, win::kGwlExStyle));
+  if ((exStyle & win::kWsExLayered) && !u.flgWasLayered)
+    windows.SetWindowLongValue(u.hWnd, win::kGwlExStyle,
+                               static_cast<std::int32_t>(exStyle ^ win::kWsExLayered));
+  if (u.intAlpha > 0)
+    windows.SetLayeredWindowAttributes(u.hWnd, 0, static_cast<std::uint8_t>(u.intAlpha),
+                                       win::kLwaAlpha);
+  return true;
+}
+
 Undo::Undo(formkit::Button& cmdUndo, formkit::FormServices& ui, MainState& state,
            const ProgramState& program, OptionFile& options, WindowSystem& windows)
     : cmdUndo_(cmdUndo),
@@ -56,28 +81,7 @@ void Undo::Click() {
         !ConfirmTransparencyNotice(ui_, state_, options_, program_, kCancelUndoLine))
       return;
 
-    // A child window (a control resized by force) is placed in its parent's client area: the
-    // recorded screen position is converted so it goes back where it was.
-    Point at{u.lngLeft, u.lngTop};
-    auto style = static_cast<std::uint32_t>(windows_.GetWindowLongValue(u.hWnd, win::kGwlStyle));
-    if (style & win::kWsChild) {
-      if (WindowHandle parent = windows_.GetParent(u.hWnd))
-        at = windows_.ScreenToClient(parent, at);
-    }
-    windows_.MoveWindow(u.hWnd, at.x, at.y, u.lngWidth, u.lngHeight, true);
-    windows_.SetWindowPos(u.hWnd, u.flgWasTopMost ? win::kHwndTopmost : win::kHwndNoTopmost, 0, 0,
-                          0, 0, win::kSwpNoSize | win::kSwpNoMove | win::kSwpShowWindow);
-    windows_.ShowWindow(u.hWnd, u.lngShowState == 2   ? win::kSwShowMaximized
-                                : u.lngShowState == 1 ? win::kSwShowMinimized
-                                                      : win::kSwShowNormal);
-    auto exStyle =
-        static_cast<std::uint32_t>(windows_.GetWindowLongValue(u.hWnd, win::kGwlExStyle));
-    if ((exStyle & win::kWsExLayered) && !u.flgWasLayered)
-      windows_.SetWindowLongValue(u.hWnd, win::kGwlExStyle,
-                                  static_cast<std::int32_t>(exStyle ^ win::kWsExLayered));
-    if (u.intAlpha > 0)
-      windows_.SetLayeredWindowAttributes(u.hWnd, 0, static_cast<std::uint8_t>(u.intAlpha),
-                                          win::kLwaAlpha);
+    RestoreUndoRecord(windows_, u);
   }
   udtUndo = UndoInfo{};
   cmdUndo_.SetEnabled(false);

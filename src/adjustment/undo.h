@@ -38,6 +38,10 @@ extern const char* const kCancelUndoLine;
 bool ConfirmTransparencyNotice(formkit::FormServices& ui, MainState& state, OptionFile& options,
                                const ProgramState& program, const char* cancelLine);
 
+// Puts the recorded state back on its window (place and size, Z order, show state,
+// translucency). False when the window is gone.
+bool RestoreUndoRecord(WindowSystem& windows, const UndoInfo& u);
+
 class Undo {
  public:
   Undo(formkit::Button& cmdUndo, formkit::FormServices& ui, MainState& state,

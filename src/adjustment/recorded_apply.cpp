@@ -1,0 +1,42 @@
+#include "adjustment/recorded_apply.h"
+
+#include "foundation/win_constants.h"
+
+namespace pemka {
+
+bool RecordAndApply(WindowSystem& windows, WindowHandle h, const Adjustment& a, bool activate,
+                    UndoInfo& record, const std::function<bool()>& confirmTranslucency,
+                    const std::function<void()>& recorded) {
+  // Translucency already present: its level is kept for the undo where it can be read.
+  UndoInfo taken;
+  auto exStyle = static_cast<std::uint32_t>(windows.GetWindowLongValue(h, win::kGwlExStyle));
+  if (exStyle & win::kWsExLayered) {
+    auto level = windows.GetLayeredWindowAttributes(h);
+    if (!windows.CanReadTranslucency() && confirmTranslucency && !confirmTranslucency())
+      return false;
+    taken.flgWasLayered = true;
+    taken.intAlpha = level ? level->alpha : 0;
+  }
+
+  // The rest of the state.
+  taken.hWnd = h;
+  taken.flgWasTopMost = (exStyle & win::kWsExTopmost) != 0;
+  taken.lngShowState = windows.IsZoomed(h) ? 2 : windows.IsIconic(h) ? 1 : 0;
+
+  if (recorded) recorded();
+  ReadyTarget(windows, h, taken.lngShowState == 2, activate);
+  // The rectangle is read once the window is restored: the undo puts it back before showing the
+  // window maximised or minimised again, and the maximised or icon rectangle put there would
+  // become the window's restored one.
+  Rect r = windows.GetWindowRect(h);
+  taken.lngTop = r.top;
+  taken.lngLeft = r.left;
+  taken.lngHeight = r.Height();
+  taken.lngWidth = r.Width();
+  record = taken;
+
+  ApplyAdjustment(windows, h, a);
+  return true;
+}
+
+}  // namespace pemka
