@@ -71,6 +71,9 @@ class WindowSystem {
   // system cannot tell) is "not cloaked".
   virtual bool IsCloaked(WindowHandle h) = 0;
   virtual bool IsHungAppWindow(WindowHandle h) = 0;
+  // True for the shell's own desktop and task bar windows (on any monitor), which no change is
+  // ever meant for.
+  virtual bool IsShellWindow(WindowHandle h) = 0;
 
   // Reading. A dead handle gives a zero rectangle, style 0 and an empty title.
   virtual Rect GetWindowRect(WindowHandle h) = 0;

@@ -23,6 +23,7 @@ struct FakeWindow {
   bool iconic = false;
   bool foreign = true;
   bool cloaked = false;
+  bool shell = false;                        // the shell's desktop or task bar
   bool hung = false;                         // stops answering messages
   bool diesOnDestroy = true;                 // quits when it receives WM_DESTROY
   bool closesOnClose = true;                 // destroys itself on WM_CLOSE
@@ -89,6 +90,10 @@ class FakeDesktop final : public WindowSystem {
   bool IsWindowVisible(WindowHandle h) override;
   bool IsForeignWindow(WindowHandle h) override;
   bool IsCloaked(WindowHandle h) override;
+  bool IsShellWindow(WindowHandle h) override {
+    auto* w = Find(h);
+    return h == kDesktop || (w && w->shell);
+  }
   bool IsHungAppWindow(WindowHandle h) override;
   Rect GetWindowRect(WindowHandle h) override;
   std::int32_t GetWindowLongValue(WindowHandle h, int index) override;

@@ -121,6 +121,15 @@ bool Win32WindowSystem::IsCloaked(WindowHandle h) {
   return cloaked != 0;
 }
 
+bool Win32WindowSystem::IsShellWindow(WindowHandle h) {
+  if (H(h) == ::GetShellWindow() || H(h) == ::GetDesktopWindow()) return true;
+  wchar_t name[64] = {};
+  if (!::GetClassNameW(H(h), name, 64)) return false;
+  for (const wchar_t* shell : {L"Progman", L"WorkerW", L"Shell_TrayWnd", L"Shell_SecondaryTrayWnd"})
+    if (::lstrcmpW(name, shell) == 0) return true;
+  return false;
+}
+
 bool Win32WindowSystem::IsHungAppWindow(WindowHandle h) {
   static const auto isHung = User32<IsHungFn>("IsHungAppWindow");
   return isHung && isHung(H(h));

@@ -19,6 +19,7 @@ class Win32WindowSystem final : public WindowSystem {
   bool IsWindowVisible(WindowHandle h) override;
   bool IsForeignWindow(WindowHandle h) override;
   bool IsCloaked(WindowHandle h) override;
+  bool IsShellWindow(WindowHandle h) override;
   bool IsHungAppWindow(WindowHandle h) override;
   Rect GetWindowRect(WindowHandle h) override;
   std::int32_t GetWindowLongValue(WindowHandle h, int index) override;
