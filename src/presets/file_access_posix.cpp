@@ -1,0 +1,67 @@
+// The presets file's operations on POSIX systems (the native build and its tests).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "presets/preset_store.h"
+
+namespace pemka {
+
+namespace {
+
+class PosixFiles final : public FileAccess {
+ public:
+  ReadResult ReadAll(const std::string& path, std::string& bytes) override {
+    int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return errno == ENOENT ? ReadResult::Absent : ReadResult::Failed;
+    bytes.clear();
+    char buffer[65536];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+      bytes.append(buffer, static_cast<size_t>(n));
+    ::close(fd);
+    return n < 0 ? ReadResult::Failed : ReadResult::Ok;
+  }
+
+  bool Exists(const std::string& path) override {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+  }
+
+  bool WriteReplacing(const std::string& path, std::string_view bytes) override {
+    const std::string temp = path + ".new";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+      ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n <= 0)
+        ok = false;
+      else
+        done += static_cast<std::size_t>(n);
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
+    ::unlink(temp.c_str());
+    return false;
+  }
+
+  bool Rename(const std::string& from, const std::string& to) override {
+    // link() refuses an existing target, so nothing is replaced.
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    return ::unlink(from.c_str()) == 0;
+  }
+};
+
+}  // namespace
+
+FileAccess& SystemFiles() {
+  static PosixFiles files;
+  return files;
+}
+
+}  // namespace pemka

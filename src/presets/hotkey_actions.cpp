@@ -1,0 +1,119 @@
+#include "presets/hotkey_actions.h"
+
+#include "adjustment/recorded_apply.h"
+#include "adjustment/size_basis.h"
+#include "foundation/win_constants.h"
+#include "selection/window_list.h"
+
+namespace pemka {
+
+namespace {
+
+constexpr const char* kActionNames[kHotkeyActionCount] = {"透明度を上げる", "透明度を下げる",
+                                                          "常に前面に表示の切り替え", "元に戻す"};
+
+std::string Times(std::int32_t w, std::int32_t h) {
+  return std::to_string(w) + "×" + std::to_string(h);
+}
+
+}  // namespace
+
+const char* HotkeyActionName(HotkeyAction action) {
+  return kActionNames[static_cast<std::size_t>(action)];
+}
+
+std::optional<std::string> HotkeyTargetRefusal(WindowSystem& windows, WindowHandle h, bool forced,
+                                               const std::string& productName) {
+  if (!h || !windows.IsWindow(h)) return std::string("前面にウィンドウがありません。");
+  if (windows.IsShellWindow(h)) return std::string("デスクトップやタスクバーは変更しません。");
+  if (!windows.IsForeignWindow(h)) return productName + " 自身のウィンドウは変更しません。";
+  if (!forced && !IsOfferedWindow(windows, h))
+    return std::string(
+        "前面のウィンドウはサイズ変更できるウィンドウではありません。\r\n"
+        "（強制的にサイズ変更するプリセットなら変更できます）");
+  return std::nullopt;
+}
+
+HotkeyRunner::HotkeyRunner(WindowSystem& windows, const ProgramState& program)
+    : windows_(windows), program_(program) {}
+
+std::optional<HotkeyResult> HotkeyRunner::Refused(const std::string& title, WindowHandle h,
+                                                  bool forced) {
+  if (auto why = HotkeyTargetRefusal(windows_, h, forced, program_.productName))
+    return HotkeyResult{false, title, *why};
+  // The system keeps messages from a window of higher rights, so that is asked first.
+  if (windows_.IsOfHigherIntegrity(h))
+    return HotkeyResult{false, title, HigherRightsMessage(program_.productName)};
+  // A window that does not answer is given up at once rather than waited for.
+  if (windows_.IsHungAppWindow(h) ||
+      !windows_.SendMessageBounded(h, win::kWmNull, 0, 0, kAnswerProbeTimeoutMs))
+    return HotkeyResult{false, title, "前面のウィンドウが応答しません。何も変更しませんでした。"};
+  return std::nullopt;
+}
+
+HotkeyResult HotkeyRunner::Change(WindowHandle h, const Adjustment& a) {
+  UndoInfo scratch;
+  UndoInfo& into = record ? record() : scratch;
+  // The transparency notice of old systems is not asked: the change goes ahead as with "No".
+  RecordAndApply(windows_, h, a, false, into, nullptr, recorded);
+  if (auto now = SizeTakenInstead(windows_, h, a))
+    return {true, SizeNotAchievedTitle(a.basis),
+            SizeNotAchievedText(*a.width, *a.height, now->Width(), now->Height())};
+  return {true, "", ""};
+}
+
+HotkeyResult HotkeyRunner::ApplyPreset(const Preset& preset, WindowHandle h) {
+  const std::string title = "プリセット「" + preset.name + "」";
+  if (auto refused = Refused(title, h, preset.forced)) return *refused;
+  const Rect work = windows_.GetWorkArea();
+  const Adjustment a = PresetAdjustment(preset, work);
+  if (a.SizeAsked()) {
+    if (!PresetSize(preset, work))
+      return {false, title, "幅と高さが数値ではないため、適用しませんでした。"};
+    // The execute button asks about a size larger than the screen; a hotkey refuses it.
+    const Rect screen = windows_.GetScreenRect();
+    if (screen.Width() < *a.width || screen.Height() < *a.height)
+      return {false, title,
+              "サイズ " + Times(*a.width, *a.height) + " が画面 " +
+                  Times(screen.Width(), screen.Height()) + " より大きいため、適用しませんでした。"};
+  }
+  return Change(h, a);
+}
+
+std::optional<int> HotkeyRunner::SteppedLevel(std::optional<int> level, bool moreTranslucent) {
+  if (!level) {
+    if (!moreTranslucent) return std::nullopt;
+    return 255 - kTranslucencyStep;
+  }
+  int next = moreTranslucent ? *level - kTranslucencyStep : *level + kTranslucencyStep;
+  next = next < 10 ? 10 : next > 255 ? 255 : next;
+  if (next == *level) return std::nullopt;
+  return next;
+}
+
+HotkeyResult HotkeyRunner::Run(HotkeyAction action, WindowHandle h) {
+  const std::string title = HotkeyActionName(action);
+  if (action == HotkeyAction::Undo) {
+    if (undo) undo();
+    return {true, "", ""};
+  }
+  if (auto refused = Refused(title, h, false)) return *refused;
+  Adjustment a;
+  const auto exStyle = static_cast<std::uint32_t>(windows_.GetWindowLongValue(h, win::kGwlExStyle));
+  if (action == HotkeyAction::ToggleTopmost) {
+    a.zOrder = exStyle & win::kWsExTopmost ? ZOrderChange::NoTopmost : ZOrderChange::Topmost;
+  } else {
+    std::optional<int> level;
+    if (exStyle & win::kWsExLayered) {
+      auto attributes = windows_.GetLayeredWindowAttributes(h);
+      // A layered window whose level cannot be read counts as opaque.
+      level = attributes && (attributes->flags & win::kLwaAlpha) ? attributes->alpha : 255;
+    }
+    auto next = SteppedLevel(level, action == HotkeyAction::MoreTranslucent);
+    if (!next) return {false, "", ""};
+    a.alpha = static_cast<std::uint8_t>(*next);
+  }
+  return Change(h, a);
+}
+
+}  // namespace pemka

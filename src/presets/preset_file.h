@@ -1,0 +1,60 @@
+// The presets file: every preset, the hotkeys of the other actions and the resident settings, as
+// UTF-8 text beside option.ini. The text carries a format version; keys and sections this
+// version does not know are kept and written back as they were.
+//
+//   ; Pemka presets
+//   [Pemka]
+//   version=1
+//   close_to_tray=0
+//   hotkey_more_translucent=Ctrl+Alt+Down
+//   [Preset]
+//   name=録画 1280×720
+//   size_mode=0
+//   width=1280
+//   ...
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "presets/preset.h"
+
+namespace pemka {
+
+inline constexpr int kPresetFileVersion = 1;
+inline constexpr const char* kPresetFileName = "presets.txt";
+
+// The hotkey actions besides the presets, on the foreground window (Undo: the last change).
+// Always on top is switched: on for a window without it, off for one with it.
+enum class HotkeyAction { MoreTranslucent, LessTranslucent, ToggleTopmost, Undo };
+inline constexpr std::size_t kHotkeyActionCount = 4;
+
+struct PresetBook {
+  std::vector<Preset> presets;
+  std::array<Hotkey, kHotkeyActionCount> actionKeys{};  // by HotkeyAction
+  // Closing the main window leaves the program in the notification area while a hotkey is set.
+  bool closeToTray = false;
+  KeptKeys kept;                          // unknown keys of [Pemka]
+  std::vector<std::string> keptSections;  // unknown sections, each its lines as read
+  friend bool operator==(const PresetBook&, const PresetBook&) = default;
+
+  Hotkey& key(HotkeyAction a) { return actionKeys[static_cast<std::size_t>(a)]; }
+  Hotkey key(HotkeyAction a) const { return actionKeys[static_cast<std::size_t>(a)]; }
+  bool AnyHotkey() const;
+  // The preset of that name; nullptr when there is none.
+  const Preset* Find(std::string_view name) const;
+};
+
+std::string WritePresetText(const PresetBook& book);
+
+struct PresetTextRead {
+  std::optional<PresetBook> book;  // none: the text is not a presets file this version reads
+  int line = 0;                    // the first line that could not be read (1-based), or 0
+  bool newer = false;              // written by a later version with another format
+};
+PresetTextRead ReadPresetText(std::string_view text);
+
+}  // namespace pemka

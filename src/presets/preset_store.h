@@ -1,0 +1,57 @@
+// Reading and writing the presets file. A write goes to a temporary file beside it that then
+// replaces it in one step, so a crash never leaves half a file. A file that cannot be read is
+// reported once, moved aside under another name and never overwritten; a file of a later format
+// is left alone and not written to.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "presets/preset_file.h"
+
+namespace pemka {
+
+// The few file operations the presets file needs; paths are UTF-8.
+class FileAccess {
+ public:
+  enum class ReadResult { Ok, Absent, Failed };
+  virtual ~FileAccess() = default;
+  virtual ReadResult ReadAll(const std::string& path, std::string& bytes) = 0;
+  virtual bool Exists(const std::string& path) = 0;
+  // Writes the bytes to a temporary file beside `path`, flushed to the disk, and puts it in
+  // place of `path` in one step. On failure `path` is as it was.
+  virtual bool WriteReplacing(const std::string& path, std::string_view bytes) = 0;
+  // Renames a file; never replaces one that exists.
+  virtual bool Rename(const std::string& from, const std::string& to) = 0;
+};
+
+// The system's files (POSIX on Linux, the Unicode file functions on Windows).
+FileAccess& SystemFiles();
+
+struct PresetLoad {
+  PresetBook book;
+  std::string notice;  // what went wrong, for the user; empty when nothing did
+};
+
+class PresetStore {
+ public:
+  // The file `kPresetFileName` in `folder` (which ends with its separator).
+  PresetStore(FileAccess& files, std::string folder);
+
+  const std::string& path() const { return path_; }
+  // False once a file that could not be read was left in place: it is never written over.
+  bool writable() const { return writable_; }
+
+  // `moveAside`: a damaged file is moved aside (the resident program); without it the file is
+  // left in place and reported (the command line, which never writes).
+  PresetLoad Load(bool moveAside = true);
+  // False when the file may not be written or the write failed.
+  bool Save(const PresetBook& book);
+
+ private:
+  FileAccess& files_;
+  std::string path_;
+  bool writable_ = true;
+};
+
+}  // namespace pemka

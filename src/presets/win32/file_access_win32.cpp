@@ -1,0 +1,71 @@
+// The presets file's operations on Windows, with the Unicode file functions so that a program
+// folder named in any script works.
+#include <windows.h>
+
+#include "foundation/utf16_text.h"
+#include "presets/preset_store.h"
+
+namespace pemka {
+
+namespace {
+
+std::wstring Wide(const std::string& utf8) {
+  std::u16string w = ToUtf16(utf8);
+  return std::wstring(w.begin(), w.end());
+}
+
+class Win32Files final : public FileAccess {
+ public:
+  ReadResult ReadAll(const std::string& path, std::string& bytes) override {
+    HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      DWORD error = GetLastError();
+      return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ReadResult::Absent
+                                                                            : ReadResult::Failed;
+    }
+    bytes.clear();
+    char buffer[65536];
+    DWORD n = 0;
+    bool ok = true;
+    while ((ok = ReadFile(file, buffer, sizeof buffer, &n, nullptr) != 0) && n > 0)
+      bytes.append(buffer, n);
+    CloseHandle(file);
+    return ok ? ReadResult::Ok : ReadResult::Failed;
+  }
+
+  bool Exists(const std::string& path) override {
+    return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+
+  bool WriteReplacing(const std::string& path, std::string_view bytes) override {
+    const std::wstring target = Wide(path), temp = Wide(path + ".new");
+    HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+              written == bytes.size();
+    ok = FlushFileBuffers(file) && ok;
+    ok = CloseHandle(file) && ok;
+    if (ok && MoveFileExW(temp.c_str(), target.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return true;
+    DeleteFileW(temp.c_str());
+    return false;
+  }
+
+  bool Rename(const std::string& from, const std::string& to) override {
+    // Without MOVEFILE_REPLACE_EXISTING an existing target makes the call fail.
+    return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+  }
+};
+
+}  // namespace
+
+FileAccess& SystemFiles() {
+  static Win32Files files;
+  return files;
+}
+
+}  // namespace pemka
