@@ -29,6 +29,7 @@ enum class Opt {
   Alpha,
   DryRun,
   Help,
+  Preset,
   Count,
 };
 
@@ -59,6 +60,7 @@ constexpr OptionName kOptions[] = {
     {"--alpha", Opt::Alpha, true},
     {"--dry-run", Opt::DryRun, false},
     {"--help", Opt::Help, false},
+    {"--preset", Opt::Preset, true},
 };
 
 const OptionName* FindOption(std::string_view name) {
@@ -232,6 +234,10 @@ std::optional<ParsedCommand> TakeValue(Opt opt, const std::string& name, const s
              : opt == Opt::TitleLike ? TargetBy::TitlePattern
                                      : TargetBy::Process;
       r.target = value;
+      return std::nullopt;
+    case Opt::Preset:
+      if (value.empty()) return Failure("値が空です: " + name, "Empty value: " + name);
+      r.preset = value;
       return std::nullopt;
     case Opt::Handle: {
       auto handle = ParseHandle(value);
@@ -426,6 +432,14 @@ ParsedCommand ParseCommandArguments(const std::vector<std::string>& args) {
     return Failure("サイズの指定は 1 つだけです: " + a + ", " + b,
                    "Only one size may be given: " + a + ", " + b);
   }
+  // A preset says everything an apply does.
+  if (c.Has(Opt::Preset)) {
+    for (Opt other : {Opt::Size, Opt::Resolution, Opt::Desktop, Opt::Basis, Opt::Maximize,
+                      Opt::Minimize, Opt::Corner, Opt::Centre, Opt::Topmost, Opt::Alpha}) {
+      if (c.Has(other)) return CannotCombine(c.Name(Opt::Preset), c.Name(other));
+    }
+    return {c.request, {}};
+  }
   if (c.Has(Opt::Maximize) && c.Has(Opt::Minimize)) {
     return CannotCombine(c.Name(Opt::Maximize), c.Name(Opt::Minimize));
   }
@@ -557,6 +571,8 @@ std::string CommandHelpText() {
   --topmost on|off       常に手前に表示する / やめる
   --alpha 数値|off       半透明にする (10 から 255)。off で不透明に戻す
   --maximize と --minimize は、サイズ、移動、--topmost と一緒に使えません。
+  --preset 名前          presets.txt のプリセットの内容 (ほかの操作とは使えない。
+                         名前がなければ終了コード 2)
 その他:
   --dry-run              対象を探すだけで、変えない
   --help, -h, /?         この説明を表示する
@@ -606,6 +622,8 @@ Operations (at least one, done in the execute button's order):
   --topmost on|off       keep always on top, or stop
   --alpha NUMBER|off     translucency from 10 to 255; off: opaque again
   --maximize and --minimize go with no size, move or --topmost.
+  --preset NAME          what the preset of that name in presets.txt does
+                         (with no other operation; no such preset: exit code 2)
 Other:
   --dry-run              find the target windows but change nothing
   --help, -h, /?         show this text

@@ -46,6 +46,9 @@ struct CommandRequest {
   std::optional<std::uint8_t> alpha;  // translucency level 10..255
   bool opaque = false;                // translucency off
 
+  // A preset of the presets file by its name, in place of the operations above.
+  std::string preset;
+
   bool dryRun = false;
   bool help = false;
 };

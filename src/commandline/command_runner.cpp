@@ -212,17 +212,27 @@ std::vector<WindowHandle> MatchingWindows(const CommandRequest& r, WindowSystem&
   return found;
 }
 
-int RunCommand(const CommandRequest& r, WindowSystem& windows, CommandOutput& out) {
+int RunCommand(const CommandRequest& r, WindowSystem& windows, CommandOutput& out,
+               const PresetBook* presets) {
   if (r.help) {
     out.Line(CommandHelpText());
     return Code(CommandExit::Done);
+  }
+  const Preset* preset = nullptr;
+  if (!r.preset.empty()) {
+    preset = presets ? presets->Find(r.preset) : nullptr;
+    if (!preset) {
+      out.Line("プリセットがありません / No such preset: " + r.preset);
+      return Code(CommandExit::BadArguments);
+    }
   }
   const std::vector<WindowHandle> targets = MatchingWindows(r, windows);
   if (targets.empty()) {
     out.Line("一致するウィンドウがありません / No window matches");
     return Code(CommandExit::NoWindow);
   }
-  const Adjustment a = AdjustmentOf(r, windows);
+  const Adjustment a =
+      preset ? PresetAdjustment(*preset, windows.GetWorkArea()) : AdjustmentOf(r, windows);
   int code = Code(CommandExit::Done);
   for (WindowHandle h : targets) code = std::max(code, RunOn(h, a, r.dryRun, windows, out));
   return code;

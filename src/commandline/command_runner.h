@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commandline/command_request.h"
+#include "presets/preset_file.h"
 #include "foundation/window_system.h"
 
 namespace pemka {
@@ -28,6 +29,8 @@ bool TitleMatches(std::string_view pattern, std::string_view title);
 
 // Runs the request and returns the exit code (CommandExit). Nothing is written anywhere but to
 // the windows and the output: no settings are read or written.
-int RunCommand(const CommandRequest& request, WindowSystem& windows, CommandOutput& out);
+// `presets` is the presets file's content, needed by a request that names a preset.
+int RunCommand(const CommandRequest& request, WindowSystem& windows, CommandOutput& out,
+               const PresetBook* presets = nullptr);
 
 }  // namespace pemka

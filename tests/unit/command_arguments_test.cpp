@@ -556,6 +556,7 @@ TEST(CommandHelp, NamesEveryOptionAndEveryExitCode) {
                            "--topmost on|off",
                            "--alpha ",
                            "--dry-run",
+                           "--preset ",
                            "--help",
                            "-h",
                            "/?",

@@ -245,3 +245,45 @@ TEST_F(CommandRunnerTest, AppliesAsTheExecuteButtonDoesAndCanTakeStylesAway) {
 
 }  // namespace
 }  // namespace pemka
+
+namespace pemka {
+namespace {
+
+// --preset: parsed alone with a target, applied as the preset says, and a name the file does not
+// hold refused as a bad argument.
+TEST(PresetArgument, NamesAPresetAndGoesWithNoOtherOperation) {
+  ParsedCommand good = ParseCommandArguments({"--title", "メモ", "--preset", "録画 🎬"});
+  ASSERT_TRUE(good.request.has_value()) << good.error;
+  EXPECT_EQ(good.request->preset, "録画 🎬");
+  EXPECT_EQ(good.request->target, "メモ");
+  for (const char* other : {"--size=800x600", "--corner", "--alpha=100", "--basis=client"}) {
+    ParsedCommand bad = ParseCommandArguments({"--foreground", "--preset", "A", other});
+    EXPECT_FALSE(bad.request.has_value()) << other;
+    EXPECT_NE(bad.error.find("--preset"), std::string::npos) << bad.error;
+  }
+  EXPECT_FALSE(ParseCommandArguments({"--foreground", "--preset="}).request.has_value());
+}
+
+TEST_F(CommandRunnerTest, APresetIsAppliedAsItSaysAndAnUnknownOneIsABadArgument) {
+  PresetBook book;
+  Preset p;
+  p.name = "録画";
+  p.sizeMode = 0, p.width = "640", p.height = "360", p.move = PresetMove::Corner;
+  book.presets.push_back(p);
+  CommandRequest r;
+  r.by = TargetBy::Title;
+  r.target = "メモ - 一";
+  r.preset = "録画";
+  EXPECT_EQ(RunCommand(r, desktop, out, &book), Code(CommandExit::Done)) << out.All();
+  EXPECT_EQ(desktop.GetWindowRect(editor), (Rect{0, 0, 640, 360}));
+
+  r.preset = "ない";
+  desktop.calls.clear();
+  EXPECT_EQ(RunCommand(r, desktop, out, &book), Code(CommandExit::BadArguments));
+  EXPECT_EQ(RunCommand(r, desktop, out), Code(CommandExit::BadArguments));
+  EXPECT_NE(out.All().find("No such preset: ない"), std::string::npos) << out.All();
+  EXPECT_TRUE(desktop.calls.empty());
+}
+
+}  // namespace
+}  // namespace pemka

@@ -5,6 +5,8 @@
 #include "commandline/command_request.h"
 #include "commandline/command_runner.h"
 #include "foundation/utf16_text.h"
+#include "foundation/win32/profile_option_file_win32.h"
+#include "presets/preset_store.h"
 
 namespace pemka {
 
@@ -74,7 +76,14 @@ int RunCommandLine(const std::vector<std::string>& arguments, WindowSystem& wind
     out.Line("使い方は Pemka.exe --help / For the usage see Pemka.exe --help");
     return static_cast<int>(CommandExit::BadArguments);
   }
-  return RunCommand(*parsed.request, windows, out);
+  // The presets file is read only for a request that names a preset; it is never written here.
+  std::optional<PresetLoad> presets;
+  if (!parsed.request->preset.empty()) {
+    PresetStore store(SystemFiles(), ProgramFolder() + "\\");
+    presets = store.Load(false);
+    if (!presets->notice.empty()) out.Line(presets->notice);
+  }
+  return RunCommand(*parsed.request, windows, out, presets ? &presets->book : nullptr);
 }
 
 }  // namespace pemka
