@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/win32/command_line_win32.h"
+#include "app/win32/resident_win32.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/win32/common_dialog_win32.h"
@@ -77,7 +78,17 @@ class Win32StartupHost final : public StartupHost {
   }
   void DoEvents() override { backend_.DoEvents(); }
 
-  void ShowMainWindow() override {
+  void ShowMainWindow() override { OpenMain(); }
+
+  // The main window, made anew when it was closed to the notification area.
+  void OpenMain() {
+    if (main_) {
+      if (HWND shown = backend_.WindowOf(main_->form())) {
+        OpenIcon(shown);
+        SetForegroundWindow(shown);
+        return;
+      }
+    }
     main_ = std::make_unique<MainForm>(state_, options_, windows_, backend_, [this] {
       return std::make_unique<Win32TabStrip>(
           [this](const formkit::Control& c) { return backend_.WindowOf(c); });
@@ -96,6 +107,23 @@ class Win32StartupHost final : public StartupHost {
       ShowWindow(hwnd, SW_SHOW);
       UpdateWindow(hwnd);
     });
+    auto closing = main_->form().onQueryUnload;
+    main_->form().onQueryUnload = [this, closing] {
+      if (closing) closing();
+      if (resident_) resident_->MainClosing();
+    };
+    if (resident_) {
+      resident_->MainOpened();
+      return;
+    }
+    resident_ = std::make_unique<Resident>(
+        instance_, state_, windows_,
+        ResidentHost{
+            .main = [this] { return main_.get(); },
+            .openMain = [this] { OpenMain(); },
+            .releaseMain = [this] { main_.reset(); },
+            .quitWithLastWindow = [this](bool quit) { backend_.SetQuitOnLastWindow(quit); }});
+    resident_->Start(ProgramFolder() + "\\");
   }
 
   // The parts that live on Win32 only: the system menu's entries and the window hook on the main
@@ -165,6 +193,8 @@ class Win32StartupHost final : public StartupHost {
   Win32Shell shell_;
   HookActions actions_;
   std::unique_ptr<MainForm> main_;
+  // Before the main window's objects go: its callbacks reach them.
+  std::unique_ptr<Resident> resident_;
   // Last, so it is released first, before the main window's models go.
   win32::UniqueHandle mutex_;
 };

@@ -1,0 +1,214 @@
+#include "app/win32/resident_win32.h"
+
+#include "foundation/utf16_text.h"
+#include "foundation/win_constants.h"
+
+namespace pemka {
+
+namespace {
+
+constexpr wchar_t kClass[] = L"PemkaResident";
+constexpr UINT kIconMessage = WM_APP + 1;
+constexpr UINT kReleaseMain = WM_APP + 2;
+constexpr UINT kOpenMain = WM_APP + 3;
+// Hotkey ids: the actions from 1, the presets from 100 in their order.
+constexpr int kActionId = 1;
+constexpr int kPresetId = 100;
+// The icon menu's commands.
+constexpr UINT kMenuOpen = 1, kMenuPause = 2, kMenuQuit = 3, kMenuPreset = 1000;
+
+std::wstring Wide(const std::string& utf8) {
+  std::u16string w = ToUtf16(utf8);
+  return std::wstring(w.begin(), w.end());
+}
+
+}  // namespace
+
+Resident::Resident(HINSTANCE instance, ProgramState& program, WindowSystem& windows,
+                   ResidentHost host)
+    : instance_(instance),
+      program_(program),
+      windows_(windows),
+      host_(std::move(host)),
+      runner_(windows, program) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = Proc;
+  wc.hInstance = instance;
+  wc.lpszClassName = kClass;
+  RegisterClassW(&wc);
+  // A hidden top-level window: it gets WM_HOTKEY and the task bar's broadcast, which a
+  // message-only window would not.
+  // It is minimised, so that while it carries the program's title (the main window closed) a
+  // second start's hand-over, which opens the window of that title, asks it to open
+  // (WM_QUERYOPEN): it refuses and shows the main window instead.
+  window_ = CreateWindowExW(WS_EX_TOOLWINDOW, kClass, L"", WS_POPUP | WS_MINIMIZE, 0, 0, 0, 0,
+                            nullptr, nullptr, instance, this);
+  keys_ = std::make_unique<HotkeyRegistration>(window_);
+  icon_ = std::make_unique<NotifyIcon>(
+      window_, kIconMessage, LoadIconW(instance, MAKEINTRESOURCEW(kIdiProgram)), program.appTitle);
+  runner_.record = [this]() -> UndoInfo& {
+    MainForm* main = host_.main();
+    return main ? main->undo().udtUndo : parked_;
+  };
+  runner_.recorded = [this] {
+    if (MainForm* main = host_.main()) main->controls().settings.cmdUndo.SetEnabled(true);
+  };
+  runner_.undo = [this] {
+    if (MainForm* main = host_.main()) {
+      // As Ctrl+Z in the main window.
+      main->KeyDown(win::kVkZ, formkit::kCtrlKey);
+    } else if (parked_.hWnd) {
+      if (!RestoreUndoRecord(windows_, parked_)) Tell(program_.appTitle, kUndoNotFound, true);
+      parked_ = UndoInfo{};
+    }
+  };
+}
+
+Resident::~Resident() {
+  keys_.reset();
+  icon_.reset();
+  if (window_) DestroyWindow(window_);
+}
+
+void Resident::Start(const std::string& folder) {
+  store_ = std::make_unique<PresetStore>(SystemFiles(), folder);
+  PresetLoad load = store_->Load();
+  book_ = std::move(load.book);
+  if (!load.notice.empty()) Tell(program_.appTitle, load.notice, true);
+  Register(true);
+  host_.quitWithLastWindow(!UsesTray());
+}
+
+void Resident::Register(bool report) {
+  std::vector<HotkeyBinding> bindings;
+  if (!paused_) {
+    for (std::size_t i = 0; i < kHotkeyActionCount; ++i)
+      bindings.push_back({kActionId + static_cast<int>(i), book_.actionKeys[i],
+                          HotkeyActionName(static_cast<HotkeyAction>(i))});
+    for (std::size_t i = 0; i < book_.presets.size() && i < 800; ++i)
+      bindings.push_back({kPresetId + static_cast<int>(i), book_.presets[i].hotkey,
+                          "プリセット「" + book_.presets[i].name + "」"});
+  }
+  const std::string report_ = HotkeyClashReport(keys_->Register(bindings));
+  if (report && !report_.empty()) Tell(program_.appTitle, report_, true);
+}
+
+void Resident::Tell(const std::string& title, const std::string& text, bool warning) {
+  if (icon_->shown()) {
+    icon_->ShowBalloon(title, text, warning);
+    return;
+  }
+  if (MainForm* main = host_.main()) {
+    main->form().ShowNotice(main->controls().settings.cmdUndo, title, text);
+    return;
+  }
+  MessageBoxW(nullptr, Wide(text).c_str(), Wide(program_.appTitle).c_str(),
+              MB_OK | (warning ? MB_ICONWARNING : MB_ICONINFORMATION));
+}
+
+void Resident::Hotkey(int id, WindowHandle target) {
+  HotkeyResult result;
+  if (id >= kPresetId && static_cast<std::size_t>(id - kPresetId) < book_.presets.size()) {
+    result = runner_.ApplyPreset(book_.presets[static_cast<std::size_t>(id - kPresetId)], target);
+  } else if (id >= kActionId && id < kActionId + static_cast<int>(kHotkeyActionCount)) {
+    result = runner_.Run(static_cast<HotkeyAction>(id - kActionId), target);
+  } else {
+    return;
+  }
+  if (!result.text.empty()) Tell(result.title, result.text, !result.changed);
+}
+
+void Resident::MainClosing() {
+  if (!UsesTray()) return;
+  MainForm* main = host_.main();
+  if (main) parked_ = main->undo().udtUndo;
+  icon_->Add();
+  SetWindowTextW(window_, Wide(program_.appTitle).c_str());
+  // The main window's objects go once its window is gone.
+  PostMessageW(window_, kReleaseMain, 0, 0);
+}
+
+void Resident::MainOpened() {
+  icon_->Remove();
+  SetWindowTextW(window_, L"");
+  MainForm* main = host_.main();
+  if (main && parked_.hWnd) {
+    main->undo().udtUndo = parked_;
+    main->controls().settings.cmdUndo.SetEnabled(true);
+  }
+  parked_ = UndoInfo{};
+}
+
+void Resident::ShowMenu() {
+  // The presets apply to the window that was in front before the menu took the foreground.
+  const WindowHandle before = windows_.GetForegroundWindow();
+  HMENU menu = CreatePopupMenu();
+  AppendMenuW(menu, MF_STRING, kMenuOpen, Wide(program_.productName + " を開く(&O)").c_str());
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  for (std::size_t i = 0; i < book_.presets.size() && i < 800; ++i) {
+    std::string row = book_.presets[i].name;
+    if (!book_.presets[i].hotkey.empty()) row += "\t" + HotkeyText(book_.presets[i].hotkey);
+    AppendMenuW(menu, MF_STRING, kMenuPreset + i, Wide(row).c_str());
+  }
+  if (!book_.presets.empty()) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING | (paused_ ? MF_CHECKED : 0), kMenuPause,
+              L"ホットキーを一時停止(&P)");
+  AppendMenuW(menu, MF_STRING, kMenuQuit, L"終了(&X)");
+  POINT at{};
+  GetCursorPos(&at);
+  SetForegroundWindow(window_);
+  const UINT chosen = static_cast<UINT>(TrackPopupMenu(
+      menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
+  PostMessageW(window_, WM_NULL, 0, 0);
+  DestroyMenu(menu);
+  if (chosen == kMenuOpen) {
+    host_.openMain();
+  } else if (chosen == kMenuPause) {
+    paused_ = !paused_;
+    Register(!paused_);
+  } else if (chosen == kMenuQuit) {
+    icon_->Remove();
+    PostQuitMessage(0);
+  } else if (chosen >= kMenuPreset && chosen - kMenuPreset < book_.presets.size()) {
+    HotkeyResult result = runner_.ApplyPreset(book_.presets[chosen - kMenuPreset], before);
+    if (!result.text.empty()) Tell(result.title, result.text, !result.changed);
+  }
+}
+
+LRESULT CALLBACK Resident::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<Resident*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<Resident*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (self && self->window_ == hwnd) return self->Handle(message, wParam, lParam);
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT Resident::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == NotifyIcon::TaskbarCreatedMessage()) {
+    icon_->TaskbarCreated();
+    return 0;
+  }
+  switch (message) {
+    case WM_HOTKEY:
+      Hotkey(static_cast<int>(wParam), windows_.GetForegroundWindow());
+      return 0;
+    case kIconMessage:
+      if (lParam == WM_LBUTTONDBLCLK) host_.openMain();
+      if (lParam == WM_RBUTTONUP || lParam == WM_CONTEXTMENU) ShowMenu();
+      return 0;
+    case kReleaseMain:
+      host_.releaseMain();
+      return 0;
+    case kOpenMain:
+      host_.openMain();
+      return 0;
+    case WM_QUERYOPEN:
+      PostMessageW(window_, kOpenMain, 0, 0);
+      return FALSE;
+  }
+  return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+}  // namespace pemka
