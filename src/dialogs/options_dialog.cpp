@@ -25,8 +25,8 @@ const char* const kReloadTip =
     "バル(秒)を\u30001秒～60秒 の間で指定します。";
 
 // A row lies above the rows before it in the same container: the check box on the edge of its
-// frame comes after the frame. The two boxes whose captions begin with the product's name are a
-// few pixels wider than their place once was, so "Pemka" fits in the fonts of today.
+// frame comes after the frame. The two boxes whose captions begin with the product's name leave
+// a few pixels beyond their caption, so "Pemka" fits in the fonts of every system.
 const LayoutRow kControls[] = {
     {"chkAlwaysOnTop", Kind::CheckBox, nullptr, {89, 12, 157, 13}},
     {"fra(0)", Kind::Frame, nullptr, {12, 36, 305, 53}, "", "", kBorder},

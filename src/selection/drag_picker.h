@@ -61,7 +61,7 @@ class DragPicker {
   WindowHandle GetWindowUnderCursor();
   // False for the main window and for every window it holds or owns (its controls, the frame,
   // its pop-ups).
-  bool IsForeignWindow(WindowHandle h);
+  bool IsOutsideMainWindow(WindowHandle h);
   // Whether a release over h would change it.
   bool Accepts(WindowHandle h);
 

@@ -298,8 +298,8 @@ bool Win32Backend::PreTranslateMessage(MSG& msg) {
   return handled;
 }
 
-int Win32Backend::ShowMessageBox(const std::string& text, const std::string& caption,
-                                 std::uint32_t flags) {
+int Win32Backend::ShowMessageBox(const std::string& text, std::uint32_t flags,
+                                 const std::string& caption) {
   HWND owner = GetActiveWindow();
   if (!owner || !impl_->FormOfWindow(owner)) owner = impl_->lastForm;
   if (owner && !IsWindow(owner)) owner = nullptr;

@@ -107,7 +107,7 @@ bool Win32WindowSystem::IsWindow(WindowHandle h) { return ::IsWindow(H(h)) != FA
 
 bool Win32WindowSystem::IsWindowVisible(WindowHandle h) { return ::IsWindowVisible(H(h)) != FALSE; }
 
-bool Win32WindowSystem::IsForeignWindow(WindowHandle h) {
+bool Win32WindowSystem::BelongsToOtherProcess(WindowHandle h) {
   DWORD pid = 0;
   if (!::GetWindowThreadProcessId(H(h), &pid)) return false;
   return pid != ::GetCurrentProcessId();
