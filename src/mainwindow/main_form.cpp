@@ -76,13 +76,12 @@ void MainForm::Wire() {
   settings_.Wire();
   settings_.compulsionChanged = [this] {
     // The list shows other windows with forced resizing on or off.
-    if (tabStrip_ && tabStrip_->SelectedItem() == kTabList && !state_.flgLoading)
-      c_.cmdReload.UserClick();
+    if (tabStrip_ && tabStrip_->SelectedItem() == kTabList && !state_.flgLoading) ReloadList();
   };
   windowList_.Wire();
-  windowList_.execClick = [this] { c_.list.cmdExec.UserClick(); };
+  windowList_.execClick = [this] { ExecSelected(); };
   undo_.Wire();
-  c_.list.cmdExec.onClick = [this] { apply_.ExecClick(windowList_.SelectedHandle()); };
+  c_.list.cmdExec.onClick = [this] { ExecSelected(); };
 
   form_.onKeyDown = [this](int key, int shift) { KeyDown(key, shift); };
   form_.onQueryUnload = [this] { QueryUnload(); };
@@ -92,11 +91,7 @@ void MainForm::Wire() {
   c_.cmdOption.onClick = [this] {
     if (hooks.showOptions) hooks.showOptions();
   };
-  c_.cmdReload.onClick = [this] {
-    form_.SetAppPointer(formkit::Pointer::Hourglass);
-    if (c_.list.lstWindows.count() > 0) windowList_.ReloadWindowList(windowList_.SelectedTitle());
-    form_.SetAppPointer(formkit::Pointer::Default);
-  };
+  c_.cmdReload.onClick = [this] { ReloadList(); };
   c_.chkAutoReloadList.onClick = [this] {
     if (c_.chkAutoReloadList.checked() && tabStrip_ && tabStrip_->SelectedItem() == kTabList) {
       c_.Timer1.SetEnabled(true);
@@ -108,6 +103,14 @@ void MainForm::Wire() {
   c_.list.lstWindows.onClick = [this] { windowList_.ListClick(); };
   picker_.Wire();
 }
+
+void MainForm::ReloadList() {
+  form_.SetAppPointer(formkit::Pointer::Hourglass);
+  if (c_.list.lstWindows.count() > 0) windowList_.ReloadWindowList(windowList_.SelectedTitle());
+  form_.SetAppPointer(formkit::Pointer::Default);
+}
+
+void MainForm::ExecSelected() { apply_.ExecClick(windowList_.SelectedHandle()); }
 
 void MainForm::ClearPanel() { ClearInfoPanel(c_.list.panel); }
 
@@ -384,7 +387,7 @@ void MainForm::TabClick() {
     switches().CompulsionClick();
     s.chkMaxMin[0].SetEnabled(false);
     s.chkMaxMin[1].SetEnabled(false);
-    c_.list.lstWindows.UserClick();
+    windowList_.ListClick();
   }
   c_.picTab.SetVisible(true);  // redrawn with the page on top
 }
@@ -400,11 +403,12 @@ void MainForm::QueryUnload() {
 
 void MainForm::KeyDown(int keyCode, int shift) {
   if (keyCode == win::kVkEscape) {
-    state_.flgValidTarget = false;
-    c_.imgTarget.UserMouseUp({0, 0, 0, 0});
+    Escape();
   } else if (keyCode == win::kVkZ && shift == formkit::kCtrlKey) {
-    if (c_.settings.cmdUndo.enabled()) c_.settings.cmdUndo.UserClick();
+    if (c_.settings.cmdUndo.enabled()) undo_.Click();
   }
 }
+
+void MainForm::Escape() { picker_.Cancel(); }
 
 }  // namespace pemka

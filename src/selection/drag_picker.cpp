@@ -68,10 +68,7 @@ bool DragPicker::CheckNumbers() {
 }
 
 void DragPicker::MouseDown(const formkit::MouseEvent& e) {
-  if (e.button == 2) {
-    state_.flgValidTarget = false;
-    MouseUp({});
-  }
+  if (e.button == 2) Cancel();
   if (!CheckNumbers()) return;
   if (e.button != 1) return;
   ShowPointer(kIdcProhibited);
@@ -133,10 +130,13 @@ void DragPicker::MouseUp(const formkit::MouseEvent&) {
   ui_.SetAppPointer(formkit::Pointer::Default);
 }
 
-void DragPicker::CaptureLost() {
-  if (!state_.flgMouseDown) return;
+void DragPicker::Cancel() {
   state_.flgValidTarget = false;
   MouseUp({});
+}
+
+void DragPicker::CaptureLost() {
+  if (state_.flgMouseDown) Cancel();
 }
 
 }  // namespace pemka

@@ -289,8 +289,8 @@ TEST_P(CancelTest, EveryCancelAppliesNothingAndLeavesNoFrame) {
     case Cancel::Esc:
       main->KeyDown(27, 0);
       break;
-    case Cancel::ActivationChange:  // the window hook runs Escape(27)
-      main->Escape(27);
+    case Cancel::ActivationChange:  // the window hook runs Escape
+      main->Escape();
       break;
     case Cancel::CaptureLost:
       picker().CaptureLost();

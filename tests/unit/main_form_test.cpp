@@ -305,24 +305,31 @@ TEST_F(MainFormTest, MaximiseAndMinimiseNeverSurviveARestart) {
 
 TEST_F(MainFormTest, EscAndCtrlZWithEachModifierCombination) {
   Load();
-  int undoClicks = 0;
-  form().button("cmdUndo").onClick = [&] { ++undoClicks; };
+  // A recorded change of the target: undoing it puts the window back at (10, 10).
+  desktop.SetWindowPos(target, 0, 200, 150, 0, 0, win::kSwpNoSize);
+  main->undo().udtUndo = {
+      .hWnd = target, .lngWidth = 400, .lngHeight = 300, .lngTop = 10, .lngLeft = 10};
+  auto undone = [&] { return desktop.GetWindowRect(target) == Rect{10, 10, 410, 310}; };
   form().control("lblWinTitle").SetText("title");
   main->state().flgValidTarget = true;
   for (int shift = 0; shift < 8; ++shift) main->KeyDown('Z', shift);
-  EXPECT_EQ(undoClicks, 0);  // the button is disabled
+  EXPECT_FALSE(undone());  // the button is disabled
   form().button("cmdUndo").SetEnabled(true);
-  for (int shift = 0; shift < 8; ++shift) main->KeyDown('Z', shift);
-  EXPECT_EQ(undoClicks, 1);  // exactly Ctrl
-  main->KeyDown('Y', 2);
-  EXPECT_EQ(undoClicks, 1);
+  for (int shift = 0; shift < 8; ++shift) {
+    if (shift != formkit::kCtrlKey) main->KeyDown('Z', shift);
+  }
+  main->KeyDown(90, 0);
+  main->KeyDown('Y', formkit::kCtrlKey);
+  EXPECT_FALSE(undone());
+  EXPECT_TRUE(form().button("cmdUndo").enabled());
+  main->KeyDown('Z', formkit::kCtrlKey);  // exactly Ctrl
+  EXPECT_TRUE(undone());
+  EXPECT_FALSE(form().button("cmdUndo").enabled());
   EXPECT_EQ(Text("lblWinTitle"), "title");
   main->KeyDown(27, 1 | 4);
   EXPECT_FALSE(main->state().flgValidTarget);
   for (const char* label : {"lblWinTitle", "lblWinWidth", "lblWinHeight", "lblWinMaxMin"})
     EXPECT_EQ(Text(label), "") << label;
-  main->Escape(90);
-  EXPECT_EQ(undoClicks, 1);
 }
 
 TEST_F(MainFormTest, TabSwitchEnablesForcedResizeOnlyOnTheDragTab) {

@@ -101,7 +101,7 @@ class Win32StartupHost final : public StartupHost {
   // The parts that live on Win32 only: the system menu's entries and the window hook on the main
   // window and the highlight frame, the dialogs, the shell and the frame itself.
   void Connect(HWND hwnd) {
-    actions_ = {.activateApp = [this] { main_->Escape(win::kVkEscape); },
+    actions_ = {.activateApp = [this] { main_->Escape(); },
                 .showOptions = [this] { ShowOptions(); },
                 .showAbout = [this] { ShowAbout(); },
                 .showReadme = [this] { ShowReadme(AboutContextNow(), main_->form()); },
