@@ -2,7 +2,6 @@
 
 #include "adjustment/size_settings.h"
 #include "formhelpers/input_helpers.h"
-#include "foundation/option_value.h"
 #include "foundation/win_constants.h"
 
 namespace pemka {
@@ -53,19 +52,15 @@ void StyleSwitches::Wire() {
   text.onLostFocus = [this] { LevelValidate(); };
 }
 
-bool StyleSwitches::WarningWanted(const char* key) {
-  auto value = ToReal(options_.ReadOptionValue("EXCLAMATIONDIALOG", key));
-  return !value || *value == 0;
-}
-
-int StyleSwitches::Ask(const std::string& text) {
-  return ui_.MsgBox(text, win::kMbYesNo | win::kMbIconWarning, program_.appTitle);
+bool StyleSwitches::Confirm(Warning warning, const std::string& text) {
+  return !WarningShown(options_, warning) ||
+         ui_.MsgBox(text, win::kMbYesNo | win::kMbIconWarning, program_.appTitle) == win::kIdYes;
 }
 
 void StyleSwitches::AlwaysTopClick() {
   auto& box = c_.chkAlwaysTop;
   if (box.checked()) {
-    if (WarningWanted("ALWAYSTOP") && Ask(AlwaysTopWarning(program_.productName)) != win::kIdYes) {
+    if (!Confirm(Warning::AlwaysTop, AlwaysTopWarning(program_.productName))) {
       box.SetValue(0);
       return;
     }
@@ -77,7 +72,7 @@ void StyleSwitches::AlwaysTopClick() {
 
 void StyleSwitches::TransparentClick() {
   auto& box = c_.chkTransparent;
-  if (box.checked() && WarningWanted("TRANCEPARENT") && Ask(kTransparentWarning) != win::kIdYes) {
+  if (box.checked() && !Confirm(Warning::Transparent, kTransparentWarning)) {
     box.SetValue(0);
     return;
   }
@@ -100,7 +95,7 @@ void StyleSwitches::CompulsionClick() {
     c_.chkCentering.SetEnabled(true);
     state_.flgCompulsion = false;
   } else {
-    if (WarningWanted("COMPULSION") && Ask(kCompulsionWarning) != win::kIdYes) {
+    if (!Confirm(Warning::Compulsion, kCompulsionWarning)) {
       box.SetValue(0);  // runs the unchecked case
       return;
     }

@@ -277,12 +277,12 @@ TEST_F(MainFormTest, TheSizeBasisComesFromTheOptionsAndDefaultsToTheWindowRectan
     SCOPED_TRACE(stored ? stored : "(absent)");
     TearDown();
     SetUp();
-    if (stored) options.Set(kSizeBasisSection, kSizeBasisKey, stored);
+    if (stored) options.Set("APP", "SIZE_BASIS", stored);
     program.sizeBasis = basis == SizeBasis::ClientArea ? SizeBasis::Window : SizeBasis::ClientArea;
     Load();
     EXPECT_EQ(program.sizeBasis, basis);
     for (const std::string& write : options.writes)
-      EXPECT_EQ(write.find(kSizeBasisKey), std::string::npos);
+      EXPECT_EQ(write.find("SIZE_BASIS"), std::string::npos);
   }
 }
 
