@@ -87,9 +87,9 @@ struct FormState final : ControlView, Timer::View {
   struct BackendShared* impl = nullptr;
   Form* form = nullptr;
   HWND hwnd = nullptr;
-  HWND tooltip = nullptr;      // made by EnsureTooltip when first needed
-  HWND notice = nullptr;       // the notice balloon, made at the first notice
-  bool tooltipFailed = false;  // the tooltip window could not be made: not tried again
+  win32::UniqueWindow tooltip;  // made by EnsureTooltip when first needed
+  win32::UniqueWindow notice;   // the notice balloon, made at the first notice
+  bool tooltipFailed = false;   // the tooltip window could not be made: not tried again
   int dpi = 96;
   std::vector<std::unique_ptr<ControlState>> controls;
   std::map<const Control*, ControlState*> byModel;

@@ -134,7 +134,7 @@ void FormState::Relayout(int newDpi, const RECT* suggested) {
     Place(*cs);
     if (cs->kind->pictures != PictureOrder::None) LoadPicture(*this, *cs);
   }
-  if (tooltip) SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, MulDiv(400, dpi, 96));
+  if (tooltip) SendMessageW(tooltip.get(), TTM_SETMAXTIPWIDTH, 0, MulDiv(400, dpi, 96));
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 

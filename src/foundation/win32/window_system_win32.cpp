@@ -4,6 +4,7 @@
 
 #include "foundation/utf16_text.h"
 #include "foundation/win32/system_function.h"
+#include "foundation/win32/unique_handle.h"
 #include "foundation/win_constants.h"
 
 namespace pemka {
@@ -43,21 +44,21 @@ DwmGetWindowAttributeFn DwmAttributeReader() {
 // The integrity level of a process (its mandatory label's last sub-authority: 0x2000 medium,
 // 0x3000 high); nullopt when it cannot be read.
 std::optional<DWORD> IntegrityOf(HANDLE process) {
-  HANDLE token = nullptr;
-  if (!::OpenProcessToken(process, TOKEN_QUERY, &token)) return std::nullopt;
+  HANDLE opened = nullptr;
+  if (!::OpenProcessToken(process, TOKEN_QUERY, &opened)) return std::nullopt;
+  const win32::UniqueHandle token = win32::Adopt<win32::UniqueHandle>(opened);
   std::optional<DWORD> level;
   DWORD size = 0;
-  ::GetTokenInformation(token, TokenIntegrityLevel, nullptr, 0, &size);
+  ::GetTokenInformation(token.get(), TokenIntegrityLevel, nullptr, 0, &size);
   if (size >= sizeof(TOKEN_MANDATORY_LABEL) && size < 4096) {
     alignas(TOKEN_MANDATORY_LABEL) unsigned char buffer[4096];
     auto* label = reinterpret_cast<TOKEN_MANDATORY_LABEL*>(buffer);
-    if (::GetTokenInformation(token, TokenIntegrityLevel, buffer, size, &size) &&
+    if (::GetTokenInformation(token.get(), TokenIntegrityLevel, buffer, size, &size) &&
         ::IsValidSid(label->Label.Sid)) {
       const UCHAR count = *::GetSidSubAuthorityCount(label->Label.Sid);
       if (count > 0) level = *::GetSidSubAuthority(label->Label.Sid, count - 1u);
     }
   }
-  ::CloseHandle(token);
   return level;
 }
 
@@ -84,13 +85,12 @@ WindowHandle Win32WindowSystem::GetForegroundWindow() { return W(::GetForeground
 std::string Win32WindowSystem::GetProcessImageName(WindowHandle h) {
   DWORD pid = 0;
   if (!::GetWindowThreadProcessId(H(h), &pid)) return {};
-  HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  const win32::UniqueHandle process = win32::Adopt<win32::UniqueHandle>(
+      ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
   if (!process) return {};
   wchar_t path[MAX_PATH * 2];
   DWORD size = MAX_PATH * 2;
-  const bool read = ::QueryFullProcessImageNameW(process, 0, path, &size) != FALSE;
-  ::CloseHandle(process);
-  if (!read) return {};
+  if (!::QueryFullProcessImageNameW(process.get(), 0, path, &size)) return {};
   std::u16string_view full(reinterpret_cast<const char16_t*>(path), size);
   const size_t slash = full.find_last_of(u"\\/");
   return ToUtf8(slash == std::u16string_view::npos ? full : full.substr(slash + 1));
@@ -151,10 +151,10 @@ std::optional<Rect> Win32WindowSystem::GetClientArea(WindowHandle h) {
 bool Win32WindowSystem::IsOfHigherIntegrity(WindowHandle h) {
   DWORD pid = 0;
   if (!::GetWindowThreadProcessId(H(h), &pid) || pid == ::GetCurrentProcessId()) return false;
-  HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  const win32::UniqueHandle process = win32::Adopt<win32::UniqueHandle>(
+      ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
   if (!process) return false;
-  const std::optional<DWORD> theirs = IntegrityOf(process);
-  ::CloseHandle(process);
+  const std::optional<DWORD> theirs = IntegrityOf(process.get());
   const std::optional<DWORD> ours = IntegrityOf(::GetCurrentProcess());
   return theirs && ours && *theirs > *ours;
 }
