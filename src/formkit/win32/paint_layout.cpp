@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "foundation/win32/scoped_gdi.h"
+#include "foundation/win32/system_function.h"
 
 namespace pemka::formkit::win32_detail {
 
@@ -16,15 +17,8 @@ namespace {
 
 using win32::Adopt;
 
-template <typename Fn>
-Fn User32Function(const char* name) {
-  return reinterpret_cast<Fn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
-}
-
 void AdjustForDpi(RECT& rc, DWORD style, DWORD exStyle, int dpi) {
-  using AdjustFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-  static const auto adjust = User32Function<AdjustFn>("AdjustWindowRectExForDpi");
+  const auto adjust = win32::Late<win32::kAdjustWindowRectExForDpi>();
   if (adjust && adjust(&rc, style, FALSE, exStyle, static_cast<UINT>(dpi))) return;
   AdjustWindowRectEx(&rc, style, FALSE, exStyle);
 }
