@@ -5,6 +5,7 @@
 #include "adjustment/size_basis.h"
 #include "adjustment/size_settings.h"
 #include "adjustment/window_adjustment.h"
+#include "commandline/command_help.h"
 #include "foundation/utf16_text.h"
 #include "foundation/win_constants.h"
 #include "selection/window_list.h"

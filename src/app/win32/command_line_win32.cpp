@@ -2,7 +2,8 @@
 
 #include <windows.h>
 
-#include "commandline/command_request.h"
+#include "commandline/command_arguments.h"
+#include "commandline/command_line_split.h"
 #include "commandline/command_runner.h"
 #include "foundation/utf16_text.h"
 #include "foundation/win32/unique_handle.h"
