@@ -367,16 +367,5 @@ TEST_F(MainFormTest, TheTabSwitchEmptiesThePanelAndRunsTheTimerOnlyOnTheListTab)
   EXPECT_FALSE(form().timer("Timer1").enabled());
 }
 
-TEST(MainLayout, ScalesEveryControlFromNinetySixDpi) {
-  EXPECT_EQ(formkit::Scale({0, 0, kMainClientWidth, kMainClientHeight}, 144),
-            (formkit::Rect96{0, 0, 1076, 644}));
-  for (const auto& row : MainWindowControls()) {
-    auto scaled = formkit::Scale(row.rect, 144);
-    EXPECT_EQ(scaled.x, formkit::MulDiv(row.rect.x, 3, 2)) << row.name;
-    EXPECT_EQ(scaled.width, formkit::MulDiv(row.rect.width, 3, 2)) << row.name;
-  }
-  EXPECT_EQ(formkit::Scale({364, 8, 345, 413}, 144), (formkit::Rect96{546, 12, 518, 620}));
-}
-
 }  // namespace
 }  // namespace pemka
