@@ -266,25 +266,41 @@ TEST_F(MainFormTest, WithoutLayeredWindowsTheStyleIsSetButNoOpacityAndNoTransluc
 
 // The size basis is read at start; an absent key or a value it does not know is the whole
 // window rectangle, and the load never writes the key.
-TEST_F(MainFormTest, TheSizeBasisComesFromTheOptionsAndDefaultsToTheWindowRectangle) {
-  const std::pair<const char*, SizeBasis> cases[] = {
-      {nullptr, SizeBasis::Window}, {"0", SizeBasis::Window},       {"1", SizeBasis::VisibleFrame},
-      {"2", SizeBasis::ClientArea}, {" 2 ", SizeBasis::ClientArea}, {"3", SizeBasis::Window},
-      {"-1", SizeBasis::Window},    {"client", SizeBasis::Window},  {"1.5", SizeBasis::ClientArea},
-      {"", SizeBasis::Window},
-  };
-  for (const auto& [stored, basis] : cases) {
-    SCOPED_TRACE(stored ? stored : "(absent)");
-    TearDown();
-    SetUp();
-    if (stored) options.Set("APP", "SIZE_BASIS", stored);
-    program.sizeBasis = basis == SizeBasis::ClientArea ? SizeBasis::Window : SizeBasis::ClientArea;
-    Load();
-    EXPECT_EQ(program.sizeBasis, basis);
-    for (const std::string& write : options.writes)
-      EXPECT_EQ(write.find("SIZE_BASIS"), std::string::npos);
-  }
+struct StoredBasisCase {
+  const char* stored;  // nullptr: absent
+  SizeBasis basis;
+};
+void PrintTo(const StoredBasisCase& c, std::ostream* os) {
+  *os << (c.stored ? c.stored : "(absent)");
 }
+const StoredBasisCase kStoredBasisCases[] = {
+    {nullptr, SizeBasis::Window}, {"0", SizeBasis::Window},       {"1", SizeBasis::VisibleFrame},
+    {"2", SizeBasis::ClientArea}, {" 2 ", SizeBasis::ClientArea}, {"3", SizeBasis::Window},
+    {"-1", SizeBasis::Window},    {"client", SizeBasis::Window},  {"1.5", SizeBasis::ClientArea},
+    {"", SizeBasis::Window},
+};
+
+class StoredBasisTest : public MainFormTest,
+                        public ::testing::WithParamInterface<StoredBasisCase> {};
+
+TEST_P(StoredBasisTest, TheSizeBasisComesFromTheOptionsAndDefaultsToTheWindowRectangle) {
+  const auto [stored, basis] = GetParam();
+  if (stored) options.Set("APP", "SIZE_BASIS", stored);
+  program.sizeBasis = basis == SizeBasis::ClientArea ? SizeBasis::Window : SizeBasis::ClientArea;
+  Load();
+  EXPECT_EQ(program.sizeBasis, basis);
+  for (const std::string& write : options.writes)
+    EXPECT_EQ(write.find("SIZE_BASIS"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, StoredBasisTest, ::testing::ValuesIn(kStoredBasisCases),
+                         [](const ::testing::TestParamInfo<StoredBasisCase>& info) {
+                           const char* stored = info.param.stored;
+                           if (!stored) return std::string("Absent");
+                           const std::string name = CaseName(stored);
+                           return *stored ? "Stored" + std::to_string(info.index) + name
+                                          : std::string("Empty");
+                         });
 
 TEST_F(MainFormTest, AlwaysOnTopComesBackFromTheOptions) {
   options.Set("APP", "ALWAYSONTOP", "1");
