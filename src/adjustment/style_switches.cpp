@@ -41,15 +41,9 @@ void StyleSwitches::Wire() {
   c_.chkCentering.onClick = [this] {
     if (c_.chkCentering.checked()) c_.chkMove0.SetValue(0);
   };
-  auto& level = c_.hscLevel;
-  level.SetRange(10, 255, 1, 10);
-  level.SetValue(255);
-  level.onChange = [this] { LevelScrollChange(); };
-  auto& text = c_.txtLevel;
-  text.onKeyPress = [](int& key) { key = NumericKeyFilter(static_cast<std::int16_t>(key), false); };
-  text.onGotFocus = [&text] { SelectAllText(text); };
-  text.onChange = [this] { LevelTextChange(); };
-  text.onLostFocus = [this] { LevelValidate(); };
+  WireLevelPair(c_.hscLevel, c_.txtLevel, 1);
+  c_.hscLevel.onChange = [this] { LevelScrollChange(); };
+  c_.txtLevel.onLostFocus = [this] { LevelValidate(); };
 }
 
 bool StyleSwitches::Confirm(Warning warning, const std::string& text) {
@@ -144,11 +138,6 @@ void StyleSwitches::EnableSizeControls(bool enabled) {
 
 void StyleSwitches::LevelScrollChange() {
   c_.txtLevel.SetText(std::to_string(c_.hscLevel.value()));
-}
-
-void StyleSwitches::LevelTextChange() {
-  auto value = WholeValue(c_.txtLevel.text());
-  if (value && *value >= 10 && *value <= 255) c_.hscLevel.SetValue(static_cast<int>(*value));
 }
 
 void StyleSwitches::LevelValidate() {

@@ -35,7 +35,6 @@ class StyleSwitches {
   void MaxMinClick(int index);
   void EnableSizeControls(bool enabled);
   void LevelScrollChange();
-  void LevelTextChange();
   void LevelValidate();
 
   // Raised whenever the forced-resize switch has run: the list shows other windows with it.

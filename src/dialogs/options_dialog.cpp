@@ -158,22 +158,18 @@ OptionsDialog::OptionsDialog(const OptionsContext& context, formkit::FormBackend
 }
 
 void OptionsDialog::Wire() {
-  c_.hscLevel.SetRange(10, 255, 5, 10);
-  c_.hscLevel.SetValue(255);
+  WireLevelPair(c_.hscLevel, c_.txtLevel, 5);
   c_.lblColor.SetBackColor(formkit::Color::ButtonFace());
   c_.chkTransparent.onClick = [this] { TransparentClick(); };
   c_.cmbBorder.onClick = [this] {
     if (c_.cmbBorder.listIndex() >= 0) c_.shpBorder.SetBorderWidth(c_.cmbBorder.listIndex() + 1);
   };
   c_.hscLevel.onChange = [this] { LevelChange(); };
-  c_.txtLevel.onChange = [this] { LevelTextChange(); };
   c_.txtLevel.onLostFocus = [this] { LevelValidate(); };
-  for (formkit::TextBox* box : {&c_.txtLevel, &c_.txtReloadSec}) {
-    box->onKeyPress = [](int& key) {
-      key = NumericKeyFilter(static_cast<std::int16_t>(key), false);
-    };
-    box->onGotFocus = [box] { SelectAllText(*box); };
-  }
+  c_.txtReloadSec.onKeyPress = [](int& key) {
+    key = NumericKeyFilter(static_cast<std::int16_t>(key), false);
+  };
+  c_.txtReloadSec.onGotFocus = [this] { SelectAllText(c_.txtReloadSec); };
   c_.txtReloadSec.SetMaxLength(2);
   c_.cmdSet.onClick = [this] { SetClick(); };
   c_.cmdCancel.onClick = [this] { CancelClick(); };
@@ -241,14 +237,6 @@ void OptionsDialog::LevelChange() {
   auto shown = ParseNumber(c_.txtLevel.text());
   if (shown && RoundHalfEven(*shown) == c_.hscLevel.value()) return;
   c_.txtLevel.SetText(std::to_string(c_.hscLevel.value()));
-}
-
-void OptionsDialog::LevelTextChange() {
-  auto value = ParseNumber(c_.txtLevel.text());
-  if (!value) return;
-  double rounded = RoundHalfEven(*value);
-  if (rounded >= c_.hscLevel.min() && rounded <= c_.hscLevel.max())
-    c_.hscLevel.SetValue(static_cast<int>(rounded));
 }
 
 void OptionsDialog::LevelValidate() {
