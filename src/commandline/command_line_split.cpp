@@ -43,13 +43,18 @@ std::vector<std::u16string> SplitCommandLine(std::u16string_view line) {
           token.append(count, u'\\');
         }
       } else if (ch == u'"') {
-        if (quoted && i + 1 < line.size() && line[i + 1] == u'"') {
-          token += u'"';  // a doubled quote inside a quoted run
-          i += 2;
-        } else {
-          quoted = !quoted;
+        // A run of quotes counts on from 1 inside a quoted run, from 0 outside: every third
+        // quote is a literal one and the count starts again, and the run leaves the text quoted
+        // when the count ends at 1. So "" inside a quoted run is a literal quote that ends it.
+        int count = quoted ? 1 : 0;
+        while (i < line.size() && line[i] == u'"') {
+          if (++count == 3) {
+            token += u'"';
+            count = 0;
+          }
           ++i;
         }
+        quoted = count == 1;
       } else {
         token += ch;
         ++i;

@@ -9,8 +9,9 @@
 namespace pemka {
 
 // Splits a command line by the rules of CommandLineToArgvW (blanks separate, double quotes
-// group, backslashes escape quotes only before a quote), program name included: the first word
-// is always the program's name, empty when the line is empty or starts blank.
+// group, backslashes escape quotes only before a quote, "" inside quotes is a quote and ends
+// them), program name included: the first word is always the program's name, empty when the
+// line is empty or starts blank.
 std::vector<std::u16string> SplitCommandLine(std::u16string_view line);
 
 }  // namespace pemka

@@ -45,9 +45,12 @@ inline const std::vector<SplitRow>& SplitRows() {
       SplitRow{"one backslash and a quote", u"p a\\\"b", {u"p", u"a\"b"}},
       SplitRow{"three backslashes and a quote", u"p a\\\\\\\"b", {u"p", u"a\\\"b"}},
       SplitRow{"escaped quote inside quotes", u"p \"a\\\" b\" c", {u"p", u"a\" b", u"c"}},
-      // A doubled quote inside a quoted run is a literal quote, and the run goes on.
-      SplitRow{"doubled quote inside quotes", u"p \"a\"\"b c\" d", {u"p", u"a\"b c", u"d"}},
-      SplitRow{"four quotes", u"p \"\"\"\" x", {u"p", u"\"", u"x"}},
+      // A doubled quote inside a quoted run is a literal quote, and the run ends there: quotes
+      // count in threes.
+      SplitRow{"doubled quote inside quotes", u"p \"a\"\"b c\" d", {u"p", u"a\"b", u"c d"}},
+      SplitRow{"four quotes", u"p \"\"\"\" x", {u"p", u"\" x"}},
+      SplitRow{"three quotes", u"p \"\"\" x", {u"p", u"\"", u"x"}},
+      SplitRow{"six quotes", u"p \"\"\"\"\"\" x", {u"p", u"\"\"", u"x"}},
       SplitRow{"doubled quote outside quotes is empty", u"p a\"\"b", {u"p", u"ab"}},
   };
   return rows;
