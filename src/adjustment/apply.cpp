@@ -94,7 +94,7 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
     return;
   }
 
-  // 1. Larger than the screen.
+  // The screen check: a size larger than the screen is asked about first.
   Rect screen = windows_.GetScreenRect();
   if ((screen.Width() < w || screen.Height() < h) && !keepSize) {
     int answer =
@@ -103,8 +103,8 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
     if (answer != win::kIdYes) return;
   }
 
-  // 2-6. The record for undo (after the notice when translucency cannot be read back), then
-  // 7-9: what the panel states.
+  // The undo record (after the notice where the system cannot read a level of translucency
+  // back), readying the target, and the change as the panel states it.
   const Adjustment a = PanelAdjustment(c_, basis);
   auto confirm = [this] {
     return state_.flgNoShowUndoErr ||

@@ -26,7 +26,7 @@ std::optional<std::string> HotkeyTargetRefusal(WindowSystem& windows, WindowHand
                                                const std::string& productName) {
   if (!h || !windows.IsWindow(h)) return std::string("前面にウィンドウがありません。");
   if (windows.IsShellWindow(h)) return std::string("デスクトップやタスクバーは変更しません。");
-  if (!windows.IsForeignWindow(h)) return productName + " 自身のウィンドウは変更しません。";
+  if (!windows.BelongsToOtherProcess(h)) return productName + " 自身のウィンドウは変更しません。";
   if (!forced && !IsOfferedWindow(windows, h))
     return std::string(
         "前面のウィンドウはサイズ変更できるウィンドウではありません。\r\n"

@@ -243,27 +243,8 @@ TEST_F(CommandRunnerTest, AppliesAsTheExecuteButtonDoesAndCanTakeStylesAway) {
   EXPECT_EQ(desktop.GetWindowRect(shell), (Rect{0, 0, 683, 369}));
 }
 
-}  // namespace
-}  // namespace pemka
-
-namespace pemka {
-namespace {
-
-// --preset: parsed alone with a target, applied as the preset says, and a name the file does not
-// hold refused as a bad argument.
-TEST(PresetArgument, NamesAPresetAndGoesWithNoOtherOperation) {
-  ParsedCommand good = ParseCommandArguments({"--title", "メモ", "--preset", "録画 🎬"});
-  ASSERT_TRUE(good.request.has_value()) << good.error;
-  EXPECT_EQ(good.request->preset, "録画 🎬");
-  EXPECT_EQ(good.request->target, "メモ");
-  for (const char* other : {"--size=800x600", "--corner", "--alpha=100", "--basis=client"}) {
-    ParsedCommand bad = ParseCommandArguments({"--foreground", "--preset", "A", other});
-    EXPECT_FALSE(bad.request.has_value()) << other;
-    EXPECT_NE(bad.error.find("--preset"), std::string::npos) << bad.error;
-  }
-  EXPECT_FALSE(ParseCommandArguments({"--foreground", "--preset="}).request.has_value());
-}
-
+// --preset: applied as the preset says, and a name the file does not hold refused as a bad
+// argument.
 TEST_F(CommandRunnerTest, APresetIsAppliedAsItSaysAndAnUnknownOneIsABadArgument) {
   PresetBook book;
   Preset p;

@@ -31,8 +31,7 @@ UINT NotifyIcon::TaskbarCreatedMessage() {
 
 bool NotifyIcon::Call(DWORD message, UINT flags, const std::string& title, const std::string& text,
                       DWORD infoFlags) {
-  static const auto notify =
-      win32::SystemFunction<decltype(&Shell_NotifyIconW)>(L"shell32.dll", "Shell_NotifyIconW");
+  const auto notify = win32::Late<win32::kShellNotifyIconW>();
   if (!notify) return false;
   NOTIFYICONDATAW data{};
   data.cbSize = sizeof data;
