@@ -278,4 +278,24 @@ MenuEntry* Menu::Find(const std::string& entryName) {
   return nullptr;
 }
 
+bool HotkeyBox::SetHotkey(int key, int shift) {
+  if (key < 0 || key > 255) return false;
+  if (key == 0) shift = 0;
+  shift &= kShiftKey | kCtrlKey | kAltKey;
+  if (key == key_ && shift == shift_) return true;
+  key_ = key;
+  shift_ = shift;
+  Notify(Property::Value);
+  Fire(onChange);
+  return true;
+}
+
+void HotkeyBox::UserSetHotkey(int key, int shift) {
+  if (key == 0) shift = 0;
+  if (key == key_ && shift == shift_) return;
+  key_ = key;
+  shift_ = shift;
+  Fire(onChange);
+}
+
 }  // namespace pemka::formkit

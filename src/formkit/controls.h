@@ -37,7 +37,9 @@ enum class Kind {
   PictureBox,
   Image,
   Button,
-  Shape,  // a rectangle outline drawn by its container
+  Shape,       // a rectangle outline drawn by its container
+  ColumnList,  // a list box whose rows hold columns parted by tab characters
+  HotkeyBox,   // the system's hotkey field: a key with its modifiers, typed by pressing it
 };
 
 enum class Align { Left, Right, Center };
@@ -315,9 +317,14 @@ class ListControl final : public Control {
   void EndUpdate();
   int topIndex() const { return topIndex_; }
   void UserScrolled(int top) { topIndex_ = top; }
+  // Column lists: where each column after the first starts, in 96-dpi pixels from the list's
+  // left edge. Set before the form's window is made.
+  const std::vector<int>& columns() const { return columns_; }
+  void set_columns(std::vector<int> starts96) { columns_ = std::move(starts96); }
 
  private:
   std::vector<std::string> items_;
+  std::vector<int> columns_;
   int listIndex_ = -1;
   int updating_ = 0;
   bool itemsDirty_ = false;
@@ -387,6 +394,24 @@ class Shape final : public Control {
  private:
   int borderWidth_ = 1;
   std::uint32_t borderColor_ = 0;
+};
+
+// A key with its modifiers as the system's hotkey field shows it: a virtual-key code (0: none)
+// and a sum of kShiftKey, kCtrlKey and kAltKey.
+class HotkeyBox final : public Control {
+ public:
+  explicit HotkeyBox(std::string name) : Control(std::move(name), Kind::HotkeyBox) {}
+  int key() const { return key_; }
+  int shift() const { return shift_; }
+  // A key outside 0..255 is refused (false); without a key there are no modifiers. A change
+  // runs onChange.
+  bool SetHotkey(int key, int shift);
+  void UserSetHotkey(int key, int shift);
+  std::function<void()> onChange;
+
+ private:
+  int key_ = 0;
+  int shift_ = 0;
 };
 
 // A timer ticking on the user-interface thread.

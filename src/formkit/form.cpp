@@ -35,6 +35,7 @@ std::unique_ptr<Control> Make(const LayoutRow& s) {
       return std::make_unique<TextBox>(s.name);
     case Kind::ListBox:
     case Kind::DropDownList:
+    case Kind::ColumnList:
       return std::make_unique<ListControl>(s.name, s.kind);
     case Kind::HScrollBar:
       return std::make_unique<ScrollBar>(s.name);
@@ -45,6 +46,8 @@ std::unique_ptr<Control> Make(const LayoutRow& s) {
       return std::make_unique<Button>(s.name);
     case Kind::Shape:
       return std::make_unique<Shape>(s.name);
+    case Kind::HotkeyBox:
+      return std::make_unique<HotkeyBox>(s.name);
     case Kind::Label:
     case Kind::Frame:
       break;

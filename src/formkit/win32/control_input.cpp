@@ -91,6 +91,15 @@ void ButtonCommand(const FormState::Guard&, ControlState& cs, UINT code) {
   if (code == BN_CLICKED) cs.model->UserClick();
 }
 
+// The hotkey field says EN_CHANGE for every key it takes. The flag of an extended key (an arrow
+// key against the keypad's) says nothing the key code does not.
+void HotkeyCommand(const FormState::Guard& form, ControlState& cs, UINT code) {
+  if (code != EN_CHANGE || form->echo != 0) return;
+  const auto value = static_cast<WORD>(SendMessageW(cs.hwnd, HKM_GETHOTKEY, 0, 0));
+  static_cast<HotkeyBox&>(*cs.model).UserSetHotkey(
+      LOBYTE(value), HIBYTE(value) & (kShiftKey | kCtrlKey | kAltKey));
+}
+
 void LabelCommand(const FormState::Guard&, ControlState& cs, UINT code) {
   if (code == STN_CLICKED)
     cs.model->UserClick();

@@ -172,13 +172,38 @@ constexpr KindTraits kKinds[] = {
         .applyText = ApplyCaptionRedrawn,
         .paint = PaintShape,
     },
+    {
+        .kind = Kind::ColumnList,
+        .windowClass = L"LISTBOX",
+        .style = LBS_NOTIFY | LBS_USETABSTOPS | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | WS_TABSTOP |
+                 WS_GROUP,
+        .exStyle = WS_EX_CLIENTEDGE,
+        .showsContainerBack = false,
+        .list = &kListBoxMessages,
+        .setUp = SetUpColumnList,
+        .applyText = ApplyWindowText,
+        .applyValue = ApplyListValue,
+        .onCommand = ListCommand,
+        .onMessage = ListBoxMessage,
+    },
+    {
+        .kind = Kind::HotkeyBox,
+        .windowClass = HOTKEY_CLASSW,
+        .style = WS_TABSTOP | WS_GROUP,
+        .exStyle = WS_EX_CLIENTEDGE,
+        .showsContainerBack = false,
+        .setUp = ApplyHotkeyValue,
+        .applyText = ApplyWindowText,
+        .applyValue = ApplyHotkeyValue,
+        .onCommand = HotkeyCommand,
+    },
 };
 
 // Every kind has its row, at the place of its value.
 constexpr bool RowsInKindOrder() {
   for (size_t i = 0; i < std::size(kKinds); ++i)
     if (static_cast<size_t>(kKinds[i].kind) != i || !kKinds[i].applyText) return false;
-  return std::size(kKinds) == static_cast<size_t>(Kind::Shape) + 1;
+  return std::size(kKinds) == static_cast<size_t>(Kind::HotkeyBox) + 1;
 }
 static_assert(RowsInKindOrder(), "one row per Kind, in the order of the enumeration");
 

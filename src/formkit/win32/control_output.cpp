@@ -4,6 +4,10 @@
 
 #include <commctrl.h>
 
+#include <vector>
+
+#include "foundation/win32/scoped_gdi.h"
+
 namespace pemka::formkit::win32_detail {
 
 // Text.
@@ -166,6 +170,38 @@ void FillList(FormState& s, ControlState& cs) {
 void SetUpList(FormState& s, ControlState& cs) {
   auto* list = static_cast<ListControl*>(cs.model);
   if (list->count() > 0 || list->listIndex() >= 0) FillList(s, cs);
+}
+
+// A column list's tab stops are told in quarters of the list font's average character width.
+void SetUpColumnList(FormState& s, ControlState& cs) {
+  auto* list = static_cast<ListControl*>(cs.model);
+  if (!list->columns().empty()) {
+    win32::WindowDC dc(cs.hwnd);
+    win32::SelectedObject font(dc.get(),
+                               reinterpret_cast<HGDIOBJ>(SendMessageW(cs.hwnd, WM_GETFONT, 0, 0)));
+    static constexpr wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE size{};
+    GetTextExtentPoint32W(dc.get(), kLetters, 52, &size);
+    const int average = size.cx > 0 ? (size.cx + 26) / 52 : 1;
+    std::vector<INT> stops;
+    for (int x96 : list->columns()) stops.push_back(MulDiv(MulDiv(x96, s.dpi, 96), 4, average));
+    SendMessageW(cs.hwnd, LB_SETTABSTOPS, stops.size(), reinterpret_cast<LPARAM>(stops.data()));
+  }
+  SetUpList(s, cs);
+}
+
+// Keys the system's hotkey field names apart from the keypad's only with the extended flag.
+bool IsExtendedKey(int key) {
+  return (key >= VK_PRIOR && key <= VK_DOWN) || key == VK_INSERT || key == VK_DELETE ||
+         key == VK_DIVIDE || key == VK_NUMLOCK;
+}
+
+void ApplyHotkeyValue(FormState& s, ControlState& cs) {
+  auto* box = static_cast<HotkeyBox*>(cs.model);
+  const int flags = box->shift() | (IsExtendedKey(box->key()) ? HOTKEYF_EXT : 0);
+  ++s.echo;
+  SendMessageW(cs.hwnd, HKM_SETHOTKEY, MAKEWORD(box->key(), flags), 0);
+  --s.echo;
 }
 
 // ---------------------------------------------------------------------------------------------

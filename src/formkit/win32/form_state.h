@@ -281,6 +281,8 @@ void ApplyScrollValue(FormState& s, ControlState& cs);
 void ApplyScrollRange(FormState& s, ControlState& cs);
 void FillList(FormState& s, ControlState& cs);
 void SetUpList(FormState& s, ControlState& cs);
+void SetUpColumnList(FormState& s, ControlState& cs);
+void ApplyHotkeyValue(FormState& s, ControlState& cs);
 // control_input.cpp
 void CheckBoxCommand(const FormState::Guard& form, ControlState& cs, UINT code);
 void OptionButtonCommand(const FormState::Guard& form, ControlState& cs, UINT code);
@@ -288,6 +290,7 @@ void TextBoxCommand(const FormState::Guard& form, ControlState& cs, UINT code);
 void ListCommand(const FormState::Guard& form, ControlState& cs, UINT code);
 void LabelCommand(const FormState::Guard& form, ControlState& cs, UINT code);
 void ButtonCommand(const FormState::Guard& form, ControlState& cs, UINT code);
+void HotkeyCommand(const FormState::Guard& form, ControlState& cs, UINT code);
 void ScrollBarScroll(ControlState& cs, WPARAM wp);
 void OptionButtonFocus(const FormState::Guard& form, ControlState& cs, bool got);
 void TextBoxFocus(const FormState::Guard& form, ControlState& cs, bool got);

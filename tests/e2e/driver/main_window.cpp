@@ -38,6 +38,7 @@ const wchar_t* ClassOfKind(Kind kind) {
     case Kind::TextBox:
       return L"Edit";
     case Kind::ListBox:
+    case Kind::ColumnList:
       return L"ListBox";
     case Kind::DropDownList:
       return L"ComboBox";
@@ -51,6 +52,8 @@ const wchar_t* ClassOfKind(Kind kind) {
     case Kind::Image:
     case Kind::Shape:
       return L"PemkaImage";
+    case Kind::HotkeyBox:
+      return L"msctls_hotkey32";
   }
   return L"";
 }
