@@ -54,26 +54,32 @@ Apply::Apply(const SettingsControls& controls, formkit::FormServices& ui, MainSt
       windows_(windows),
       undo_(undo) {}
 
-bool Apply::CheckSizeFields() {
-  for (auto [box, message] :
-       {std::pair{&c_.txtWidth, kWidthNotNumber}, std::pair{&c_.txtHeight, kHeightNotNumber}}) {
-    if (!WindowSizeValue(box->text())) {
-      ui_.MsgBox(message, win::kMbOk | win::kMbIconError, program_.appTitle);
-      box->SetFocus();
-      return false;
-    }
+bool PanelAppliesSize(const SettingsControls& c) {
+  auto used = [](const formkit::CheckBox& box) { return box.checked() && box.enabled(); };
+  return !c.chkNoChangeWindowSize.checked() && !used(c.chkMaxMin[0]) && !used(c.chkMaxMin[1]);
+}
+
+std::optional<SizeFieldFault> FirstSizeFieldFault(const SettingsControls& c) {
+  for (SizeFieldFault field : {SizeFieldFault{&c.txtWidth, kWidthNotNumber},
+                               SizeFieldFault{&c.txtHeight, kHeightNotNumber}}) {
+    if (!WindowSizeValue(field.box->text())) return field;
   }
-  return true;
+  return std::nullopt;
+}
+
+bool Apply::CheckSizeFields() {
+  auto fault = FirstSizeFieldFault(c_);
+  if (!fault) return true;
+  ui_.MsgBox(fault->message, win::kMbOk | win::kMbIconError, program_.appTitle);
+  fault->box->SetFocus();
+  return false;
 }
 
 void Apply::ExecClick(WindowHandle selected) {
   if (!selected) return;
   // Text that is not a number can reach the fields by pasting; where the size is going to be
   // applied it gets the same message as the drag picker's check instead of a made-up size.
-  auto used = [](const formkit::CheckBox& box) { return box.checked() && box.enabled(); };
-  bool sizeApplied =
-      !c_.chkNoChangeWindowSize.checked() && !used(c_.chkMaxMin[0]) && !used(c_.chkMaxMin[1]);
-  if (sizeApplied && !CheckSizeFields()) return;
+  if (PanelAppliesSize(c_) && !CheckSizeFields()) return;
   ChangeWindowStyle(selected, true);
 }
 

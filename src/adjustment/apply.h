@@ -26,6 +26,17 @@ std::string LargerThanScreenWarning(int screenWidth, int screenHeight, const std
 // of translucency, the move.
 Adjustment PanelAdjustment(const SettingsControls& c, SizeBasis basis);
 
+// Whether the execute button would apply the size fields: the size is not kept and the window is
+// not maximised or minimised by force.
+bool PanelAppliesSize(const SettingsControls& c);
+// The first size field (the width, then the height) that holds no window size, with its message;
+// nullopt when both hold one.
+struct SizeFieldFault {
+  formkit::TextBox* box;
+  const char* message;
+};
+std::optional<SizeFieldFault> FirstSizeFieldFault(const SettingsControls& c);
+
 class Apply {
  public:
   Apply(const SettingsControls& controls, formkit::FormServices& ui, MainState& state,
