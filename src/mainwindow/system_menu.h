@@ -15,13 +15,14 @@ struct SystemMenuEntry {
   std::string text;
 };
 
-// Options, a line, About, README and a line. The commands are multiples of 16 far below the
-// system's own (0xF000 and above).
+// Options, presets and hotkeys, a line, About, README and a line. The commands are multiples of 16
+// far below the system's own (0xF000 and above).
 std::vector<SystemMenuEntry> SystemMenuEntries(const std::string& productName);
 
 // The positions whose commands the hook serves.
 inline constexpr unsigned kMenuOptionsPosition = 0;
-inline constexpr unsigned kMenuAboutPosition = 2;
-inline constexpr unsigned kMenuReadmePosition = 3;
+inline constexpr unsigned kMenuPresetsPosition = 1;
+inline constexpr unsigned kMenuAboutPosition = 3;
+inline constexpr unsigned kMenuReadmePosition = 4;
 
 }  // namespace pemka

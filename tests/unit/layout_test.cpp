@@ -9,6 +9,7 @@
 #include "dialogs/about_dialog.h"
 #include "dialogs/options_dialog.h"
 #include "main_form_fixture.h"
+#include "presets/presets_dialog.h"
 #include "support/headless_backend.h"
 
 namespace pemka {
@@ -43,6 +44,7 @@ TEST(DialogLayouts, EveryControlLiesInsideItsContainer) {
   const DialogLayout dialogs[] = {
       {"frmOption", OptionsDialogControls, kOptionsClientWidth, kOptionsClientHeight},
       {"frmAbout", AboutDialogControls, kAboutClientWidth, kAboutClientHeight},
+      {"frmPresets", PresetsDialogControls, kPresetsClientWidth, kPresetsClientHeight},
   };
   for (const DialogLayout& d : dialogs) {
     formkit::HeadlessBackend backend;

@@ -20,6 +20,7 @@
 #include "dialogs/options_dialog.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/win32/tab_strip_win32.h"
+#include "presets/presets_dialog.h"
 
 namespace pemka {
 namespace {
@@ -216,6 +217,19 @@ TEST_P(CaptionFit, AboutDialog) {
   } shell;
   AboutDialog dialog({.program = program, .windows = desktop, .shell = shell}, backend);
   dialog.Load();
+  ASSERT_NE(Open(dialog.form(), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME), nullptr);
+  ExpectCaptionsFit(dialog.form());
+}
+
+// With a preset chosen, so the summary shows.
+TEST_P(CaptionFit, PresetsDialog) {
+  main = nullptr;
+  MainWindow();
+  PresetsDialog dialog(
+      {.program = program, .windows = desktop, .panel = &main->controls().settings}, backend);
+  dialog.Load();
+  dialog.form().textBox("txtName").UserSetText("録画 1920×1080 クライアント領域");
+  dialog.AddClick();
   ASSERT_NE(Open(dialog.form(), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME), nullptr);
   ExpectCaptionsFit(dialog.form());
 }

@@ -131,6 +131,7 @@ class WindowHookTest : public ::testing::Test {
     auto t = token;
     actions.activateApp = [tag, t] { journal.push_back(tag + " activateApp"); };
     actions.showOptions = [tag, t] { journal.push_back(tag + " showOptions"); };
+    actions.showPresets = [tag, t] { journal.push_back(tag + " showPresets"); };
     actions.showAbout = [tag, t] { journal.push_back(tag + " showAbout"); };
     actions.showReadme = [tag, t] { journal.push_back(tag + " showReadme"); };
     actions.menuWindow = a;
@@ -219,8 +220,9 @@ TEST_F(WindowHookTest, EntriesStandInFrontOfTheStandardOnesInOrder) {
     EXPECT_EQ(std::wstring(text), W(entry.text));
   }
   EXPECT_EQ(W(entries[0].text), L"オプション(&O)");
-  EXPECT_EQ(W(entries[2].text), L"Pemka について(&A)");
-  EXPECT_EQ(W(entries[3].text), L"READMEを表示(&R)");
+  EXPECT_EQ(W(entries[1].text), L"プリセットとホットキー(&P)");
+  EXPECT_EQ(W(entries[3].text), L"Pemka について(&A)");
+  EXPECT_EQ(W(entries[4].text), L"READMEを表示(&R)");
   // The standard entries follow, unchanged and in their order.
   for (int i = 0; i < standard; ++i) {
     EXPECT_EQ(GetMenuItemID(menu, static_cast<int>(entries.size()) + i), GetMenuItemID(fresh, i))
@@ -238,6 +240,7 @@ struct EntryCase {
   const char* action;
 };
 const EntryCase kEntryCases[] = {{kMenuOptionsPosition, "showOptions"},
+                                 {kMenuPresetsPosition, "showPresets"},
                                  {kMenuAboutPosition, "showAbout"},
                                  {kMenuReadmePosition, "showReadme"}};
 
@@ -276,6 +279,7 @@ TEST_F(WindowHookTest, EntriesChosenFromTheOpenedSystemMenuRunTheirActions) {
     const char* action;
   };
   for (KeyCase c : {KeyCase{L'o', kMenuOptionsPosition, "showOptions"},
+                    KeyCase{L'p', kMenuPresetsPosition, "showPresets"},
                     KeyCase{L'a', kMenuAboutPosition, "showAbout"},
                     KeyCase{L'r', kMenuReadmePosition, "showReadme"}}) {
     SCOPED_TRACE(c.action);

@@ -14,6 +14,7 @@ constexpr UINT kOpenMain = WM_APP + 3;
 // Hotkey ids: the actions from 1, the presets from 100 in their order.
 constexpr int kActionId = 1;
 constexpr int kPresetId = 100;
+constexpr int kProbeId = 99;
 // The icon menu's commands.
 constexpr UINT kMenuOpen = 1, kMenuPause = 2, kMenuQuit = 3, kMenuPreset = 1000;
 
@@ -55,8 +56,8 @@ Resident::Resident(HINSTANCE instance, ProgramState& program, WindowSystem& wind
   };
   runner_.undo = [this] {
     if (MainForm* main = host_.main()) {
-      // As Ctrl+Z in the main window.
-      main->KeyDown(win::kVkZ, formkit::kCtrlKey);
+      // As the undo button.
+      main->undo().Click();
     } else if (parked_.hWnd) {
       if (!RestoreUndoRecord(windows_, parked_)) Tell(program_.appTitle, kUndoNotFound, true);
       parked_ = UndoInfo{};
@@ -81,7 +82,7 @@ void Resident::Start(const std::string& folder) {
 
 void Resident::Register(bool report) {
   std::vector<HotkeyBinding> bindings;
-  if (!paused_) {
+  if (!paused_ && !dialogOpen_) {
     for (std::size_t i = 0; i < kHotkeyActionCount; ++i)
       bindings.push_back({kActionId + static_cast<int>(i), book_.actionKeys[i],
                           HotkeyActionName(static_cast<HotkeyAction>(i))});
@@ -91,6 +92,19 @@ void Resident::Register(bool report) {
   }
   const std::string report_ = HotkeyClashReport(keys_->Register(bindings));
   if (report && !report_.empty()) Tell(program_.appTitle, report_, true);
+}
+
+void Resident::SetDialogOpen(bool open) {
+  dialogOpen_ = open;
+  Register(false);
+}
+
+bool Resident::HeldElsewhere(Hotkey key) { return HotkeyHeldElsewhere(window_, kProbeId, key); }
+
+void Resident::Adopt(const PresetBook& book) {
+  book_ = book;
+  Register(false);
+  host_.quitWithLastWindow(!UsesTray());
 }
 
 void Resident::Tell(const std::string& title, const std::string& text, bool warning) {
@@ -106,7 +120,7 @@ void Resident::Tell(const std::string& title, const std::string& text, bool warn
               MB_OK | (warning ? MB_ICONWARNING : MB_ICONINFORMATION));
 }
 
-void Resident::Hotkey(int id, WindowHandle target) {
+void Resident::OnHotkey(int id, WindowHandle target) {
   HotkeyResult result;
   if (id >= kPresetId && static_cast<std::size_t>(id - kPresetId) < book_.presets.size()) {
     result = runner_.ApplyPreset(book_.presets[static_cast<std::size_t>(id - kPresetId)], target);
@@ -167,12 +181,16 @@ void Resident::ShowMenu() {
     paused_ = !paused_;
     Register(!paused_);
   } else if (chosen == kMenuQuit) {
-    icon_->Remove();
-    PostQuitMessage(0);
+    Quit();
   } else if (chosen >= kMenuPreset && chosen - kMenuPreset < book_.presets.size()) {
     HotkeyResult result = runner_.ApplyPreset(book_.presets[chosen - kMenuPreset], before);
     if (!result.text.empty()) Tell(result.title, result.text, !result.changed);
   }
+}
+
+void Resident::Quit() {
+  icon_->Remove();
+  PostQuitMessage(0);
 }
 
 LRESULT CALLBACK Resident::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -192,7 +210,7 @@ LRESULT Resident::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   switch (message) {
     case WM_HOTKEY:
-      Hotkey(static_cast<int>(wParam), windows_.GetForegroundWindow());
+      OnHotkey(static_cast<int>(wParam), windows_.GetForegroundWindow());
       return 0;
     case kIconMessage:
       if (lParam == WM_LBUTTONDBLCLK) host_.openMain();
@@ -207,6 +225,14 @@ LRESULT Resident::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYOPEN:
       PostMessageW(window_, kOpenMain, 0, 0);
       return FALSE;
+    case WM_CLOSE:
+      // Closing the hidden window closes the program: the main window as its close box does,
+      // or, once it is closed, as the menu's quit.
+      if (host_.main())
+        host_.closeMain();
+      else
+        Quit();
+      return 0;
   }
   return DefWindowProcW(window_, message, wParam, lParam);
 }

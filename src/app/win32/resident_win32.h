@@ -23,6 +23,7 @@ namespace pemka {
 struct ResidentHost {
   std::function<MainForm*()> main;               // the main window, or nullptr while it is closed
   std::function<void()> openMain;                // shows the main window again
+  std::function<void()> closeMain;               // closes the main window as its close box does
   std::function<void()> releaseMain;             // frees the closed main window's objects
   std::function<void(bool)> quitWithLastWindow;  // whether closing the last form ends the program
 };
@@ -42,13 +43,26 @@ class Resident {
   // After the main window was shown again: the change last made by a hotkey is its undo.
   void MainOpened();
 
+  // The presets file (once started).
+  PresetStore* store() { return store_.get(); }
+  // While the presets dialog is open the program's hotkeys are taken away, so its hotkey fields
+  // get every key pressed; they are registered again when it closes.
+  void SetDialogOpen(bool open);
+  // Whether another program holds the key now.
+  bool HeldElsewhere(Hotkey key);
+  // What the presets dialog wrote takes effect: the presets, their hotkeys, closing to the
+  // notification area.
+  void Adopt(const PresetBook& book);
+
  private:
   static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Register(bool report);
-  void Hotkey(int id, WindowHandle target);
+  void OnHotkey(int id, WindowHandle target);
   void Tell(const std::string& title, const std::string& text, bool warning);
   void ShowMenu();
+  // The menu's quit: the icon goes, the program ends.
+  void Quit();
   bool UsesTray() const { return book_.closeToTray && book_.AnyHotkey(); }
 
   HINSTANCE instance_;
@@ -63,6 +77,7 @@ class Resident {
   std::unique_ptr<NotifyIcon> icon_;
   UndoInfo parked_;  // the undo record while the main window is closed
   bool paused_ = false;
+  bool dialogOpen_ = false;
 };
 
 }  // namespace pemka

@@ -20,6 +20,8 @@
 #include "mainwindow/main_form.h"
 #include "mainwindow/win32/tab_strip_win32.h"
 #include "mainwindow/win32/window_hook_win32.h"
+#include "presets/presets_dialog.h"
+#include "presets/win32/run_key_win32.h"
 #include "selection/win32/highlight_frame_win32.h"
 
 namespace pemka {
@@ -116,6 +118,11 @@ class Win32StartupHost final : public StartupHost {
         ResidentHost{
             .main = [this] { return main_.get(); },
             .openMain = [this] { OpenMain(); },
+            .closeMain =
+                [this] {
+                  if (HWND shown = main_ ? backend_.WindowOf(main_->form()) : nullptr)
+                    PostMessageW(shown, WM_CLOSE, 0, 0);
+                },
             .releaseMain = [this] { main_.reset(); },
             .quitWithLastWindow = [this](bool quit) { backend_.SetQuitOnLastWindow(quit); }});
     resident_->Start(ProgramFolder() + "\\");
@@ -126,6 +133,7 @@ class Win32StartupHost final : public StartupHost {
   void Connect(HWND hwnd) {
     actions_ = {.activateApp = [this] { main_->Escape(); },
                 .showOptions = [this] { ShowOptions(); },
+                .showPresets = [this] { ShowPresets(); },
                 .showAbout = [this] { ShowAbout(); },
                 .showReadme = [this] { ShowReadme(AboutContextNow(), main_->form()); },
                 .menuWindow = hwnd};
@@ -153,6 +161,30 @@ class Win32StartupHost final : public StartupHost {
         .listTimer = &main_->controls().Timer1,
         .makeColorDialog = [this] { return std::make_unique<Win32CommonDlg>(backend_); }};
     ShowOptionsDialog(context, backend_, &main_->form());
+  }
+
+  void ShowPresets() {
+    if (!resident_ || !resident_->store()) return;
+    wchar_t exe[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    const std::wstring exePath = length > 0 && length < MAX_PATH ? exe : L"";
+    PresetsContext context{
+        .program = state_,
+        .windows = windows_,
+        .mainWindow = reinterpret_cast<WindowHandle>(backend_.WindowOf(main_->form())),
+        .panel = &main_->controls().settings,
+        .store = resident_->store(),
+        .heldElsewhere = [this](Hotkey key) { return resident_->HeldElsewhere(key); },
+        .saved = [this](const PresetBook& book) { resident_->Adopt(book); }};
+    if (!exePath.empty()) {
+      context.startsWithWindows = [exePath] { return StartsWithWindows(kRunValueName, exePath); };
+      context.setStartWithWindows = [exePath](bool on) {
+        return SetStartWithWindows(kRunValueName, exePath, on);
+      };
+    }
+    resident_->SetDialogOpen(true);
+    ShowPresetsDialog(context, backend_, &main_->form());
+    if (resident_) resident_->SetDialogOpen(false);
   }
 
   AboutContext AboutContextNow() {

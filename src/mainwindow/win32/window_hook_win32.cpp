@@ -70,6 +70,8 @@ void Look(HookState& state, UINT message, WPARAM wParam) {
       HWND menuWindow = state.actions.menuWindow;
       if (IsEntryCommand(menuWindow, kMenuOptionsPosition, command)) {
         Run(state.actions.showOptions);
+      } else if (IsEntryCommand(menuWindow, kMenuPresetsPosition, command)) {
+        Run(state.actions.showPresets);
       } else if (IsEntryCommand(menuWindow, kMenuAboutPosition, command)) {
         Run(state.actions.showAbout);
       } else if (IsEntryCommand(menuWindow, kMenuReadmePosition, command)) {

@@ -40,6 +40,15 @@ void HotkeyRegistration::UnregisterAll() {
   ids_.clear();
 }
 
+bool HotkeyHeldElsewhere(HWND window, int probeId, Hotkey key) {
+  if (key.empty()) return false;
+  if (RegisterHotKey(window, probeId, SystemModifiers(key.modifiers), key.key)) {
+    UnregisterHotKey(window, probeId);
+    return false;
+  }
+  return GetLastError() == ERROR_HOTKEY_ALREADY_REGISTERED;
+}
+
 std::string HotkeyClashReport(const std::vector<std::string>& refused) {
   if (refused.empty()) return {};
   std::string text = "次のホットキーは他のプログラムが使っているため、使えません。\r\n\r\n";

@@ -36,6 +36,10 @@ class HotkeyRegistration {
   std::vector<int> ids_;
 };
 
+// Whether another program holds the key now: it is registered on `window` under `probeId` and
+// taken away again at once. A key the window itself holds under another id counts as held.
+bool HotkeyHeldElsewhere(HWND window, int probeId, Hotkey key);
+
 // The report of keys that could not be registered, or empty when there are none.
 std::string HotkeyClashReport(const std::vector<std::string>& refused);
 

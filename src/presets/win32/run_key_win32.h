@@ -8,6 +8,8 @@
 namespace pemka {
 
 inline constexpr const wchar_t* kRunKeyPath = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+// The program's value there.
+inline constexpr const wchar_t* kRunValueName = L"Pemka";
 
 // The value's text for the program's file: the path in double quotes.
 std::wstring RunCommandFor(const std::wstring& exePath);
