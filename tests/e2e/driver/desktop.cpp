@@ -53,6 +53,19 @@ DWORD ProcessOf(HWND hwnd) {
 
 DWORD ThreadOf(HWND hwnd) { return GetWindowThreadProcessId(hwnd, nullptr); }
 
+std::vector<std::wstring> ShownTooltipTexts(DWORD pid) {
+  std::vector<std::wstring> texts;
+  for (HWND hwnd : TopLevelWindowsOf(pid, true)) {
+    if (_wcsicmp(ClassName(hwnd).c_str(), L"tooltips_class32") != 0) continue;
+    wchar_t text[512] = {};
+    DWORD_PTR copied = 0;
+    if (SendMessageTimeoutW(hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                            1000, &copied))
+      texts.emplace_back(text);
+  }
+  return texts;
+}
+
 bool Responds(HWND hwnd, DWORD timeoutMs) {
   DWORD_PTR result = 0;
   return SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, timeoutMs,

@@ -18,6 +18,9 @@ std::wstring ClassName(HWND hwnd);
 DWORD ProcessOf(HWND hwnd);
 DWORD ThreadOf(HWND hwnd);
 
+// The texts of the process's shown tooltip windows: its notice balloons and any tip on view.
+std::vector<std::wstring> ShownTooltipTexts(DWORD pid);
+
 // True when the window's thread handles a message within the timeout (a hung window does not).
 bool Responds(HWND hwnd, DWORD timeoutMs);
 
