@@ -8,6 +8,9 @@
 #include <cwchar>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace pemka::bench {
 
@@ -84,5 +87,70 @@ inline std::optional<std::wstring> Option(int argc, wchar_t** argv, const wchar_
   }
   return std::nullopt;
 }
+
+// Files written into a started program's copy of its folder before it starts: name and bytes.
+using FolderFiles = std::vector<std::pair<std::wstring, std::string_view>>;
+
+// A program started from a fresh copy of its folder, with files of its own beside it, and its
+// visible window once it shows; asked to close, ended and removed by the destructor.
+class Started {
+ public:
+  static constexpr DWORD kGiveUpMs = 30000;
+
+  Started(const std::wstring& sourceFolder, const std::wstring& exeName, const wchar_t* title,
+          const FolderFiles& files = {}) {
+    folder_ = NewTempFolder();
+    if (folder_.empty() || !CopyFiles(sourceFolder, folder_)) return;
+    for (const auto& [name, bytes] : files) {
+      HANDLE file = CreateFileW(Join(folder_, name).c_str(), GENERIC_WRITE, 0, nullptr,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+      DWORD written = 0;
+      WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+      CloseHandle(file);
+    }
+    std::wstring exe = Join(folder_, exeName);
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder_.c_str(), &si, &pi_))
+      return;
+    DWORD start = GetTickCount();
+    while (!(window_ = VisibleWindowOf(pi_.dwProcessId, title)) &&
+           GetTickCount() - start < kGiveUpMs &&
+           WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT)
+      Sleep(5);
+    // Settled: the first paint done and whatever the program starts after it.
+    if (window_) WaitForInputIdle(pi_.hProcess, 5000);
+    closeWith_ = window_;
+    Sleep(500);
+  }
+  ~Started() {
+    if (closeWith_) PostMessageW(closeWith_, WM_CLOSE, 0, 0);
+    if (pi_.hProcess) {
+      if (WaitForSingleObject(pi_.hProcess, 10000) != WAIT_OBJECT_0) {
+        TerminateProcess(pi_.hProcess, 1);
+        WaitForSingleObject(pi_.hProcess, 10000);
+      }
+      CloseHandle(pi_.hThread);
+      CloseHandle(pi_.hProcess);
+    }
+    if (!folder_.empty()) RemoveFolder(folder_);
+  }
+  Started(const Started&) = delete;
+  Started& operator=(const Started&) = delete;
+
+  HWND window() const { return window_; }
+  HANDLE process() const { return pi_.hProcess; }
+  DWORD pid() const { return pi_.dwProcessId; }
+  // The window that WM_CLOSE ends the program through (the shown window unless told).
+  void CloseWith(HWND hwnd) { closeWith_ = hwnd; }
+
+ private:
+  std::wstring folder_;
+  PROCESS_INFORMATION pi_{};
+  HWND window_ = nullptr;
+  HWND closeWith_ = nullptr;
+};
 
 }  // namespace pemka::bench

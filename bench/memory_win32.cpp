@@ -9,7 +9,6 @@
 #include <psapi.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,7 +21,6 @@ using namespace pemka::bench;
 
 constexpr wchar_t kPemkaTitle[] = L"Pemka v2.00";
 constexpr wchar_t kBareTitle[] = L"Pemka bench bare window";
-constexpr DWORD kGiveUpMs = 30000;
 
 struct Sizes {
   double workingSetKiB = 0;
@@ -44,60 +42,6 @@ void Print(const char* what, const Sizes& s, const Sizes& floor) {
               s.workingSetKiB, floor.workingSetKiB > 0 ? s.workingSetKiB / floor.workingSetKiB : 0,
               s.pagefileKiB, floor.pagefileKiB > 0 ? s.pagefileKiB / floor.pagefileKiB : 0);
 }
-
-// A program started from a fresh copy of its folder, ended and removed by the destructor.
-class Started {
- public:
-  Started(const std::wstring& sourceFolder, const std::wstring& exeName, const wchar_t* title,
-          const char* optionIni) {
-    folder_ = NewTempFolder();
-    if (folder_.empty() || !CopyFiles(sourceFolder, folder_)) return;
-    if (optionIni) {
-      HANDLE file = CreateFileW(Join(folder_, L"option.ini").c_str(), GENERIC_WRITE, 0, nullptr,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-      DWORD written = 0;
-      WriteFile(file, optionIni, static_cast<DWORD>(std::strlen(optionIni)), &written, nullptr);
-      CloseHandle(file);
-    }
-    std::wstring exe = Join(folder_, exeName);
-    std::wstring commandLine = L"\"" + exe + L"\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder_.c_str(), &si, &pi_))
-      return;
-    DWORD start = GetTickCount();
-    while (!(window_ = VisibleWindowOf(pi_.dwProcessId, title)) &&
-           GetTickCount() - start < kGiveUpMs &&
-           WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT)
-      Sleep(5);
-    // Settled: the first paint done and whatever the program starts after it.
-    if (window_) WaitForInputIdle(pi_.hProcess, 5000);
-    Sleep(500);
-  }
-  ~Started() {
-    if (window_) PostMessageW(window_, WM_CLOSE, 0, 0);
-    if (pi_.hProcess) {
-      if (WaitForSingleObject(pi_.hProcess, 10000) != WAIT_OBJECT_0) {
-        TerminateProcess(pi_.hProcess, 1);
-        WaitForSingleObject(pi_.hProcess, 10000);
-      }
-      CloseHandle(pi_.hThread);
-      CloseHandle(pi_.hProcess);
-    }
-    if (!folder_.empty()) RemoveFolder(folder_);
-  }
-  Started(const Started&) = delete;
-  Started& operator=(const Started&) = delete;
-
-  HWND window() const { return window_; }
-  HANDLE process() const { return pi_.hProcess; }
-
- private:
-  std::wstring folder_;
-  PROCESS_INFORMATION pi_{};
-  HWND window_ = nullptr;
-};
 
 struct FindByText {
   const wchar_t* text;
@@ -146,7 +90,7 @@ int wmain(int argc, wchar_t** argv) {
   size_t slash = bare.find_last_of(L'\\');
   Sizes floor;
   {
-    Started program(bare.substr(0, slash), bare.substr(slash + 1), kBareTitle, nullptr);
+    Started program(bare.substr(0, slash), bare.substr(slash + 1), kBareTitle);
     if (!program.window()) {
       std::fwprintf(stderr, L"bench: the bare window program showed no window\n");
       return 1;
@@ -155,7 +99,8 @@ int wmain(int argc, wchar_t** argv) {
   }
 
   // Pemka opens on its list page, where the refresh button rebuilds the list.
-  Started pemka(ToWindowsPath(*pemkaDir), L"Pemka.exe", kPemkaTitle, "[APP]\r\nSELECT=2\r\n");
+  Started pemka(ToWindowsPath(*pemkaDir), L"Pemka.exe", kPemkaTitle,
+                {{L"option.ini", "[APP]\r\nSELECT=2\r\n"}});
   if (!pemka.window()) {
     std::fwprintf(stderr, L"bench: Pemka showed no window\n");
     return 1;
