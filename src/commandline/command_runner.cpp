@@ -7,6 +7,7 @@
 #include "adjustment/window_adjustment.h"
 #include "foundation/utf16_text.h"
 #include "foundation/win_constants.h"
+#include "selection/target_rules.h"
 #include "selection/window_list.h"
 
 namespace pemka {
@@ -175,12 +176,11 @@ bool TitleMatches(std::string_view pattern, std::string_view title) {
 }
 
 std::vector<WindowHandle> MatchingWindows(const CommandRequest& r, WindowSystem& windows) {
-  if (r.by == TargetBy::Handle)
-    return windows.IsWindow(r.handle) ? std::vector<WindowHandle>{r.handle}
-                                      : std::vector<WindowHandle>{};
-  if (r.by == TargetBy::Foreground) {
-    const WindowHandle h = windows.GetForegroundWindow();
-    return h ? std::vector<WindowHandle>{h} : std::vector<WindowHandle>{};
+  // A handle or the foreground may name any window but the shell's and Pemka's own.
+  if (r.by == TargetBy::Handle || r.by == TargetBy::Foreground) {
+    const WindowHandle h = r.by == TargetBy::Handle ? r.handle : windows.GetForegroundWindow();
+    return h && windows.IsWindow(h) && CanBeTarget(windows, h) ? std::vector<WindowHandle>{h}
+                                                               : std::vector<WindowHandle>{};
   }
   std::vector<WindowHandle> found;
   // Bounded: a Z order that changes while it is walked cannot keep the walk going.
@@ -188,9 +188,7 @@ std::vector<WindowHandle> MatchingWindows(const CommandRequest& r, WindowSystem&
   for (int i = 0; h && i < 100000; ++i, h = windows.GetWindow(h, win::kGwHwndNext)) {
     // The windows the window list offers: shown, resizable, titled, of another program. The
     // desktop, the task bar and tool windows are never matched by a pattern.
-    if (!IsOfferedWindow(windows, h) || !windows.IsForeignWindow(h) ||
-        windows.GetWindowTextUtf8(h).empty())
-      continue;
+    if (!IsOfferedWindow(windows, h) || windows.GetWindowTextUtf8(h).empty()) continue;
     bool match = false;
     switch (r.by) {
       case TargetBy::Title:

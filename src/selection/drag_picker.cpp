@@ -3,6 +3,7 @@
 #include "formhelpers/input_helpers.h"
 #include "foundation/option_value.h"
 #include "foundation/win_constants.h"
+#include "selection/target_rules.h"
 #include "selection/window_list.h"
 
 namespace pemka {
@@ -33,6 +34,8 @@ WindowHandle DragPicker::GetWindowUnderCursor() {
 
 bool DragPicker::IsForeignWindow(WindowHandle h) {
   if (h == self_) return false;
+  // Pemka's tooltips and balloons have no owner: they are told by their process.
+  if (IsPemkaWindow(windows_, h)) return false;
   // The parent of an owned pop-up is its owner: the frame and the program's pop-ups count too.
   int guard = 0;
   for (WindowHandle up = h; up && guard < 1000; ++guard) {
@@ -43,7 +46,8 @@ bool DragPicker::IsForeignWindow(WindowHandle h) {
 }
 
 bool DragPicker::Accepts(WindowHandle h) {
-  if (!h) return false;
+  // The desktop, the task bar and Pemka's own windows, in either mode.
+  if (!h || !CanBeTarget(windows_, h)) return false;
   auto style = static_cast<std::uint32_t>(windows_.GetWindowLongValue(h, win::kGwlStyle));
   bool accepted =
       state_.flgCompulsion ? IsForeignWindow(h) : HasResizableStyle(style) && h != self_;

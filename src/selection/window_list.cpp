@@ -5,6 +5,7 @@
 
 #include "foundation/win_constants.h"
 #include "selection/info_panel.h"
+#include "selection/target_rules.h"
 
 namespace pemka {
 
@@ -36,8 +37,9 @@ void WindowList::Wire() {
 bool IsOfferedWindow(WindowSystem& windows, WindowHandle h) {
   if (!windows.IsWindowVisible(h)) return false;
   auto style = static_cast<std::uint32_t>(windows.GetWindowLongValue(h, win::kGwlStyle));
-  // Windows the system keeps out of view without hiding them are not offered either.
-  return HasResizableStyle(style) && !windows.IsCloaked(h);
+  // Windows the system keeps out of view without hiding them are not offered either, nor the
+  // shell's or Pemka's own.
+  return HasResizableStyle(style) && !windows.IsCloaked(h) && CanBeTarget(windows, h);
 }
 
 bool WindowList::IsCandidate(WindowHandle h) { return h != self_ && IsOfferedWindow(windows_, h); }

@@ -16,7 +16,8 @@ namespace pemka {
 // The style rules that make a window resizable in the program's sense: at least one bit of
 // WS_CAPTION and all of WS_SYSMENU, WS_THICKFRAME, WS_MINIMIZEBOX and WS_MAXIMIZEBOX.
 bool HasResizableStyle(std::uint32_t style);
-// A window the list offers (its own windows aside): shown, resizable, not kept out of view.
+// A window the list offers: shown, resizable, not kept out of view, and one that can be a
+// target at all (neither the shell's nor Pemka's own).
 bool IsOfferedWindow(WindowSystem& windows, WindowHandle h);
 
 // The controls of the list page that the list works with.

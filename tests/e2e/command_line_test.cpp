@@ -167,6 +167,46 @@ TEST_F(CommandLineTest, FailuresHaveTheirCodesAndSayWhy) {
   EXPECT_NE(r.output.find("Not answering"), std::string::npos) << r.output;
 }
 
+// A handle or the foreground never names the desktop, the task bar (a window of its class made by
+// the targets program, and its button) or a running Pemka: no window matches, nothing changes.
+TEST_F(CommandLineTest, TheShellAndARunningPemkaAreNeverChanged) {
+  auto bar = targets_.Open("taskbar at 0 738 1366 30", "タスクバー");
+  ASSERT_TRUE(bar && bar->child) << targets_.LastReply();
+  ASSERT_TRUE(StartPemka(ListTabSettings()));
+  ASSERT_TRUE(BringToFront(main_->hwnd()));
+  struct Case {
+    const char* name;
+    HWND window;
+    bool asForeground;
+  } const cases[] = {
+      {"the desktop", GetDesktopWindow(), false},
+      {"the task bar", bar->hwnd, false},
+      {"the task bar's button", bar->child, false},
+      {"Pemka's main window", main_->hwnd(), false},
+      {"a control of Pemka's", main_->Control("txtWidth"), false},
+      {"Pemka in front", main_->hwnd(), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.asForeground) {
+      ASSERT_TRUE(BringToFront(c.window));
+    }
+    RECT before{};
+    GetWindowRect(c.window, &before);
+    const CommandResult r =
+        c.asForeground
+            ? Command({L"--foreground", L"--size", L"640x480"})
+            : Command({L"--handle", std::to_wstring(reinterpret_cast<std::uintptr_t>(c.window)),
+                       L"--size", L"640x480"});
+    EXPECT_EQ(r.code, 3u) << r.output;
+    EXPECT_NE(r.output.find("No window matches"), std::string::npos) << r.output;
+    Sleep(200);
+    RECT after{};
+    GetWindowRect(c.window, &after);
+    EXPECT_TRUE(SameRect(after, before)) << RectText(after);
+  }
+}
+
 TEST_F(CommandLineTest, HelpInJapaneseAndEnglish) {
   const CommandResult r = Command({L"/?"});
   EXPECT_EQ(r.code, 0u);

@@ -106,6 +106,56 @@ INSTANTIATE_TEST_SUITE_P(Modes, ButtonDragTest, ::testing::Bool(),
                            return std::string(info.param ? "Forced" : "Normal");
                          });
 
+// The desktop and the task bar, even with forced resizing on: no frame, nothing changed. The task
+// bar is a window of the shell's task bar class ("Shell_TrayWnd") made by the targets program,
+// with a push button inside; the desktop is the system's own desktop window.
+struct ShellDropCase {
+  const char* name;
+  bool onTaskBar;  // else the empty desktop
+  bool onItsButton;
+};
+void PrintTo(const ShellDropCase& c, std::ostream* os) { *os << c.name; }
+
+class ShellDropTest : public DragTest, public ::testing::WithParamInterface<ShellDropCase> {};
+
+TEST_P(ShellDropTest, ForcedResizingLeavesTheShellAlone) {
+  const ShellDropCase& c = GetParam();
+  HWND window = GetDesktopWindow();
+  POINT at{8, 760};  // a corner of the screen where no window stands
+  if (c.onTaskBar) {
+    auto bar = targets_.Open("taskbar at 0 738 1366 30", "タスクバー");
+    ASSERT_TRUE(bar && bar->child) << targets_.LastReply();
+    window = c.onItsButton ? bar->child : bar->hwnd;
+    at = c.onItsButton ? CentreOf(bar->child) : POINT{700, 752};
+  }
+  ASSERT_TRUE(StartOnDragTab());
+  ASSERT_TRUE(main_->SetChecked("chkCompulsion", true)) << main_->Error();
+  ASSERT_EQ(WindowFromPoint(at), window);
+  RECT before{};
+  GetWindowRect(window, &before);
+  ASSERT_TRUE(PressAt(Icon()));
+  ASSERT_TRUE(DragTo(at));
+  Sleep(300);
+  EXPECT_EQ(Frame(), nullptr);
+  ASSERT_TRUE(ReleaseButton());
+  Sleep(500);
+  RECT after{};
+  GetWindowRect(window, &after);
+  EXPECT_TRUE(SameRect(after, before)) << RectText(after);
+  EXPECT_FALSE(main_->Enabled("cmdUndo"));
+}
+
+const ShellDropCase kShellDrops[] = {
+    {"Desktop", false, false},
+    {"TaskBar", true, false},
+    {"TaskBarButton", true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, ShellDropTest, ::testing::ValuesIn(kShellDrops),
+                         [](const ::testing::TestParamInfo<ShellDropCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 TEST_F(DragTest, OverPemkaItselfNothingIsOutlinedOrChanged) {
   ASSERT_TRUE(StartOnDragTab());
   RECT own{};
