@@ -32,6 +32,19 @@ WindowHandle DragPicker::GetWindowUnderCursor() {
   return windows_.WindowFromPoint(windows_.GetCursorPos());
 }
 
+WindowHandle DragPicker::PickedWindow(WindowHandle h) {
+  if (state_.flgCompulsion) return h;
+  // Bounded against a parent chain that loops while the windows change.
+  WindowHandle w = h;
+  for (int depth = 0; w && depth < 1000; ++depth) {
+    const auto style = static_cast<std::uint32_t>(windows_.GetWindowLongValue(w, win::kGwlStyle));
+    if (HasResizableStyle(style)) return w;
+    if (!(style & win::kWsChild)) break;
+    w = windows_.GetParent(w);
+  }
+  return h;
+}
+
 bool DragPicker::IsForeignWindow(WindowHandle h) {
   if (h == self_) return false;
   // Pemka's tooltips and balloons have no owner: they are told by their process.
@@ -93,7 +106,7 @@ void DragPicker::ShowPointer(int cursor) {
 
 void DragPicker::MouseMove(const formkit::MouseEvent&) {
   if (!state_.flgMouseDown) return;
-  WindowHandle h = GetWindowUnderCursor();
+  WindowHandle h = PickedWindow(GetWindowUnderCursor());
   Rect r = windows_.GetWindowRect(h);
   bool valid = Accepts(h);
   if (IsForeignWindow(h))
@@ -123,7 +136,7 @@ void DragPicker::MouseUp(const formkit::MouseEvent&) {
   pointer_ = 0;
   // The window under the cursor now, which must still be one the drag would accept: a window
   // that vanished leaves Pemka itself or the frame under the cursor.
-  WindowHandle h = GetWindowUnderCursor();
+  WindowHandle h = PickedWindow(GetWindowUnderCursor());
   const bool apply = state_.flgValidTarget && Accepts(h);
   // The drag is over before anything runs that could bring another message here.
   state_.flgMouseDown = false;

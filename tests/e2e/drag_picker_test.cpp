@@ -62,8 +62,9 @@ TEST_F(DragTest, ADropOnATitleBarOutlinesTheWindowAndAppliesTheSize) {
   EXPECT_TRUE(WaitUntil([&] { return Frame() == nullptr; }, kActionTimeout)) << "frame left";
 }
 
-// A push button inside another program: shown in the panel, never outlined or changed in the
-// normal mode; accepted and resized in the forced mode.
+// A push button inside another program's resizable window: in the normal mode the drag is about
+// the window around it, which is outlined and resized while the button stays as it was; in the
+// forced mode the button itself is outlined and resized.
 class ButtonDragTest : public DragTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(ButtonDragTest, APushButtonOfAnotherProgram) {
@@ -74,30 +75,40 @@ TEST_P(ButtonDragTest, APushButtonOfAnotherProgram) {
   if (forced) {
     ASSERT_TRUE(main_->SetChecked("chkCompulsion", true)) << main_->Error();
   }
-  RECT before{};
-  GetWindowRect(w->child, &before);
+  const HWND picked = forced ? w->child : w->hwnd;
+  const HWND other = forced ? w->hwnd : w->child;
+  RECT before{}, otherBefore{};
+  GetWindowRect(picked, &before);
+  GetWindowRect(other, &otherBefore);
   ASSERT_TRUE(PressAt(Icon()));
   ASSERT_TRUE(DragTo(CentreOf(w->child)));
-  EXPECT_TRUE(WaitUntil([&] { return main_->Text("lblWinTitle") == "OK"; }, kActionTimeout));
+  const std::string title = forced ? "OK" : "ボタンのある窓";
+  EXPECT_TRUE(WaitUntil([&] { return main_->Text("lblWinTitle") == title; }, kActionTimeout))
+      << main_->Text("lblWinTitle");
   EXPECT_EQ(main_->Text("lblWinWidth"), std::to_string(before.right - before.left));
-  if (forced) {
-    EXPECT_TRUE(WaitUntil([&] { return Frame() != nullptr; }, kActionTimeout));
-  } else {
-    Sleep(300);
-    EXPECT_EQ(Frame(), nullptr);
+  HWND frame = nullptr;
+  EXPECT_TRUE(WaitUntil([&] { return (frame = Frame()) != nullptr; }, kActionTimeout));
+  if (frame) {
+    RECT f{};
+    GetWindowRect(frame, &f);
+    EXPECT_TRUE(SameRect(f, before)) << "frame " << RectText(f) << ", " << RectText(before);
   }
   ASSERT_TRUE(ReleaseButton());
   RECT after{};
   auto sized = [&] {
-    GetWindowRect(w->child, &after);
+    GetWindowRect(picked, &after);
     return after.right - after.left == 300 && after.bottom - after.top == 150;
   };
+  EXPECT_TRUE(WaitUntil(sized, kActionTimeout)) << RectText(after);
+  RECT otherAfter{};
+  GetWindowRect(other, &otherAfter);
   if (forced) {
-    EXPECT_TRUE(WaitUntil(sized, kActionTimeout)) << RectText(after);
+    EXPECT_TRUE(SameRect(otherAfter, otherBefore)) << "the window: " << RectText(otherAfter);
   } else {
-    Sleep(500);
-    GetWindowRect(w->child, &after);
-    EXPECT_TRUE(SameRect(after, before)) << RectText(after);
+    EXPECT_EQ(otherAfter.right - otherAfter.left, otherBefore.right - otherBefore.left)
+        << "the button: " << RectText(otherAfter);
+    EXPECT_EQ(otherAfter.bottom - otherAfter.top, otherBefore.bottom - otherBefore.top)
+        << "the button: " << RectText(otherAfter);
   }
 }
 
