@@ -9,6 +9,8 @@
 
 namespace pemka {
 
+const char* const kTargetNotFound = "選択したウィンドウが見つかりませんでした";
+
 std::string LargerThanScreenWarning(int screenWidth, int screenHeight, const std::string& width,
                                     const std::string& height) {
   return "現在の画面解像度よりも大きいウィンドウサイズにしようとしています。\r\n\r\n"
@@ -42,6 +44,12 @@ bool Apply::CheckSizeFields() {
 
 void Apply::ExecClick(WindowHandle selected) {
   if (!selected) return;
+  // A row of a window closed since the list was built (with the refresh off rows stay).
+  if (!windows_.IsWindow(selected)) {
+    ui_.MsgBox(kTargetNotFound, win::kMbOk | win::kMbIconWarning, program_.appTitle);
+    if (targetGone) targetGone();
+    return;
+  }
   // Text that is not a number can reach the fields by pasting; where the size is going to be
   // applied it gets the same message as the drag picker's check instead of a made-up size.
   auto used = [](const formkit::CheckBox& box) { return box.checked() && box.enabled(); };

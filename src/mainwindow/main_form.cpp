@@ -83,6 +83,7 @@ void MainForm::Wire() {
   windowList_.execClick = [this] { c_.list.cmdExec.UserClick(); };
   undo_.Wire();
   c_.list.cmdExec.onClick = [this] { apply_.ExecClick(windowList_.SelectedHandle()); };
+  apply_.targetGone = [this] { windowList_.DropGoneSelection(); };
 
   form_.onKeyDown = [this](int key, int shift) { KeyDown(key, shift); };
   form_.onQueryUnload = [this] { QueryUnload(); };
@@ -94,13 +95,13 @@ void MainForm::Wire() {
   };
   c_.cmdReload.onClick = [this] {
     form_.SetAppPointer(formkit::Pointer::Hourglass);
-    if (c_.list.lstWindows.count() > 0) windowList_.ReloadWindowList(windowList_.SelectedTitle());
+    if (c_.list.lstWindows.count() > 0) windowList_.ReloadKeepingSelection();
     form_.SetAppPointer(formkit::Pointer::Default);
   };
   c_.chkAutoReloadList.onClick = [this] {
     if (c_.chkAutoReloadList.checked() && tabStrip_ && tabStrip_->SelectedItem() == kTabList) {
       c_.Timer1.SetEnabled(true);
-      windowList_.ReloadWindowList(windowList_.SelectedTitle());
+      windowList_.ReloadKeepingSelection();
     } else {
       c_.Timer1.SetEnabled(false);
     }

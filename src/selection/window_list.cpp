@@ -47,14 +47,26 @@ bool WindowList::IsCandidate(WindowHandle h) { return h != self_ && IsOfferedWin
 void WindowList::Refresh() {
   const auto& list = c_.lstWindows;
   if (list.listIndex() >= 0 || list.count() == 0)
-    ReloadWindowList(SelectedTitle());
+    ReloadKeepingSelection();
   else
-    Rebuild(std::nullopt);
+    Rebuild({});
 }
 
-void WindowList::ReloadWindowList(const std::string& select) { Rebuild(select); }
+void WindowList::ReloadWindowList(const std::string& select) { Rebuild({.title = select}); }
 
-void WindowList::Rebuild(const std::optional<std::string>& select) {
+void WindowList::ReloadKeepingSelection() {
+  if (WindowHandle selected = SelectedHandle())
+    Rebuild({.window = selected});
+  else
+    ReloadWindowList("");
+}
+
+void WindowList::DropGoneSelection() {
+  Rebuild({.window = SelectedHandle()});
+  ClearInfoPanel(c_.panel);
+}
+
+void WindowList::Rebuild(const Selection& select) {
   std::vector<std::string> titles, handles;
   WindowHandle first = windows_.GetWindow(self_ ? self_ : windows_.GetDesktopWindow(),
                                           self_ ? win::kGwHwndFirst : win::kGwChild);
@@ -94,10 +106,14 @@ void WindowList::Rebuild(const std::optional<std::string>& select) {
     }
   }
 
-  // No title: nothing is to be selected; an empty one: the first row.
-  int index = select && select->empty() ? 0 : -1;
-  for (int i = 0; select && index < 0 && i < list.count(); ++i)
-    if (list.List(i) == *select) index = i;
+  // No title: nothing is to be selected, unless a window is; an empty one: the first row.
+  const auto& title = select.title;
+  int index = title && title->empty() ? 0 : -1;
+  for (int i = 0; title && index < 0 && i < list.count(); ++i)
+    if (list.List(i) == *title) index = i;
+  const std::string window = std::to_string(select.window);
+  for (int i = 0; select.window && index < 0 && i < hidden.count(); ++i)
+    if (hidden.List(i) == window) index = i;
   if (index != list.listIndex())
     list.SetListIndex(index);
   else if (index >= 0)

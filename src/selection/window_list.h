@@ -43,10 +43,17 @@ class WindowList {
   // Rebuilds both lists and selects the first entry titled exactly `select`, or the first entry
   // when `select` is empty.
   void ReloadWindowList(const std::string& select);
-  // The periodic refresh: a rebuild that keeps the selection by title, and keeps "nothing
-  // selected" once the selected window has gone, until the user selects again (a window the user
-  // never chose must not become the next target).
+  // The reload button's and the refresh box's rebuild: the window selected before stays selected
+  // by its handle, whatever its title says now; once it has gone nothing is selected, even when
+  // another window has its title (a window the user never chose must not become the next
+  // target). With nothing selected before, the first entry is.
+  void ReloadKeepingSelection();
+  // The periodic refresh: as ReloadKeepingSelection, but it keeps "nothing selected" once the
+  // selected window has gone, until the user selects again.
   void Refresh();
+  // The selected window turned out to be gone (実行 found it so): its row goes, nothing is
+  // selected and the panel is emptied.
+  void DropGoneSelection();
   // The list's click: shows the selected window in the panel.
   void ListClick();
   // The handle of the selected entry; 0 when none is selected.
@@ -62,8 +69,14 @@ class WindowList {
   std::function<void()> execClick;
 
  private:
+  // Which row a rebuild selects: the first one titled so (an empty title: the first row), the
+  // one of a window, or none.
+  struct Selection {
+    std::optional<std::string> title;
+    WindowHandle window = 0;
+  };
   bool IsCandidate(WindowHandle h);
-  void Rebuild(const std::optional<std::string>& select);
+  void Rebuild(const Selection& select);
 
   WindowListControls c_;
   formkit::FormServices& ui_;
