@@ -247,10 +247,13 @@ bool MainForm::RestoreTopMost() {
 }
 
 // A stored place off every monitor (saved on a larger screen, or edited by hand) would start the
-// window where nobody sees it, and a second start would only activate it there.
+// window where nobody sees it, and a second start would only activate it there; one with the
+// caption out of reach (a monitor above was unplugged) would show a window nobody can move.
 void MainForm::KeepOnScreen() {
   Rect r = windows_.GetWindowRect(self_);
-  Rect placed = PlaceOnScreen(r, windows_.GetMonitorWorkAreas());
+  const std::optional<Rect> client = windows_.GetClientArea(self_);
+  const std::int32_t caption = client ? client->top - r.top : 0;
+  Rect placed = PlaceOnScreen(r, caption, windows_.GetMonitorWorkAreas());
   if (placed == r) return;
   windows_.SetWindowPos(self_, win::kHwndTop, placed.left, placed.top, 0, 0,
                         win::kSwpNoSize | win::kSwpNoZOrder | win::kSwpNoActivate);
