@@ -16,32 +16,46 @@ namespace {
 
 int Code(CommandExit exit) { return static_cast<int>(exit); }
 
-char LowerLatin(char16_t c) {
-  return static_cast<char>(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c);
-}
+char32_t LowerLatin(char32_t c) { return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c; }
 
-bool SameLetter(char16_t a, char16_t b) {
+bool SameLetter(char32_t a, char32_t b) {
   return a == b || (a < 0x80 && b < 0x80 && LowerLatin(a) == LowerLatin(b));
 }
 
-// Matching on UTF-16 units: a ? stands for one unit, which is one character for every title but
-// those with characters beyond the basic plane.
-bool Matches(std::u16string_view pattern, std::u16string_view text) {
-  size_t p = 0, t = 0, star = std::u16string_view::npos, resume = 0;
+// The characters of a UTF-16 text: a surrogate pair is one character (an emoji, a rare kanji).
+std::u32string Characters(std::u16string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      out.push_back(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+      ++i;
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+// Matching on characters: a ? stands for one character, whatever its length in UTF-16.
+bool Matches(std::u32string_view pattern, std::u32string_view text) {
+  size_t p = 0, t = 0, star = std::u32string_view::npos, resume = 0;
   while (t < text.size()) {
-    if (p < pattern.size() && (pattern[p] == u'?' || SameLetter(pattern[p], text[t]))) {
+    if (p < pattern.size() && (pattern[p] == U'?' || SameLetter(pattern[p], text[t]))) {
       ++p, ++t;
-    } else if (p < pattern.size() && pattern[p] == u'*') {
+    } else if (p < pattern.size() && pattern[p] == U'*') {
       star = p++;
       resume = t;
-    } else if (star != std::u16string_view::npos) {
+    } else if (star != std::u32string_view::npos) {
       p = star + 1;
       t = ++resume;
     } else {
       return false;
     }
   }
-  while (p < pattern.size() && pattern[p] == u'*') ++p;
+  while (p < pattern.size() && pattern[p] == U'*') ++p;
   return p == pattern.size();
 }
 
@@ -172,7 +186,7 @@ int RunOn(WindowHandle h, const Adjustment& a, bool dryRun, WindowSystem& window
 }  // namespace
 
 bool TitleMatches(std::string_view pattern, std::string_view title) {
-  return Matches(ToUtf16(pattern), ToUtf16(title));
+  return Matches(Characters(ToUtf16(pattern)), Characters(ToUtf16(title)));
 }
 
 std::vector<WindowHandle> MatchingWindows(const CommandRequest& r, WindowSystem& windows) {

@@ -207,6 +207,43 @@ TEST_F(CommandLineTest, TheShellAndARunningPemkaAreNeverChanged) {
   }
 }
 
+// The help's title example, run as it stands, finds the system's own Notepad (its Japanese title
+// is "無題 - メモ帳") and changes it.
+TEST_F(CommandLineTest, TheHelpsTitleExampleFindsTheSystemsNotepad) {
+  const std::string help = Command({L"--help"}).output;
+  const std::string before = "Pemka.exe --title \"";
+  const size_t at = help.find(before);
+  ASSERT_NE(at, std::string::npos) << help;
+  const size_t end = help.find('"', at + before.size());
+  ASSERT_NE(end, std::string::npos);
+  const std::wstring title = Widen(help.substr(at + before.size(), end - at - before.size()));
+
+  ChildProcess notepad;
+  ASSERT_TRUE(notepad.Start(L"C:\\windows\\system32\\notepad.exe", L"", {})) << notepad.Error();
+  HWND window = nullptr;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const auto shown = TopLevelWindowsOf(notepad.Pid(), true);
+        if (!shown.empty()) window = shown.front();
+        return window != nullptr;
+      },
+      kStartTimeout));
+  if (window) {
+    EXPECT_EQ(WindowTitle(window), title) << "the example names another title than Notepad's";
+    const CommandResult r = Command({L"--title", title, L"--size", L"800x600", L"--center"});
+    EXPECT_EQ(r.code, 0u) << r.output;
+    RECT rc{};
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          GetWindowRect(window, &rc);
+          return rc.right - rc.left == 800 && rc.bottom - rc.top == 600;
+        },
+        kActionTimeout))
+        << RectText(rc);
+  }
+  notepad.Kill();
+}
+
 TEST_F(CommandLineTest, HelpInJapaneseAndEnglish) {
   const CommandResult r = Command({L"/?"});
   EXPECT_EQ(r.code, 0u);
