@@ -127,8 +127,9 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
   } else if (checkedAndEnabled(c_.chkMaxMin[1])) {
     a.show = ShowChange::Minimize;
   } else if (!keepSize) {
-    a.width = static_cast<std::int32_t>(w);
-    a.height = static_cast<std::int32_t>(h);
+    // The fields hold any 32-bit number; the window is asked for what the system accepts.
+    a.width = WindowSizeWithinLimits(static_cast<std::int64_t>(w));
+    a.height = WindowSizeWithinLimits(static_cast<std::int64_t>(h));
   }
   a.zOrder = c_.chkAlwaysTop.checked() ? ZOrderChange::Topmost : ZOrderChange::Raise;
   if (c_.chkTransparent.checked()) a.alpha = static_cast<std::uint8_t>(c_.hscLevel.value());
