@@ -86,6 +86,9 @@ void MainForm::Wire() {
   apply_.targetGone = [this] { windowList_.DropGoneSelection(); };
 
   form_.onKeyDown = [this](int key, int shift) { KeyDown(key, shift); };
+  // While a drag runs the controls get no keys: typed digits would change the size the drop
+  // applies.
+  form_.holdKeys = [this] { return state_.flgMouseDown; };
   form_.onQueryUnload = [this] { QueryUnload(); };
   c_.imgIcon.onClick = [this] {
     if (hooks.showAbout) hooks.showAbout();
@@ -403,6 +406,8 @@ void MainForm::QueryUnload() {
 }
 
 void MainForm::KeyDown(int keyCode, int shift) {
+  // While a drag runs only Esc acts.
+  if (state_.flgMouseDown && keyCode != win::kVkEscape) return;
   if (keyCode == win::kVkEscape) {
     state_.flgValidTarget = false;
     c_.imgTarget.UserMouseUp({0, 0, 0, 0});

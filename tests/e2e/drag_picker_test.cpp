@@ -184,6 +184,44 @@ TEST_F(DragTest, OverPemkaItselfNothingIsOutlinedOrChanged) {
   EXPECT_TRUE(SameRect(after, own));
 }
 
+// Keys during a drag: Ctrl+Z does not undo, and digits typed into the focused width box change
+// neither the box nor the size the drop then applies; after the drag the box takes keys again.
+TEST_F(DragTest, KeysDuringADragHaveNoEffect) {
+  HWND target = Open("resizable at 1050 100 300 250", "キーの窓");
+  ASSERT_NE(target, nullptr);
+  ASSERT_TRUE(StartOnDragTab());
+  ASSERT_TRUE(PressAt(Icon()));
+  ASSERT_TRUE(DragTo(TitleBarOf(target)));
+  ASSERT_TRUE(WaitUntil([&] { return Frame() != nullptr; }, kActionTimeout));
+  ASSERT_TRUE(ReleaseButton());
+  const RECT applied = MakeRect(1050, 100, 300, 150);
+  ASSERT_TRUE(
+      WaitForState(target, [&](const TargetState& s) { return SameRect(s.rect, applied); }));
+  ASSERT_TRUE(WaitUntil([&] { return main_->Enabled("cmdUndo"); }, kActionTimeout));
+  ASSERT_TRUE(main_->Click("txtWidth")) << main_->Error();
+  ASSERT_TRUE(
+      WaitUntil([&] { return main_->Focus() == main_->Control("txtWidth"); }, kActionTimeout));
+
+  ASSERT_TRUE(PressAt(Icon()));
+  ASSERT_TRUE(DragTo(TitleBarOf(target)));
+  ASSERT_TRUE(WaitUntil([&] { return Frame() != nullptr; }, kActionTimeout));
+  ASSERT_TRUE(PressKeys({VK_CONTROL, 'Z'}));
+  ASSERT_TRUE(TypeText(L"99"));
+  Sleep(500);
+  EXPECT_TRUE(main_->Enabled("cmdUndo")) << "undone in the middle of a drag";
+  EXPECT_TRUE(SameRect(StateOf(target).rect, applied)) << RectText(StateOf(target).rect);
+  EXPECT_EQ(main_->Text("txtWidth"), "300");
+  ASSERT_TRUE(ReleaseButton());
+  Sleep(500);
+  EXPECT_EQ(WaitForMessageBox(pemka_->Pid(), kMainTitle, Millis(300)), nullptr);
+  EXPECT_TRUE(SameRect(StateOf(target).rect, applied)) << RectText(StateOf(target).rect);
+
+  ASSERT_TRUE(main_->Click("txtWidth")) << main_->Error();
+  ASSERT_TRUE(TypeText(L"4"));
+  EXPECT_TRUE(WaitUntil([&] { return main_->Text("txtWidth") != "300"; }, kActionTimeout))
+      << "the box takes keys after the drag";
+}
+
 TEST_F(DragTest, AChangeOfTheActiveApplicationCancels) {
   HWND target = Open("resizable at 1050 100 300 250", "切り替え先の窓");
   ASSERT_NE(target, nullptr);

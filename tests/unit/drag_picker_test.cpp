@@ -326,6 +326,30 @@ TEST_F(DragPickerTest, TheStatesSetCursorFrameAndFlags) {
   EXPECT_FALSE(frames.visible);
 }
 
+// While a drag runs only Esc acts: Ctrl+Z does not undo, and the form holds every key from its
+// controls (typed digits would change the size the drop applies). After the drag keys work again.
+TEST_F(DragPickerTest, DuringADragOnlyEscActs) {
+  Press();
+  MoveOver(Inside(target));
+  Release();  // something to undo
+  ASSERT_TRUE(Enabled("cmdUndo"));
+  const Rect changed = desktop.GetWindowRect(target);
+  ASSERT_FALSE(form().holdKeys());
+
+  Press();
+  MoveOver(Inside(target));
+  EXPECT_TRUE(form().holdKeys());
+  main->KeyDown('Z', formkit::kCtrlKey);
+  EXPECT_TRUE(Enabled("cmdUndo")) << "no undo in the middle of a drag";
+  EXPECT_EQ(desktop.GetWindowRect(target), changed);
+  EXPECT_TRUE(main->state().flgMouseDown);
+  main->KeyDown(27, 0);
+  EXPECT_FALSE(main->state().flgMouseDown) << "Esc ends it";
+  EXPECT_FALSE(form().holdKeys());
+  main->KeyDown('Z', formkit::kCtrlKey);
+  EXPECT_FALSE(Enabled("cmdUndo")) << "Ctrl+Z undoes again";
+}
+
 TEST_F(DragPickerTest, ReleaseOnATargetAppliesOnceAndReturnsToRest) {
   Press();
   MoveOver(Inside(target));

@@ -272,12 +272,19 @@ bool Win32Backend::PreTranslateMessage(MSG& msg) {
     FormState::Guard guard(impl_->FormOfWindow(msg.hwnd));
     if (!guard.alive()) return false;
     formWindow = guard->hwnd;
-    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+    const bool keyDown = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+    if (keyDown) {
       // Keyboard preview: the form sees the key first and leaves it to the control.
       Form& form = *guard->form;
       if (form.onKeyDown) form.onKeyDown(static_cast<int>(msg.wParam), KeyShiftState());
       if (!guard.alive()) return true;
     }
+    // Held keys go no further than the preview: neither translated into characters nor given to
+    // the dialog manager or the control (a key up too, so a lone Alt opens no menu).
+    const bool key = keyDown || msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP ||
+                     msg.message == WM_CHAR || msg.message == WM_SYSCHAR;
+    const Form& form = *guard->form;
+    if (key && form.holdKeys && form.holdKeys()) return true;
   }
   if (!IsWindow(formWindow) || !IsWindow(msg.hwnd)) return true;
   // Ctrl+Tab and its kin turn the form's tabs; the dialog manager would take Ctrl+Tab for Tab.
