@@ -252,7 +252,12 @@ void Win32Backend::UpdateCaption(Form& form) {
 }
 
 void Win32Backend::DestroyFormWindow(Form& form) {
-  if (HWND h = WindowOf(form)) DestroyWindow(h);
+  auto it = impl_->byForm.find(&form);
+  if (it == impl_->byForm.end() || !it->second->hwnd) return;
+  FormState::Guard guard(it->second);
+  if (!guard.alive()) return;
+  guard->ReleaseModalOwner();
+  DestroyWindow(guard->hwnd);
 }
 
 void Win32Backend::SetDpiOverride(int dpi) { impl_->dpiOverride = dpi; }
@@ -393,7 +398,11 @@ void Win32Backend::ShowModal(Form& form, Form* owner) {
   int x = own.left + ((own.right - own.left) - (r.right - r.left)) / 2;
   int y = own.top + ((own.bottom - own.top) - (r.bottom - r.top)) / 2;
   SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  if (ownerWindow) EnableWindow(ownerWindow, FALSE);
+  if (ownerWindow) {
+    EnableWindow(ownerWindow, FALSE);
+    if (auto it = impl_->byForm.find(&form); it != impl_->byForm.end())
+      it->second->modalOwner = ownerWindow;
+  }
   ShowWindow(hwnd, SW_SHOW);
   MSG msg;
   bool quit = false;
