@@ -572,7 +572,7 @@ std::string CommandHelpText() {
   --all のときは、各ウィンドウの終了コードのうち最も大きいもの。
 
 例:
-  Pemka.exe --title "無題 - メモ帳" --size 800x600 --center
+  Pemka.exe --title-like "* - メモ帳" --size 800x600 --center
   Pemka.exe --process notepad.exe --all --topmost on --alpha 200
   Pemka.exe --foreground --resolution XGA --basis client --corner
 
@@ -621,7 +621,7 @@ Exit codes:
   With --all the code is the highest of the windows'.
 
 Examples:
-  Pemka.exe --title "無題 - メモ帳" --size 800x600 --center
+  Pemka.exe --title-like "* - メモ帳" --size 800x600 --center
   Pemka.exe --process notepad.exe --all --topmost on --alpha 200
   Pemka.exe --foreground --resolution XGA --basis client --corner
 )";

@@ -207,16 +207,31 @@ TEST_F(CommandLineTest, TheShellAndARunningPemkaAreNeverChanged) {
   }
 }
 
-// The help's title example, run as it stands, finds the system's own Notepad (its Japanese title
-// is "無題 - メモ帳") and changes it.
-TEST_F(CommandLineTest, TheHelpsTitleExampleFindsTheSystemsNotepad) {
+// The help's first example, run as it stands, finds the system's own Notepad (its title ends in
+// " - メモ帳": "無題 - メモ帳" on Windows, "(無題) - メモ帳" under Wine) and changes it.
+TEST_F(CommandLineTest, TheHelpsFirstExampleFindsTheSystemsNotepad) {
   const std::string help = Command({L"--help"}).output;
-  const std::string before = "Pemka.exe --title \"";
-  const size_t at = help.find(before);
+  const std::string marker = "例:\n  Pemka.exe ";
+  const size_t at = help.find(marker);
   ASSERT_NE(at, std::string::npos) << help;
-  const size_t end = help.find('"', at + before.size());
-  ASSERT_NE(end, std::string::npos);
-  const std::wstring title = Widen(help.substr(at + before.size(), end - at - before.size()));
+  const size_t start = at + marker.size();
+  const std::wstring line = Widen(help.substr(start, help.find('\n', start) - start));
+  // Words split at blanks; a quoted one keeps its blanks.
+  std::vector<std::wstring> arguments;
+  bool quoted = false, inWord = false;
+  for (wchar_t c : line) {
+    if (c == L'"') {
+      quoted = !quoted;
+      if (!inWord) arguments.emplace_back();
+      inWord = true;
+    } else if (c == L' ' && !quoted) {
+      inWord = false;
+    } else {
+      if (!inWord) arguments.emplace_back();
+      inWord = true;
+      arguments.back() += c;
+    }
+  }
 
   ChildProcess notepad;
   ASSERT_TRUE(notepad.Start(L"C:\\windows\\system32\\notepad.exe", L"", {})) << notepad.Error();
@@ -229,9 +244,10 @@ TEST_F(CommandLineTest, TheHelpsTitleExampleFindsTheSystemsNotepad) {
       },
       kStartTimeout));
   if (window) {
-    EXPECT_EQ(WindowTitle(window), title) << "the example names another title than Notepad's";
-    const CommandResult r = Command({L"--title", title, L"--size", L"800x600", L"--center"});
-    EXPECT_EQ(r.code, 0u) << r.output;
+    const CommandResult r = Command(arguments);
+    EXPECT_EQ(r.code, 0u) << Narrow(line) << "\n"
+                          << Narrow(WindowTitle(window)) << "\n"
+                          << r.output;
     RECT rc{};
     EXPECT_TRUE(WaitUntil(
         [&] {
