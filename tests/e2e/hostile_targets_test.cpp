@@ -23,8 +23,6 @@ namespace {
 constexpr wchar_t kMainCaption[] = L"Pemka v2.00";
 // Long enough for anything Pemka does for one click, even against a window that never answers.
 constexpr Millis kAnswerBound{15000};
-// How long a click may go unanswered before it counts as lost on its way (see ClickAndTime).
-constexpr Millis kLostClickWait{5000};
 
 bool Topmost(const TargetState& s) { return (s.exStyle & WS_EX_TOPMOST) != 0; }
 bool Layered(const TargetState& s) { return (s.exStyle & WS_EX_LAYERED) != 0; }
@@ -103,21 +101,7 @@ class HostileTest : public PemkaTest {
       ADD_FAILURE() << button << ": " << main_->Error();
       return false;
     }
-    auto toggled = [&] { return main_->Checked("chkMove0") != before; };
-    // Under Xvfb a click now and then never reaches any window (seen once in about a dozen runs
-    // of the thousand-window case, on a quiet machine, after the click was sent to the box shown
-    // at the point). A box still unchanged after a while, with Pemka answering messages and
-    // having had a moment for the input already queued, gets the click once more; that is
-    // printed, and the time still counts from the first click.
-    if (!WaitUntil(toggled, kLostClickWait) && Responds(main_->hwnd(), 5000) &&
-        !WaitUntil(toggled, Millis(1000))) {
-      std::printf("[   INFO   ] the click on chkMove0 after %s was lost; clicked again\n", button);
-      if (!main_->Click("chkMove0")) {
-        ADD_FAILURE() << "chkMove0 again: " << main_->Error();
-        return false;
-      }
-    }
-    if (!WaitUntil(toggled, kAnswerBound)) {
+    if (!WaitUntil([&] { return main_->Checked("chkMove0") != before; }, kAnswerBound)) {
       return false;
     }
     Count(start);
