@@ -48,7 +48,7 @@ WindowHandle DragPicker::PickedWindow(WindowHandle h) {
 bool DragPicker::IsForeignWindow(WindowHandle h) {
   if (h == self_) return false;
   // Pemka's tooltips and balloons have no owner: they are told by their process.
-  if (IsPemkaWindow(windows_, h)) return false;
+  if (verdicts_.Of(windows_, h).pemka) return false;
   // The parent of an owned pop-up is its owner: the frame and the program's pop-ups count too.
   int guard = 0;
   for (WindowHandle up = h; up && guard < 1000; ++guard) {
@@ -60,7 +60,7 @@ bool DragPicker::IsForeignWindow(WindowHandle h) {
 
 bool DragPicker::Accepts(WindowHandle h) {
   // The desktop, the task bar and Pemka's own windows, in either mode.
-  if (!h || !CanBeTarget(windows_, h)) return false;
+  if (!h || !verdicts_.Of(windows_, h).CanBeTarget()) return false;
   auto style = static_cast<std::uint32_t>(windows_.GetWindowLongValue(h, win::kGwlStyle));
   bool accepted =
       state_.flgCompulsion ? IsForeignWindow(h) : HasResizableStyle(style) && h != self_;
@@ -91,6 +91,7 @@ void DragPicker::MouseDown(const formkit::MouseEvent& e) {
   }
   if (!CheckNumbers()) return;
   if (e.button != 1) return;
+  verdicts_.Clear();
   ShowPointer(kIdcProhibited);
   ui_.SetCapture(c_.imgTarget);
   c_.imgTarget.SetPicture(0);
@@ -143,6 +144,7 @@ void DragPicker::MouseUp(const formkit::MouseEvent&) {
   state_.flgValidTarget = false;
   frame_.reset();
   framed_ = 0;
+  verdicts_.Clear();
   if (dragging) ui_.ReleaseCapture();
   if (apply && apply_) apply_(h);
   c_.imgTarget.SetPicture(kIdcPick);

@@ -12,6 +12,7 @@
 #include "foundation/main_state.h"
 #include "foundation/window_system.h"
 #include "selection/info_panel.h"
+#include "selection/target_rules.h"
 
 namespace pemka {
 
@@ -90,6 +91,8 @@ class DragPicker {
   Rect framedRect_;
   WindowHandle self_ = 0;
   int pointer_ = 0;  // the cursor resource shown during the drag
+  // What the target rules said of the windows of this drag: each move asks again.
+  WindowVerdicts verdicts_;
 };
 
 }  // namespace pemka

@@ -1,5 +1,7 @@
 #include "selection/target_rules.h"
 
+#include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "foundation/win_constants.h"
@@ -40,22 +42,46 @@ WindowHandle RootWindowOf(WindowSystem& windows, WindowHandle h) {
   return h;
 }
 
-bool IsShellWindow(WindowSystem& windows, WindowHandle h) {
-  if (!h) return false;
+WindowVerdict JudgeWindow(WindowSystem& windows, WindowHandle h) {
+  WindowVerdict v;
+  if (!h) return v;
   const WindowHandle desktop = windows.GetDesktopWindow();
-  if (h == desktop) return true;
+  if (h == desktop) {
+    v.shell = true;
+    return v;
+  }
+  if (!windows.IsForeignWindow(h)) {
+    v.pemka = windows.IsWindow(h);
+    return v;
+  }
   const WindowHandle root = RootWindowOf(windows, h);
-  return root == desktop || IsShellClass(windows.GetClassNameUtf8(root));
+  const std::string rootClass = windows.GetClassNameUtf8(root);
+  v.shell = root == desktop || IsShellClass(rootClass);
+  v.pemka = IsPemkaClass(rootClass);
+  return v;
 }
 
-bool IsPemkaWindow(WindowSystem& windows, WindowHandle h) {
-  if (!h || !windows.IsWindow(h)) return false;
-  if (!windows.IsForeignWindow(h)) return true;
-  return IsPemkaClass(windows.GetClassNameUtf8(RootWindowOf(windows, h)));
-}
+bool IsShellWindow(WindowSystem& windows, WindowHandle h) { return JudgeWindow(windows, h).shell; }
+
+bool IsPemkaWindow(WindowSystem& windows, WindowHandle h) { return JudgeWindow(windows, h).pemka; }
 
 bool CanBeTarget(WindowSystem& windows, WindowHandle h) {
-  return !IsShellWindow(windows, h) && !IsPemkaWindow(windows, h);
+  return JudgeWindow(windows, h).CanBeTarget();
+}
+
+WindowVerdict WindowVerdicts::Of(WindowSystem& windows, WindowHandle h) {
+  auto it = std::lower_bound(known_.begin(), known_.end(), h,
+                             [](const auto& entry, WindowHandle key) { return entry.first < key; });
+  if (it == known_.end() || it->first != h) it = known_.insert(it, {h, JudgeWindow(windows, h)});
+  return it->second;
+}
+
+void WindowVerdicts::KeepOnly(const std::vector<WindowHandle>& handles) {
+  std::vector<WindowHandle> kept = handles;
+  std::sort(kept.begin(), kept.end());
+  std::erase_if(known_, [&](const auto& entry) {
+    return !std::binary_search(kept.begin(), kept.end(), entry.first);
+  });
 }
 
 }  // namespace pemka

@@ -5,7 +5,6 @@
 
 #include "foundation/win_constants.h"
 #include "selection/info_panel.h"
-#include "selection/target_rules.h"
 
 namespace pemka {
 
@@ -34,15 +33,18 @@ void WindowList::Wire() {
   c_.mCloseWindow.onClick = [this] { ForceClose(); };
 }
 
-bool IsOfferedWindow(WindowSystem& windows, WindowHandle h) {
+bool IsOfferedWindow(WindowSystem& windows, WindowHandle h, WindowVerdicts* verdicts) {
   if (!windows.IsWindowVisible(h)) return false;
   auto style = static_cast<std::uint32_t>(windows.GetWindowLongValue(h, win::kGwlStyle));
   // Windows the system keeps out of view without hiding them are not offered either, nor the
   // shell's or Pemka's own.
-  return HasResizableStyle(style) && !windows.IsCloaked(h) && CanBeTarget(windows, h);
+  if (!HasResizableStyle(style) || windows.IsCloaked(h)) return false;
+  return verdicts ? verdicts->Of(windows, h).CanBeTarget() : CanBeTarget(windows, h);
 }
 
-bool WindowList::IsCandidate(WindowHandle h) { return h != self_ && IsOfferedWindow(windows_, h); }
+bool WindowList::IsCandidate(WindowHandle h) {
+  return h != self_ && IsOfferedWindow(windows_, h, &verdicts_);
+}
 
 void WindowList::Refresh() {
   const auto& list = c_.lstWindows;
@@ -68,18 +70,22 @@ void WindowList::DropGoneSelection() {
 
 void WindowList::Rebuild(const Selection& select) {
   std::vector<std::string> titles, handles;
+  std::vector<WindowHandle> walked;
   WindowHandle first = windows_.GetWindow(self_ ? self_ : windows_.GetDesktopWindow(),
                                           self_ ? win::kGwHwndFirst : win::kGwChild);
   // Bounded against a Z order that keeps changing under the walk.
   int guard = 0;
   for (WindowHandle p = first; p && guard < 100000;
        p = windows_.GetWindow(p, win::kGwHwndNext), ++guard) {
+    walked.push_back(p);
     if (!IsCandidate(p)) continue;
     std::string title = GetWindowTitle(windows_, p);
     if (title.empty()) continue;
     titles.push_back(std::move(title));
     handles.push_back(std::to_string(p));
   }
+
+  verdicts_.KeepOnly(walked);
 
   auto& list = c_.lstWindows;
   auto& hidden = c_.lstHWND;

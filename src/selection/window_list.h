@@ -10,6 +10,7 @@
 #include "formkit/form.h"
 #include "foundation/window_system.h"
 #include "selection/info_panel.h"
+#include "selection/target_rules.h"
 
 namespace pemka {
 
@@ -17,8 +18,9 @@ namespace pemka {
 // WS_CAPTION and all of WS_SYSMENU, WS_THICKFRAME, WS_MINIMIZEBOX and WS_MAXIMIZEBOX.
 bool HasResizableStyle(std::uint32_t style);
 // A window the list offers: shown, resizable, not kept out of view, and one that can be a
-// target at all (neither the shell's nor Pemka's own).
-bool IsOfferedWindow(WindowSystem& windows, WindowHandle h);
+// target at all (neither the shell's nor Pemka's own). `verdicts`, when given, remembers the
+// last of these across calls.
+bool IsOfferedWindow(WindowSystem& windows, WindowHandle h, WindowVerdicts* verdicts = nullptr);
 
 // The controls of the list page that the list works with.
 struct WindowListControls {
@@ -82,6 +84,7 @@ class WindowList {
   formkit::FormServices& ui_;
   WindowSystem& windows_;
   WindowHandle self_ = 0;
+  WindowVerdicts verdicts_;  // of the windows the last rebuild looked at
 };
 
 }  // namespace pemka
