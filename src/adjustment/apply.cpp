@@ -9,6 +9,8 @@
 
 namespace pemka {
 
+const char* const kTargetNotFound = "選択したウィンドウが見つかりませんでした";
+
 std::string LargerThanScreenWarning(int screenWidth, int screenHeight, const std::string& width,
                                     const std::string& height) {
   return "現在の画面解像度よりも大きいウィンドウサイズにしようとしています。\r\n\r\n"
@@ -42,6 +44,12 @@ bool Apply::CheckSizeFields() {
 
 void Apply::ExecClick(WindowHandle selected) {
   if (!selected) return;
+  // A row of a window closed since the list was built (with the refresh off rows stay).
+  if (!windows_.IsWindow(selected)) {
+    ui_.MsgBox(kTargetNotFound, win::kMbOk | win::kMbIconWarning, program_.appTitle);
+    if (targetGone) targetGone();
+    return;
+  }
   // Text that is not a number can reach the fields by pasting; where the size is going to be
   // applied it gets the same message as the drag picker's check instead of a made-up size.
   auto used = [](const formkit::CheckBox& box) { return box.checked() && box.enabled(); };
@@ -120,8 +128,9 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
   } else if (checkedAndEnabled(c_.chkMaxMin[1])) {
     a.show = ShowChange::Minimize;
   } else if (!keepSize) {
-    a.width = static_cast<std::int32_t>(w);
-    a.height = static_cast<std::int32_t>(h);
+    // The fields hold any 32-bit number; the window is asked for what the system accepts.
+    a.width = WindowSizeWithinLimits(static_cast<std::int64_t>(w));
+    a.height = WindowSizeWithinLimits(static_cast<std::int64_t>(h));
   }
   a.zOrder = c_.chkAlwaysTop.checked() ? ZOrderChange::Topmost : ZOrderChange::Raise;
   if (c_.chkTransparent.checked()) a.alpha = static_cast<std::uint8_t>(c_.hscLevel.value());

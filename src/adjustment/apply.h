@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -16,6 +17,9 @@
 
 namespace pemka {
 
+// The message of 実行 on a window that has gone since the list showed it.
+extern const char* const kTargetNotFound;
+
 // The larger-than-screen warning with the screen's and the fields' sizes.
 std::string LargerThanScreenWarning(int screenWidth, int screenHeight, const std::string& width,
                                     const std::string& height);
@@ -27,8 +31,10 @@ class Apply {
 
   // ChangeWindowStyle: from the list (restored and activated first) or from a drop.
   void ChangeWindowStyle(WindowHandle hWnd, bool flgFromList);
-  // The click of cmdExec with the window selected in the list (0: none is selected).
+  // The click of cmdExec with the window selected in the list (0: none is selected). A window
+  // that has gone is told with kTargetNotFound, nothing is recorded, and targetGone runs.
   void ExecClick(WindowHandle selected);
+  std::function<void()> targetGone;
 
   // The width and height fields must hold numbers; otherwise the error message is shown, the
   // focus goes to the field, and false comes back.

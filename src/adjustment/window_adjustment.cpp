@@ -1,5 +1,7 @@
 #include "adjustment/window_adjustment.h"
 
+#include <algorithm>
+
 #include "adjustment/size_basis.h"
 #include "foundation/option_value.h"
 #include "foundation/win_constants.h"
@@ -8,18 +10,24 @@ namespace pemka {
 
 namespace {
 
+// The window rectangle's size that gives `size` in a basis with these margins, within limits.
+std::int32_t Outer(std::int32_t size, std::int32_t margins) {
+  return WindowSizeWithinLimits(std::int64_t{size} + margins);
+}
+
 // Sizes the window so that the basis measures width x height, keeping its top-left corner.
 void SetSizeInBasis(WindowSystem& windows, WindowHandle h, std::intptr_t insertAfter,
                     std::int32_t width, std::int32_t height, SizeBasis basis) {
   const Margins m = BasisMargins(windows, h, basis);
-  windows.SetWindowPos(h, insertAfter, 0, 0, width + m.Width(), height + m.Height(),
+  windows.SetWindowPos(h, insertAfter, 0, 0, Outer(width, m.Width()), Outer(height, m.Height()),
                        win::kSwpNoMove);
   // A menu bar takes another row (or one row less) at the new width: the client area is measured
   // again and the height corrected once.
   if (basis == SizeBasis::ClientArea && !windows.IsHungAppWindow(h)) {
     const Margins again = BasisMargins(windows, h, basis);
     if (again != m && again != Margins{})
-      windows.SetWindowPos(h, win::kHwndTop, 0, 0, width + again.Width(), height + again.Height(),
+      windows.SetWindowPos(h, win::kHwndTop, 0, 0, Outer(width, again.Width()),
+                           Outer(height, again.Height()),
                            win::kSwpNoMove | win::kSwpNoZOrder | win::kSwpNoActivate);
   }
 }
@@ -37,6 +45,10 @@ std::intptr_t InsertAfter(ZOrderChange z) {
 }
 
 }  // namespace
+
+std::int32_t WindowSizeWithinLimits(std::int64_t size) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(size, 0, kLargestWindowSize));
+}
 
 void ReadyTarget(WindowSystem& windows, WindowHandle h, bool wasMaximized, bool activate) {
   if (wasMaximized) windows.ShowWindow(h, win::kSwRestore);

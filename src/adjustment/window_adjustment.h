@@ -11,6 +11,14 @@
 
 namespace pemka {
 
+// The largest width or height a window is asked for: what the system's window sizes hold (its
+// coordinates are 16-bit in places). Every size read (a field, the settings file, the command
+// line) and every size with a basis's margins added is kept within it.
+inline constexpr std::int32_t kLargestWindowSize = 32767;
+
+// A size kept within 0..kLargestWindowSize.
+std::int32_t WindowSizeWithinLimits(std::int64_t size);
+
 enum class ShowChange { Keep, Maximize, Minimize };
 // Raise brings the window to the top of its band and leaves an always-on-top state as it is.
 enum class ZOrderChange { Raise, Topmost, NoTopmost };

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "adjustment/size_settings.h"
+#include "adjustment/window_adjustment.h"
 
 namespace pemka {
 
@@ -117,8 +118,8 @@ std::optional<Size> ParseSize(std::string_view text) {
   for (std::string_view separator : kSeparators) {
     const std::size_t at = text.find(separator);
     if (at == std::string_view::npos) continue;
-    auto width = Digits(TrimBlanks(text.substr(0, at)), 32767);
-    auto height = Digits(TrimBlanks(text.substr(at + separator.size())), 32767);
+    auto width = Digits(TrimBlanks(text.substr(0, at)), kLargestWindowSize);
+    auto height = Digits(TrimBlanks(text.substr(at + separator.size())), kLargestWindowSize);
     if (!width || !height || *width == 0 || *height == 0) return std::nullopt;
     return Size{static_cast<std::int32_t>(*width), static_cast<std::int32_t>(*height)};
   }

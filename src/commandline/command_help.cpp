@@ -48,7 +48,7 @@ std::string CommandHelpText() {
   --all のときは、各ウィンドウの終了コードのうち最も大きいもの。
 
 例:
-  Pemka.exe --title "メモ帳 - 無題" --size 800x600 --center
+  Pemka.exe --title-like "* - メモ帳" --size 800x600 --center
   Pemka.exe --process notepad.exe --all --topmost on --alpha 200
   Pemka.exe --foreground --resolution XGA --basis client --corner
 
@@ -97,7 +97,7 @@ Exit codes:
   With --all the code is the highest of the windows'.
 
 Examples:
-  Pemka.exe --title "メモ帳 - 無題" --size 800x600 --center
+  Pemka.exe --title-like "* - メモ帳" --size 800x600 --center
   Pemka.exe --process notepad.exe --all --topmost on --alpha 200
   Pemka.exe --foreground --resolution XGA --basis client --corner
 )";

@@ -8,6 +8,7 @@
 #include "commandline/command_help.h"
 #include "foundation/utf16_text.h"
 #include "foundation/win_constants.h"
+#include "selection/target_rules.h"
 #include "selection/window_list.h"
 
 namespace pemka {
@@ -16,32 +17,46 @@ namespace {
 
 int Code(CommandExit exit) { return static_cast<int>(exit); }
 
-char LowerLatin(char16_t c) {
-  return static_cast<char>(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c);
-}
+char32_t LowerLatin(char32_t c) { return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c; }
 
-bool SameLetter(char16_t a, char16_t b) {
+bool SameLetter(char32_t a, char32_t b) {
   return a == b || (a < 0x80 && b < 0x80 && LowerLatin(a) == LowerLatin(b));
 }
 
-// Matching on UTF-16 units: a ? stands for one unit, which is one character for every title but
-// those with characters beyond the basic plane.
-bool Matches(std::u16string_view pattern, std::u16string_view text) {
-  size_t p = 0, t = 0, star = std::u16string_view::npos, resume = 0;
+// The characters of a UTF-16 text: a surrogate pair is one character (an emoji, a rare kanji).
+std::u32string Characters(std::u16string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      out.push_back(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+      ++i;
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+// Matching on characters: a ? stands for one character, whatever its length in UTF-16.
+bool Matches(std::u32string_view pattern, std::u32string_view text) {
+  size_t p = 0, t = 0, star = std::u32string_view::npos, resume = 0;
   while (t < text.size()) {
-    if (p < pattern.size() && (pattern[p] == u'?' || SameLetter(pattern[p], text[t]))) {
+    if (p < pattern.size() && (pattern[p] == U'?' || SameLetter(pattern[p], text[t]))) {
       ++p, ++t;
-    } else if (p < pattern.size() && pattern[p] == u'*') {
+    } else if (p < pattern.size() && pattern[p] == U'*') {
       star = p++;
       resume = t;
-    } else if (star != std::u16string_view::npos) {
+    } else if (star != std::u32string_view::npos) {
       p = star + 1;
       t = ++resume;
     } else {
       return false;
     }
   }
-  while (p < pattern.size() && pattern[p] == u'*') ++p;
+  while (p < pattern.size() && pattern[p] == U'*') ++p;
   return p == pattern.size();
 }
 
@@ -172,16 +187,15 @@ int RunOn(WindowHandle h, const Adjustment& a, bool dryRun, WindowSystem& window
 }  // namespace
 
 bool TitleMatches(std::string_view pattern, std::string_view title) {
-  return Matches(ToUtf16(pattern), ToUtf16(title));
+  return Matches(Characters(ToUtf16(pattern)), Characters(ToUtf16(title)));
 }
 
 std::vector<WindowHandle> MatchingWindows(const CommandRequest& r, WindowSystem& windows) {
-  if (r.by == TargetBy::Handle)
-    return windows.IsWindow(r.handle) ? std::vector<WindowHandle>{r.handle}
-                                      : std::vector<WindowHandle>{};
-  if (r.by == TargetBy::Foreground) {
-    const WindowHandle h = windows.GetForegroundWindow();
-    return h ? std::vector<WindowHandle>{h} : std::vector<WindowHandle>{};
+  // A handle or the foreground may name any window but the shell's and Pemka's own.
+  if (r.by == TargetBy::Handle || r.by == TargetBy::Foreground) {
+    const WindowHandle h = r.by == TargetBy::Handle ? r.handle : windows.GetForegroundWindow();
+    return h && windows.IsWindow(h) && CanBeTarget(windows, h) ? std::vector<WindowHandle>{h}
+                                                               : std::vector<WindowHandle>{};
   }
   std::vector<WindowHandle> found;
   // Bounded: a Z order that changes while it is walked cannot keep the walk going.
@@ -189,9 +203,7 @@ std::vector<WindowHandle> MatchingWindows(const CommandRequest& r, WindowSystem&
   for (int i = 0; h && i < 100000; ++i, h = windows.GetWindow(h, win::kGwHwndNext)) {
     // The windows the window list offers: shown, resizable, titled, of another program. The
     // desktop, the task bar and tool windows are never matched by a pattern.
-    if (!IsOfferedWindow(windows, h) || !windows.BelongsToOtherProcess(h) ||
-        windows.GetWindowTextUtf8(h).empty())
-      continue;
+    if (!IsOfferedWindow(windows, h) || windows.GetWindowTextUtf8(h).empty()) continue;
     bool match = false;
     switch (r.by) {
       case TargetBy::Title:

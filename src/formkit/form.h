@@ -129,6 +129,9 @@ class Form : public FormServices {
   // The form sees every key before the focused control (keyboard preview) and does not consume
   // it. shift: 1 Shift, 2 Ctrl, 4 Alt.
   std::function<void(int keyCode, int shift)> onKeyDown;
+  // While this answers true the form holds the keys: the preview still sees each, and no control
+  // gets any (no typing, no mnemonic, no default button).
+  std::function<bool()> holdKeys;
   std::function<void()> onQueryUnload;
 
   // Shows the form as a modal dialog owned by `owner`'s window; returns once it has closed.

@@ -76,6 +76,8 @@ class WindowSystem {
   virtual Rect GetWindowRect(WindowHandle h) = 0;
   virtual std::int32_t GetWindowLongValue(WindowHandle h, int index) = 0;
   virtual std::string GetWindowTextUtf8(WindowHandle h) = 0;
+  // The name of the window's class ("Shell_TrayWnd"), UTF-8; empty for a dead handle.
+  virtual std::string GetClassNameUtf8(WindowHandle h) = 0;
   virtual bool IsZoomed(WindowHandle h) = 0;
   virtual bool IsIconic(WindowHandle h) = 0;
   // The frame the user sees, in screen pixels: the window rectangle without the invisible

@@ -167,6 +167,99 @@ TEST_F(CommandLineTest, FailuresHaveTheirCodesAndSayWhy) {
   EXPECT_NE(r.output.find("Not answering"), std::string::npos) << r.output;
 }
 
+// A handle or the foreground never names the desktop, the task bar (a window of its class made by
+// the targets program, and its button) or a running Pemka: no window matches, nothing changes.
+TEST_F(CommandLineTest, TheShellAndARunningPemkaAreNeverChanged) {
+  auto bar = targets_.Open("taskbar at 0 738 1366 30", "タスクバー");
+  ASSERT_TRUE(bar && bar->child) << targets_.LastReply();
+  ASSERT_TRUE(StartPemka(ListTabSettings()));
+  ASSERT_TRUE(BringToFront(main_->hwnd()));
+  struct Case {
+    const char* name;
+    HWND window;
+    bool asForeground;
+  } const cases[] = {
+      {"the desktop", GetDesktopWindow(), false},
+      {"the task bar", bar->hwnd, false},
+      {"the task bar's button", bar->child, false},
+      {"Pemka's main window", main_->hwnd(), false},
+      {"a control of Pemka's", main_->Control("txtWidth"), false},
+      {"Pemka in front", main_->hwnd(), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.asForeground) {
+      ASSERT_TRUE(BringToFront(c.window));
+    }
+    RECT before{};
+    GetWindowRect(c.window, &before);
+    const CommandResult r =
+        c.asForeground
+            ? Command({L"--foreground", L"--size", L"640x480"})
+            : Command({L"--handle", std::to_wstring(reinterpret_cast<std::uintptr_t>(c.window)),
+                       L"--size", L"640x480"});
+    EXPECT_EQ(r.code, 3u) << r.output;
+    EXPECT_NE(r.output.find("No window matches"), std::string::npos) << r.output;
+    Sleep(200);
+    RECT after{};
+    GetWindowRect(c.window, &after);
+    EXPECT_TRUE(SameRect(after, before)) << RectText(after);
+  }
+}
+
+// The help's first example, run as it stands, finds the system's own Notepad (its title ends in
+// " - メモ帳": "無題 - メモ帳" on Windows, "(無題) - メモ帳" under Wine) and changes it.
+TEST_F(CommandLineTest, TheHelpsFirstExampleFindsTheSystemsNotepad) {
+  const std::string help = Command({L"--help"}).output;
+  const std::string marker = "例:\n  Pemka.exe ";
+  const size_t at = help.find(marker);
+  ASSERT_NE(at, std::string::npos) << help;
+  const size_t start = at + marker.size();
+  const std::wstring line = Widen(help.substr(start, help.find('\n', start) - start));
+  // Words split at blanks; a quoted one keeps its blanks.
+  std::vector<std::wstring> arguments;
+  bool quoted = false, inWord = false;
+  for (wchar_t c : line) {
+    if (c == L'"') {
+      quoted = !quoted;
+      if (!inWord) arguments.emplace_back();
+      inWord = true;
+    } else if (c == L' ' && !quoted) {
+      inWord = false;
+    } else {
+      if (!inWord) arguments.emplace_back();
+      inWord = true;
+      arguments.back() += c;
+    }
+  }
+
+  ChildProcess notepad;
+  ASSERT_TRUE(notepad.Start(L"C:\\windows\\system32\\notepad.exe", L"", {})) << notepad.Error();
+  HWND window = nullptr;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const auto shown = TopLevelWindowsOf(notepad.Pid(), true);
+        if (!shown.empty()) window = shown.front();
+        return window != nullptr;
+      },
+      kStartTimeout));
+  if (window) {
+    const CommandResult r = Command(arguments);
+    EXPECT_EQ(r.code, 0u) << Narrow(line) << "\n"
+                          << Narrow(WindowTitle(window)) << "\n"
+                          << r.output;
+    RECT rc{};
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          GetWindowRect(window, &rc);
+          return rc.right - rc.left == 800 && rc.bottom - rc.top == 600;
+        },
+        kActionTimeout))
+        << RectText(rc);
+  }
+  notepad.Kill();
+}
+
 TEST_F(CommandLineTest, HelpInJapaneseAndEnglish) {
   const CommandResult r = Command({L"/?"});
   EXPECT_EQ(r.code, 0u);

@@ -171,6 +171,108 @@ TEST_F(DialogsTest, AboutFromTheSystemMenu) {
   EXPECT_TRUE(WaitGone(dialog));
 }
 
+// The dialog's close box on the screen: the point of its caption where the window answers
+// HTCLOSE; {-1, -1} when none is found.
+POINT CloseBoxOf(HWND dialog) {
+  RECT r{};
+  GetWindowRect(dialog, &r);
+  for (LONG y = r.top + 2; y < r.top + 40; y += 2) {
+    for (LONG x = r.right - 2; x > r.right - 80; x -= 2) {
+      DWORD_PTR hit = 0;
+      if (SendMessageTimeoutW(dialog, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 1000,
+                              &hit) &&
+          hit == HTCLOSE)
+        return {x, y};
+    }
+  }
+  return {-1, -1};
+}
+
+// Every way of closing each dialog hands the keyboard back to Pemka's main window, though another
+// program's window stands next in Z order: Pemka is in front, and the next key reaches it.
+enum class CloseWay { kEsc, kCancel, kSet, kCloseBox, kAltF4, kCloseButton, kAltX, kEnter };
+struct DialogCloseCase {
+  const char* name;
+  bool about;  // else the options dialog
+  CloseWay way;
+};
+void PrintTo(const DialogCloseCase& c, std::ostream* os) { *os << c.name; }
+
+class DialogCloseTest : public DialogsTest, public testing::WithParamInterface<DialogCloseCase> {};
+
+TEST_P(DialogCloseTest, TheMainWindowIsActiveAfterwards) {
+  const DialogCloseCase& c = GetParam();
+  StartTargets();
+  ASSERT_NE(Open("resizable at 20 20 900 700", "後ろの窓"), nullptr);
+  ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
+  ASSERT_TRUE(main_->Activate());
+  ASSERT_FALSE(main_->Checked("chkMove0"));
+  HWND dialog = nullptr;
+  if (c.about) {
+    ASSERT_TRUE(main_->Click("imgIcon")) << main_->Error();
+    dialog = WaitForDialog(kMainTitle);
+  } else {
+    dialog = OpenOptionsByButton();
+  }
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == dialog; }, kActionTimeout));
+  MainWindow form(dialog, c.about ? AboutDialogControls() : OptionsDialogControls());
+  switch (c.way) {
+    case CloseWay::kEsc:
+      ASSERT_TRUE(PressKeys({VK_ESCAPE}));
+      break;
+    case CloseWay::kCancel:
+      ASSERT_TRUE(form.Click("cmdCancel")) << form.Error();
+      break;
+    case CloseWay::kSet:
+      ASSERT_TRUE(form.Click("cmdSet")) << form.Error();
+      break;
+    case CloseWay::kCloseButton:
+      ASSERT_TRUE(form.Click("cmdClose")) << form.Error();
+      break;
+    case CloseWay::kCloseBox: {
+      const POINT box = CloseBoxOf(dialog);
+      ASSERT_NE(box.x, -1) << "no close box";
+      ASSERT_TRUE(ClickAt(box));
+      break;
+    }
+    case CloseWay::kAltF4:
+      ASSERT_TRUE(PressKeys({VK_MENU, VK_F4}));
+      break;
+    case CloseWay::kAltX:
+      ASSERT_TRUE(PressKeys({VK_MENU, 'X'}));
+      break;
+    case CloseWay::kEnter:
+      ASSERT_TRUE(PressKeys({VK_RETURN}));
+      break;
+  }
+  ASSERT_TRUE(WaitGone(dialog));
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main_->hwnd(); }, kActionTimeout))
+      << "in front: " << Narrow(WindowTitle(GetForegroundWindow()));
+  // Alt+M, the access key of デスクトップの左上に移動(&M), typed with no click in between.
+  ASSERT_TRUE(PressKeys({VK_MENU, 'M'}));
+  EXPECT_TRUE(WaitUntil([&] { return main_->Checked("chkMove0"); }, kActionTimeout))
+      << "the key did not reach Pemka";
+}
+
+const DialogCloseCase kDialogCloses[] = {
+    {"OptionsEsc", false, CloseWay::kEsc},
+    {"OptionsCancel", false, CloseWay::kCancel},
+    {"OptionsSet", false, CloseWay::kSet},
+    {"OptionsCloseBox", false, CloseWay::kCloseBox},
+    {"OptionsAltF4", false, CloseWay::kAltF4},
+    {"AboutCloseButton", true, CloseWay::kCloseButton},
+    {"AboutAltX", true, CloseWay::kAltX},
+    {"AboutEnter", true, CloseWay::kEnter},
+    {"AboutCloseBox", true, CloseWay::kCloseBox},
+    {"AboutAltF4", true, CloseWay::kAltF4},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, DialogCloseTest, testing::ValuesIn(kDialogCloses),
+                         [](const testing::TestParamInfo<DialogCloseCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 struct TitleQuery {
   const std::wstring* part;
   HWND found = nullptr;

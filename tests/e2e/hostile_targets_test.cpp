@@ -23,8 +23,6 @@ namespace {
 constexpr wchar_t kMainCaption[] = L"Pemka v2.00";
 // Long enough for anything Pemka does for one click, even against a window that never answers.
 constexpr Millis kAnswerBound{15000};
-// How long a click may go unanswered before it counts as lost on its way (see ClickAndTime).
-constexpr Millis kLostClickWait{5000};
 
 bool Topmost(const TargetState& s) { return (s.exStyle & WS_EX_TOPMOST) != 0; }
 bool Layered(const TargetState& s) { return (s.exStyle & WS_EX_LAYERED) != 0; }
@@ -103,21 +101,7 @@ class HostileTest : public PemkaTest {
       ADD_FAILURE() << button << ": " << main_->Error();
       return false;
     }
-    auto toggled = [&] { return main_->Checked("chkMove0") != before; };
-    // Under Xvfb a click now and then never reaches any window (seen once in about a dozen runs
-    // of the thousand-window case, on a quiet machine, after the click was sent to the box shown
-    // at the point). A box still unchanged after a while, with Pemka answering messages and
-    // having had a moment for the input already queued, gets the click once more; that is
-    // printed, and the time still counts from the first click.
-    if (!WaitUntil(toggled, kLostClickWait) && Responds(main_->hwnd(), 5000) &&
-        !WaitUntil(toggled, Millis(1000))) {
-      std::printf("[   INFO   ] the click on chkMove0 after %s was lost; clicked again\n", button);
-      if (!main_->Click("chkMove0")) {
-        ADD_FAILURE() << "chkMove0 again: " << main_->Error();
-        return false;
-      }
-    }
-    if (!WaitUntil(toggled, kAnswerBound)) {
+    if (!WaitUntil([&] { return main_->Checked("chkMove0") != before; }, kAnswerBound)) {
       return false;
     }
     Count(start);
@@ -257,28 +241,28 @@ TEST_F(HostileTest, AWindowThatKeepsItsOwnBoundsGetsWhatItAllowsAndUndoBringsItB
 
 // --- A window that is gone -----------------------------------------------------------------
 
-// Closed after the list was built and the row chosen: 実行 changes nothing that can be seen and
-// offers an undo of the window's (all-zero) record, which then says the window is gone.
-TEST_F(HostileTest, AWindowClosedAfterTheListWasBuiltChangesNothingAndTheUndoSaysItIsGone) {
+// Closed after the list was built and the row chosen (the refresh is off, so its row stays):
+// 実行 says the window is gone, records nothing (the undo stays off) and drops the row.
+TEST_F(HostileTest, AWindowClosedAfterTheListWasBuiltIsToldGoneAndLeavesTheList) {
   HWND stays = Open("resizable at 700 20 300 200", "残る窓");
   HWND doomed = Open("resizable at 40 40 300 200", "先に閉じられる窓");
   ASSERT_TRUE(StartOn(doomed));
   ASSERT_TRUE(targets_.Close(doomed)) << targets_.LastReply();
   ASSERT_FALSE(IsWindow(doomed));
 
-  ASSERT_TRUE(ClickAndTime("cmdExec"));
-  EXPECT_EQ(WaitForMessageBox(pemka_->Pid(), kMainCaption, Millis(500)), nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return main_->Enabled("cmdUndo"); }, kActionTimeout));
   auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(main_->Click("cmdUndo")) << main_->Error();
+  ASSERT_TRUE(main_->Click("cmdExec")) << main_->Error();
   HWND box = WaitForMessageBox(pemka_->Pid(), kMainCaption, kAnswerBound);
-  ASSERT_NE(box, nullptr) << "the undo said nothing";
+  ASSERT_NE(box, nullptr) << "実行 said nothing";
   Count(start);
   const std::string text = MessageBoxText(box);
   EXPECT_NE(text.find("見つかりませんでした"), std::string::npos) << text;
   ASSERT_TRUE(AnswerMessageBox(box, IDOK));
   ASSERT_TRUE(ProbeClick());
   EXPECT_FALSE(main_->Enabled("cmdUndo"));
+  const std::vector<std::string> rows = main_->Rows("lstWindows");
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), "先に閉じられる窓"), 0) << "its row stayed";
+  EXPECT_EQ(main_->SelectedRow("lstWindows"), -1);
   EXPECT_TRUE(SameRect(StateOf(stays).rect, MakeRect(700, 20, 300, 200)))
       << "the other window changed: " << Describe(StateOf(stays));
 }
@@ -339,9 +323,9 @@ TEST_F(HostileTest, UndoAfterTheWindowWasForceClosedSaysItIsGone) {
 // --- A title that never stands still ---------------------------------------------------------
 
 // The list refreshes every second while one title changes about every millisecond: the list
-// stays usable; the still window's row stays chosen (by its title); the spinning window's row,
-// once chosen, is chosen no more after the next refresh (no row has the title it had), and
-// with the refresh off 実行 and the undo work on it.
+// stays usable; the still window's row stays chosen; the spinning window's row, once chosen,
+// stays chosen across the refreshes (it is the same window, whatever its title says), and with
+// the refresh off 実行 and the undo work on it.
 TEST_F(HostileTest, ATitleThatChangesEveryMillisecondLeavesTheListUsable) {
   HWND still = Open("resizable at 40 40 300 200", "止まった題名");
   HWND spinning = Open("titlespin at 700 20 320 220", "回り続ける題名");
@@ -371,8 +355,8 @@ TEST_F(HostileTest, ATitleThatChangesEveryMillisecondLeavesTheListUsable) {
   int row = spinningRow();
   ASSERT_GE(row, 0) << "the spinning window is not listed";
   ASSERT_TRUE(ChooseRow(row));
-  EXPECT_TRUE(WaitUntil([&] { return chosenTitle() == "(none)"; }, Millis(3000)))
-      << "still chosen: " << chosenTitle();
+  Sleep(2500);  // two refreshes, each with another title
+  EXPECT_EQ(chosenTitle().rfind("回り続ける題名 ", 0), 0u) << "chosen: " << chosenTitle();
   ASSERT_TRUE(ProbeClick()) << "Pemka stopped taking input";
 
   ASSERT_TRUE(ClickAndTime("chkAutoReloadList"));

@@ -76,7 +76,8 @@ WindowHandle FakeDesktop::WindowFromPoint(Point p) {
         break;
       }
     }
-    if (!hit) return found;
+    // Where no window is, the desktop window is.
+    if (!hit) return found ? found : kDesktop;
     found = hit;
     list = &children_[hit];
   }
@@ -125,6 +126,7 @@ bool FakeDesktop::IsWindowVisible(WindowHandle h) {
 }
 
 bool FakeDesktop::BelongsToOtherProcess(WindowHandle h) {
+  if (h == kDesktop) return true;
   auto* w = Find(h);
   return w && w->foreign;
 }
@@ -140,6 +142,7 @@ bool FakeDesktop::IsHungAppWindow(WindowHandle h) {
 }
 
 Rect FakeDesktop::GetWindowRect(WindowHandle h) {
+  if (h == kDesktop) return screen_;
   auto* w = Find(h);
   return w ? w->rect : Rect{};
 }
@@ -157,6 +160,12 @@ std::int32_t FakeDesktop::GetWindowLongValue(WindowHandle h, int index) {
 std::string FakeDesktop::GetWindowTextUtf8(WindowHandle h) {
   auto* w = Find(h);
   return w ? w->title : std::string();
+}
+
+std::string FakeDesktop::GetClassNameUtf8(WindowHandle h) {
+  if (h == kDesktop) return "#32769";
+  auto* w = Find(h);
+  return w ? w->className : std::string();
 }
 
 bool FakeDesktop::IsZoomed(WindowHandle h) {

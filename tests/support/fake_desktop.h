@@ -46,6 +46,7 @@ struct FakeWindow {
   // A window of a program that runs with higher rights: every change to it is refused.
   bool higherIntegrity = false;
   std::string imageName = "app.exe";  // the file name of its program
+  std::string className = "AppWindow";
 };
 
 class FakeDesktop final : public WindowSystem {
@@ -85,7 +86,7 @@ class FakeDesktop final : public WindowSystem {
     return w ? w->imageName : std::string();
   }
   WindowHandle FindWindowByTitle(const std::string& title) override;
-  bool IsWindow(WindowHandle h) override { return Alive(h); }
+  bool IsWindow(WindowHandle h) override { return h == kDesktop || Alive(h); }
   bool IsWindowVisible(WindowHandle h) override;
   bool BelongsToOtherProcess(WindowHandle h) override;
   bool IsCloaked(WindowHandle h) override;
@@ -93,6 +94,8 @@ class FakeDesktop final : public WindowSystem {
   Rect GetWindowRect(WindowHandle h) override;
   std::int32_t GetWindowLongValue(WindowHandle h, int index) override;
   std::string GetWindowTextUtf8(WindowHandle h) override;
+  // The desktop window's class is the system's "#32769".
+  std::string GetClassNameUtf8(WindowHandle h) override;
   bool IsZoomed(WindowHandle h) override;
   bool IsIconic(WindowHandle h) override;
   std::optional<Rect> GetVisibleFrame(WindowHandle h) override;
@@ -125,6 +128,7 @@ class FakeDesktop final : public WindowSystem {
 
   WindowHandle foreground() const { return foreground_; }
 
+  // The desktop window: the screen's rectangle, under every other window, of another process.
   static constexpr WindowHandle kDesktop = 0x10010;
 
  private:

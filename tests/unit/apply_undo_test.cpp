@@ -4,6 +4,7 @@
 
 #include "adjustment/size_basis.h"
 #include "adjustment/undo.h"
+#include "adjustment/window_adjustment.h"
 #include "case_names.h"
 #include "foundation/option_value.h"
 #include "foundation/win_constants.h"
@@ -640,6 +641,41 @@ TEST_P(BasisMatrixTest, TheBasisGetsTheTypedSizeTheMovePlacesTheFrameAndTheUndoI
 }
 
 INSTANTIATE_TEST_SUITE_P(BasesStatesMoves, BasisMatrixTest, ::testing::ValuesIn(AllBasisCases()));
+
+// A size as large as 32 bits hold (from option.ini, the larger-than-screen question answered
+// yes) with the margins of each basis added: the system is asked for a size it accepts, no more
+// than the largest window size, and nothing overflows on the way.
+TEST_F(BasisTest, AHugeSizeIsClampedToWhatTheSystemAcceptsInEveryBasis) {
+  for (SizeBasis basis : {SizeBasis::Window, SizeBasis::VisibleFrame, SizeBasis::ClientArea}) {
+    SCOPED_TRACE(static_cast<int>(basis));
+    program.sizeBasis = basis;
+    for (const char* huge : {"2147483647", "2147483600"}) {
+      Typed(huge, huge);
+      desktop.calls.clear();
+      backend.ScriptAnswers({kIdYes});
+      Apply(target);
+      int sized = 0;
+      for (const std::string& call : desktop.calls) {
+        if (call.rfind("SetWindowPos(", 0) != 0) continue;
+        // SetWindowPos(h,after,x,y,cx,cy,flags)
+        std::vector<long long> args;
+        for (size_t at = call.find('(') + 1; at < call.size(); at = call.find(',', at) + 1) {
+          args.push_back(std::stoll(call.substr(at)));
+          if (call.find(',', at) == std::string::npos) break;
+        }
+        ASSERT_EQ(args.size(), 7u) << call;
+        if (args[6] & kSwpNoSize) continue;
+        ++sized;
+        EXPECT_GE(args[4], 0) << call;
+        EXPECT_LE(args[4], kLargestWindowSize) << call;
+        EXPECT_GE(args[5], 0) << call;
+        EXPECT_LE(args[5], kLargestWindowSize) << call;
+      }
+      EXPECT_GE(sized, 1);
+      Undo();
+    }
+  }
+}
 
 TEST_F(BasisTest, TheWindowRectangleGrowsByWhatLiesBetweenItAndTheBasis) {
   const std::pair<SizeBasis, Rect> cases[] = {

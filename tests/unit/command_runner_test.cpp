@@ -118,9 +118,21 @@ TEST_F(CommandRunnerTest, ChoosesTheTopmostMatchOrEveryMatchNeverItsOwnWindows) 
 
 TEST_F(CommandRunnerTest, TitlePatternsMatchWholeTitlesWithLatinLettersInAnyCase) {
   const std::tuple<const char*, const char*, bool> cases[] = {
-      {"*", "", true},          {"?", "", false},           {"a*c", "abbbc", true},
-      {"a*c", "abbbcd", false}, {"NOTE*", "notepad", true}, {"*pad", "NotePad", true},
-      {"メ?", "メモ", true},    {"メ?", "メモ帳", false},   {"**x", "yx", true},
+      {"*", "", true},
+      {"?", "", false},
+      {"a*c", "abbbc", true},
+      {"a*c", "abbbcd", false},
+      {"NOTE*", "notepad", true},
+      {"*pad", "NotePad", true},
+      {"メ?", "メモ", true},
+      {"メ?", "メモ帳", false},
+      {"**x", "yx", true},
+      // A character beyond the basic plane is one character too.
+      {"メ?", "メ😀", true},
+      {"メ??", "メ😀", false},
+      {"*?", "😀", true},
+      {"?*?", "😀", false},
+      {"😀*", "😀 - 絵", true},
   };
   for (const auto& [pattern, title, expected] : cases)
     EXPECT_EQ(TitleMatches(pattern, title), expected) << pattern << " / " << title;

@@ -190,6 +190,52 @@ TEST_F(MainFormTest, TheNextStartComesBackAtTheSavedPosition) {
   EXPECT_EQ(desktop.GetWindowRect(self).left, 1000);  // 1000.47 pixels
 }
 
+// A stored place is kept while enough of the caption lies in one monitor's work area to grab it
+// with the mouse: a piece 48 pixels wide (or the whole caption, if narrower) and half the
+// caption's height. Otherwise the window comes onto the nearest monitor.
+struct CaptionPlaceCase {
+  const char* name;
+  const char* top;  // 1/1440 inch, 15 to the pixel
+  const char* left;
+  std::vector<Rect> monitors;  // work areas; empty: the one screen
+  Point placed;
+};
+void PrintTo(const CaptionPlaceCase& c, std::ostream* os) { *os << c.name; }
+const CaptionPlaceCase kCaptionPlaceCases[] = {
+    {"CaptionAboveTheScreen", "-6300", "1500", {}, {100, 0}},
+    {"HalfTheCaptionShown", "-195", "1500", {}, {100, -13}},
+    {"LessThanHalfTheCaptionShown", "-210", "1500", {}, {100, 0}},
+    {"CaptionInTheTaskBar", "10920", "1500", {}, {100, 738 - 468}},
+    {"A48PixelPieceOfTheCaption", "1500", "19770", {}, {1318, 100}},
+    {"A40PixelPieceOfTheCaption", "1500", "19890", {}, {1366 - 733, 100}},
+    {"PartlyOffWithTheCaptionShown", "1500", "15000", {}, {1000, 100}},
+    {"CaptionAboveTheLowerMonitor",
+     "3750",
+     "22500",
+     {{0, 0, 1366, 738}, {1366, 300, 3286, 1340}},
+     {1500, 300}},
+};
+
+class CaptionPlaceTest : public MainFormTest,
+                         public ::testing::WithParamInterface<CaptionPlaceCase> {};
+
+TEST_P(CaptionPlaceTest, AStoredPlaceIsKeptOnlyWithItsCaptionWithinReach) {
+  const CaptionPlaceCase& c = GetParam();
+  // Borders of 3 pixels and a caption: the client area starts 26 pixels below the top.
+  desktop.At(self).clientInsets = {3, 26, 3, 3};
+  if (!c.monitors.empty()) desktop.SetMonitorWorkAreas(c.monitors);
+  options.Set("WINDOW", "TOP", c.top);
+  options.Set("WINDOW", "LEFT", c.left);
+  Load();
+  Rect r = desktop.GetWindowRect(self);
+  EXPECT_EQ((Point{r.left, r.top}), c.placed);
+  EXPECT_EQ(r.Width(), 733);
+  EXPECT_EQ(r.Height(), 468);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, CaptionPlaceTest, ::testing::ValuesIn(kCaptionPlaceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A place off every monitor (a larger screen, a hand edit) would start the window unseen.
 struct OffScreenCase {
   const char* name;

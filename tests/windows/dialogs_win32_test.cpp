@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <cderr.h>
 #include <commdlg.h>
+#include <objbase.h>
 #include <tlhelp32.h>
 
 #include <gtest/gtest.h>
@@ -69,6 +70,30 @@ class ScratchFolder {
 };
 
 // ----------------------------------------------------------------------------------------------
+// The shell's apartment, on a thread of its own: apartment-threaded while it lives (a
+// multithreaded entry is refused as another kind), left when it goes; on a thread already in
+// another kind it enters nothing and leaves nothing.
+TEST(ShellApartmentTest, EntersAnApartmentThreadedApartmentForItsLifetime) {
+  std::thread([] {
+    {
+      ShellApartment com;
+      EXPECT_TRUE(com.entered());
+      EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), RPC_E_CHANGED_MODE);
+    }
+    const HRESULT multi = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    EXPECT_EQ(multi, S_OK) << "left when it went";
+    {
+      ShellApartment com;
+      EXPECT_FALSE(com.entered());
+    }
+    if (SUCCEEDED(multi)) {
+      EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_FALSE) << "still multithreaded";
+      CoUninitialize();
+      CoUninitialize();
+    }
+  }).join();
+}
+
 TEST(Win32ShellTest, AMissingFileGivesTwoAndShellOpenSaysSo) {
   ScratchFolder folder(L"pemka-shell-missing");
   Win32Shell shell;

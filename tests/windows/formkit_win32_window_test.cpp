@@ -188,6 +188,32 @@ TEST_F(FormkitWin32, KeyboardPreviewSeesKeysFirstAndLeavesThemToTheControl) {
   EXPECT_EQ(seen.back().shift, 3);
 }
 
+// While the form holds the keys (a drag runs), the preview still sees every key and the focused
+// control gets none: no typing, no mnemonics, no default button; once it lets go, keys reach the
+// controls again.
+TEST_F(FormkitWin32, HeldKeysReachThePreviewButNoControl) {
+  Open();
+  std::vector<int> seen;
+  bool held = true;
+  form->onKeyDown = [&](int key, int) { seen.push_back(key); };
+  form->holdKeys = [&] { return held; };
+  form->button("cmdApply").SetDefault(true);
+  Focus("txtWidth");
+  SendMessageW(W("txtWidth"), EM_SETSEL, 3, 3);
+  for (UINT key : {UINT{'7'}, UINT{VK_RETURN}, UINT{VK_TAB}}) PressKey(key);
+  PostMessageW(W("txtWidth"), WM_SYSKEYDOWN, 'A', 0x20000001);  // Alt+A, a mnemonic
+  PostMessageW(W("txtWidth"), WM_SYSKEYUP, 'A', 0xE0000001);
+  backend.DoEvents();
+  EXPECT_EQ(seen, (std::vector<int>{'7', VK_RETURN, VK_TAB, 'A'}));
+  EXPECT_EQ(form->textBox("txtWidth").text(), "640");
+  EXPECT_EQ(runs["cmdApply"], 0);
+  EXPECT_EQ(GetFocus(), W("txtWidth"));
+
+  held = false;
+  PressKey('7');
+  EXPECT_EQ(form->textBox("txtWidth").text(), "6407");
+}
+
 TEST_F(FormkitWin32, KeyboardNavigationGoesThroughContainers) {
   Open();
   Focus("opt(1)");

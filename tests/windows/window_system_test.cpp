@@ -1,5 +1,6 @@
 // The window-system layer against real windows of this process and of a second thread.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "foundation/utf16_text.h"
 #include "foundation/win32/window_system_win32.h"
 #include "foundation/win_constants.h"
+#include "selection/target_rules.h"
 
 namespace pemka {
 namespace {
@@ -78,6 +80,27 @@ TEST_F(WindowSystemTest, ReadsRectanglesStylesAndShowState) {
   EXPECT_FALSE(ws.IsIconic(W(h)));
   ws.ShowWindow(W(h), win::kSwShowMaximized);
   EXPECT_TRUE(ws.IsZoomed(W(h)));
+}
+
+// Class names, and with them the rules of the windows that are never targets: the system's
+// desktop window, and this program's own windows (a tooltip has no owner; its process tells).
+TEST_F(WindowSystemTest, ReadsClassNamesAndTellsTheShellAndItsOwnWindows) {
+  HWND h = Make("class");
+  HWND child = Make("child", WS_CHILD | WS_VISIBLE, 0, h, {10, 10, 60, 40});
+  HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP, 0, 0, 10, 10,
+                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(tip, nullptr);
+  created.push_back(tip);
+  EXPECT_EQ(ws.GetClassNameUtf8(W(h)), "PemkaWindowSystemTest");
+  EXPECT_EQ(ws.GetClassNameUtf8(W(GetDesktopWindow())), "#32769");
+  EXPECT_EQ(ws.GetClassNameUtf8(0), "");
+  EXPECT_EQ(RootWindowOf(ws, W(child)), W(h));
+  EXPECT_TRUE(IsShellWindow(ws, W(GetDesktopWindow())));
+  EXPECT_FALSE(IsShellWindow(ws, W(h)));
+  for (HWND own : {h, child, tip}) {
+    EXPECT_TRUE(IsPemkaWindow(ws, W(own))) << own;
+    EXPECT_FALSE(CanBeTarget(ws, W(own))) << own;
+  }
 }
 
 TEST_F(WindowSystemTest, ADeadHandleGivesZerosAndEmptyTexts) {

@@ -174,6 +174,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     pemka::Win32WindowSystem windows;
     return pemka::RunCommandLine(arguments, windows);
   }
+  // Before anything can reach the shell (links and the README are opened through it).
+  pemka::ShellApartment com;
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_TAB_CLASSES};
   InitCommonControlsEx(&controls);
 

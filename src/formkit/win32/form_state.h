@@ -107,6 +107,8 @@ struct FormState final : ControlView, Timer::View {
   std::map<COLORREF, win32::UniqueBrush> brushes;
   HWND savedFocus = nullptr;
   HWND mnemonicAnchor = nullptr;
+  // The window a modal form disabled while it runs; enabled again before the form's window goes.
+  HWND modalOwner = nullptr;
   // The closing (onQueryUnload) has run: it runs once, when the window is closed or when the
   // session ends, whichever comes first.
   bool unloaded = false;
@@ -147,6 +149,9 @@ struct FormState final : ControlView, Timer::View {
   LRESULT DefaultButtonId() const;
   void NextDialogControl(WPARAM wp, LPARAM lp);
   void Unload();
+  // A modal form gives its owner back before its window goes, whichever way it closes: the
+  // system then activates the owner, not the next window in Z order (another program's).
+  void ReleaseModalOwner();
   // Where focus given to the window goes: an option button hands it to its group's tab stop.
   HWND FocusTarget(HWND h) const;
   void OnDestroy();

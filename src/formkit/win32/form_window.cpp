@@ -110,6 +110,11 @@ void FormState::Unload() {
   if (form->onQueryUnload) form->onQueryUnload();
 }
 
+void FormState::ReleaseModalOwner() {
+  if (modalOwner && IsWindow(modalOwner)) EnableWindow(modalOwner, TRUE);
+  modalOwner = nullptr;
+}
+
 HWND FormState::FocusTarget(HWND h) const {
   const ControlState* cs = Find(h);
   if (!cs || cs->model->kind() != Kind::OptionButton) return h;
@@ -165,7 +170,10 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_CLOSE:
       s->Unload();
-      if (form.alive() && IsWindow(hwnd)) DestroyWindow(hwnd);
+      if (form.alive() && IsWindow(hwnd)) {
+        s->ReleaseModalOwner();
+        DestroyWindow(hwnd);
+      }
       return 0;
     case WM_ENDSESSION:
       // The session ends (logging off, shutting down): the process may be ended as soon as this

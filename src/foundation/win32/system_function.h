@@ -12,6 +12,7 @@
 #include <windows.h>
 #include <commdlg.h>
 #include <dwmapi.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 #include <type_traits>
@@ -63,6 +64,12 @@ inline constexpr LateFunction<decltype(&::ChooseColorW)> kChooseColorW{L"comdlg3
                                                                        "ChooseColorW"};
 inline constexpr LateFunction<decltype(&::CommDlgExtendedError)> kCommDlgExtendedError{
     L"comdlg32.dll", "CommDlgExtendedError"};
+
+// COM, entered on the user-interface thread before anything can reach the shell.
+inline constexpr LateFunction<decltype(&::CoInitializeEx)> kCoInitializeEx{L"ole32.dll",
+                                                                           "CoInitializeEx"};
+inline constexpr LateFunction<decltype(&::CoUninitialize)> kCoUninitialize{L"ole32.dll",
+                                                                           "CoUninitialize"};
 
 // The row's function, looked up at the first call.
 template <const auto& row>

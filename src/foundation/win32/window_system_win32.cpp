@@ -162,6 +162,15 @@ std::string Win32WindowSystem::GetWindowTextUtf8(WindowHandle h) {
   return ToUtf8(text);
 }
 
+std::string Win32WindowSystem::GetClassNameUtf8(WindowHandle h) {
+  // A class name has at most 256 characters.
+  wchar_t name[257];
+  const int n = ::GetClassNameW(H(h), name, 257);
+  if (n <= 0) return {};
+  return ToUtf8(
+      std::u16string_view(reinterpret_cast<const char16_t*>(name), static_cast<size_t>(n)));
+}
+
 bool Win32WindowSystem::IsZoomed(WindowHandle h) { return ::IsZoomed(H(h)) != FALSE; }
 bool Win32WindowSystem::IsIconic(WindowHandle h) { return ::IsIconic(H(h)) != FALSE; }
 

@@ -23,6 +23,7 @@ class Win32WindowSystem final : public WindowSystem {
   Rect GetWindowRect(WindowHandle h) override;
   std::int32_t GetWindowLongValue(WindowHandle h, int index) override;
   std::string GetWindowTextUtf8(WindowHandle h) override;
+  std::string GetClassNameUtf8(WindowHandle h) override;
   bool IsZoomed(WindowHandle h) override;
   bool IsIconic(WindowHandle h) override;
   std::optional<Rect> GetVisibleFrame(WindowHandle h) override;

@@ -12,7 +12,8 @@
 //              title changes about every millisecond: "<title> <counter>"), menubar (a
 //              menu bar of long entries, which takes more rows as the window narrows), grid
 //              (its client area snaps down to whole cells of 16 x 16 pixels, as a terminal's
-//              character grid does).
+//              character grid does), taskbar (a pop-up of the shell's task bar class
+//              "Shell_TrayWnd", always on top, with a push button inside: child=).
 //              The title is the rest of the line (UTF-8, may hold spaces).
 //   many <n> <title>    n resizable windows on one thread, titled "<title> 0001" ... (they
 //                       overlap) -> ok count=<n> hwnds=<h1>,<h2>,...
@@ -47,6 +48,8 @@ constexpr UINT kHangMessage = WM_APP + 1;
 constexpr wchar_t kPlainClass[] = L"PemkaTargetWindow";
 constexpr wchar_t kFrameClass[] = L"PemkaTargetMdiFrame";
 constexpr wchar_t kMdiChildClass[] = L"PemkaTargetMdiChild";
+// The class of the shell's task bar: a window of it stands in for the real one.
+constexpr wchar_t kTaskBarClass[] = L"Shell_TrayWnd";
 constexpr DWORD kCloseWaitMs = 5000;
 
 std::wstring Widen(std::string_view utf8) {
@@ -91,7 +94,8 @@ enum class Kind {
   kQuitOnSize,
   kTitleSpin,
   kMenuBar,
-  kGrid
+  kGrid,
+  kTaskBar
 };
 
 struct KindName {
@@ -114,6 +118,7 @@ constexpr KindName kKinds[] = {
     {"titlespin", Kind::kTitleSpin},
     {"menubar", Kind::kMenuBar},
     {"grid", Kind::kGrid},
+    {"taskbar", Kind::kTaskBar},
 };
 
 // The bounds a "minmax" window insists on.
@@ -232,6 +237,10 @@ void RegisterClasses() {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   wc.lpszClassName = kMdiChildClass;
   RegisterClassExW(&wc);
+  wc.lpfnWndProc = PlainProc;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = kTaskBarClass;
+  RegisterClassExW(&wc);
 }
 
 // A dialog box of the system's dialog class: caption and system menu, no sizing border.
@@ -278,6 +287,17 @@ bool CreateTargetWindows(Target& t) {
       if (!t.child) t.error = "mdi child not created";
       break;
     }
+    case Kind::kTaskBar:
+      t.hwnd =
+          CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kTaskBarClass, title,
+                          WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, r.place.left, r.place.top,
+                          r.place.right, r.place.bottom, nullptr, nullptr, instance, nullptr);
+      if (!t.hwnd) break;
+      t.child = CreateWindowExW(0, L"BUTTON", L"スタート", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 2,
+                                2, 80, r.place.bottom - 4, t.hwnd, reinterpret_cast<HMENU>(1),
+                                instance, nullptr);
+      if (!t.child) t.error = "button not created";
+      break;
     default:
       t.hwnd = CreateWindowExW(exStyle, kPlainClass, title, WS_OVERLAPPEDWINDOW, r.place.left,
                                r.place.top, r.place.right, r.place.bottom, nullptr, nullptr,
