@@ -319,4 +319,37 @@ std::int32_t Win32WindowSystem::GetOsMajorVersion() {
   return static_cast<std::int32_t>(info.dwMajorVersion);
 }
 
+// Monitors: read calls only, each monitor through GetMonitorInfoW.
+namespace {
+
+std::optional<Monitor> MonitorInfo(HMONITOR monitor) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!monitor || !::GetMonitorInfoW(monitor, &info)) return std::nullopt;
+  const RECT& a = info.rcMonitor;
+  const RECT& w = info.rcWork;
+  return Monitor{{a.left, a.top, a.right, a.bottom},
+                 {w.left, w.top, w.right, w.bottom},
+                 (info.dwFlags & MONITORINFOF_PRIMARY) != 0};
+}
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM param) {
+  if (auto m = MonitorInfo(monitor)) reinterpret_cast<std::vector<Monitor>*>(param)->push_back(*m);
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<Monitor> Win32WindowSystem::GetMonitors() {
+  std::vector<Monitor> monitors;
+  ::EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+  return monitors;
+}
+
+// The system answers for a minimised window with the monitor of its restored rectangle.
+std::optional<Monitor> Win32WindowSystem::MonitorOfWindow(WindowHandle h) {
+  if (!::IsWindow(H(h))) return std::nullopt;
+  return MonitorInfo(::MonitorFromWindow(H(h), MONITOR_DEFAULTTONEAREST));
+}
+
 }  // namespace pemka
