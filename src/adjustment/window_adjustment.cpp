@@ -36,7 +36,41 @@ std::intptr_t InsertAfter(ZOrderChange z) {
   return win::kHwndTop;
 }
 
+// The frame the user sees is carried (the window rectangle where the system reports no visible
+// frame), so a window that fills half of one monitor fills the same half of the next.
+void ToNextMonitor(WindowSystem& windows, WindowHandle h, const Adjustment& a) {
+  // A child window (a control resized by force) has no monitor of its own.
+  if (!a.monitor ||
+      (static_cast<std::uint32_t>(windows.GetWindowLongValue(h, win::kGwlStyle)) & win::kWsChild))
+    return;
+  const std::optional<Monitor> next = NextMonitor(windows.GetMonitors(), *a.monitor);
+  if (!next) return;
+  const Rect now = windows.GetWindowRect(h);
+  const Margins m = BasisMargins(windows, h, SizeBasis::VisibleFrame);
+  const Rect frame{now.left + m.left, now.top + m.top, now.right - m.right, now.bottom - m.bottom};
+  const Rect to = CarriedRect(frame, a.monitor->work, next->work);
+  const Rect target{to.left - m.left, to.top - m.top, to.right + m.right, to.bottom + m.bottom};
+  windows.MoveWindow(h, target.left, target.top, target.Width(), target.Height(), true);
+  // A program that follows the scale of its monitor sizes itself anew when it arrives on one of
+  // another scale: it is given the place and size once more, on the monitor it is on now.
+  if (windows.GetWindowRect(h) != target && !windows.IsHungAppWindow(h))
+    windows.MoveWindow(h, target.left, target.top, target.Width(), target.Height(), true);
+  if (a.wasMaximized)
+    windows.SendMessageBounded(h, win::kWmSysCommand, win::kScMaximize, 0,
+                               kForeignMessageTimeoutMs);
+}
+
 }  // namespace
+
+void NoteTargetBefore(WindowSystem& windows, WindowHandle h, Adjustment& a) {
+  a.monitor = windows.MonitorOfWindow(h);
+  a.wasMaximized = windows.IsZoomed(h);
+}
+
+Rect WorkAreaFor(WindowSystem& windows, const Adjustment& a) {
+  if (a.workArea == WorkAreaOf::TargetMonitor && a.monitor) return a.monitor->work;
+  return windows.GetWorkArea();
+}
 
 void ReadyTarget(WindowSystem& windows, WindowHandle h, bool wasMaximized, bool activate) {
   if (wasMaximized) windows.ShowWindow(h, win::kSwRestore);
@@ -76,7 +110,8 @@ void ApplyAdjustment(WindowSystem& windows, WindowHandle h, const Adjustment& a)
 
   // Position. Outside the window basis the frame the user sees is what is placed.
   if (a.placement == Placement::Keep) return;
-  Rect work = windows.GetWorkArea();
+  if (a.placement == Placement::NextMonitor) return ToNextMonitor(windows, h, a);
+  Rect work = WorkAreaFor(windows, a);
   Rect now = windows.GetWindowRect(h);
   int ww = now.Width(), wh = now.Height();
   const Margins m =

@@ -326,12 +326,16 @@ void MainForm::Load(WindowHandle self, const std::function<void()>& show) {
   // Not a failing step: an absent or unknown basis is the whole window, as it always was.
   program_.sizeBasis =
       SizeBasisFromText(options_.ReadOptionValue(kSizeBasisSection, kSizeBasisKey));
+  // Nor are the work area of the moves and patterns and the ratio box's ratio.
+  program_.workArea = StoredWorkAreaOf(options_);
+  program_.ratio = StoredAspectRatio(options_);
 
   // Only what fails from here on decides whether the stored size comes back.
   state_.restoreFailure = false;
   if (hooks.insertSystemMenu) hooks.insertSystemMenu();
   c_.imgTarget.SetPicture(kIdcPick);
   c_.lblKaisetsu.SetText(kKaisetsuText);
+  size().ShowRatio();
   size().FillResolutionRows();
   c_.settings.lstResolution.SetListIndex(0);
   size().FillPatternRows();

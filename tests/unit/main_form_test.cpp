@@ -286,6 +286,35 @@ TEST_F(MainFormTest, TheSizeBasisComesFromTheOptionsAndDefaultsToTheWindowRectan
   }
 }
 
+// So are the work area of the moves and patterns and the ratio box's ratio: anything but "1"
+// (and "0".."5") is the default, and neither the load nor the closing writes them.
+TEST_F(MainFormTest, TheWorkAreaAndTheRatioComeFromTheOptionsAndAreNeverWrittenByTheWindow) {
+  const std::pair<const char*, WorkAreaOf> cases[] = {
+      {nullptr, WorkAreaOf::Primary},   {"0", WorkAreaOf::Primary},
+      {"1", WorkAreaOf::TargetMonitor}, {" 1 ", WorkAreaOf::TargetMonitor},
+      {"2", WorkAreaOf::Primary},       {"own", WorkAreaOf::Primary},
+  };
+  for (const auto& [stored, choice] : cases) {
+    SCOPED_TRACE(stored ? stored : "(absent)");
+    TearDown();
+    SetUp();
+    if (stored) options.Set(kWorkAreaSection, kWorkAreaKey, stored);
+    if (stored) options.Set(kAspectRatioSection, kAspectRatioKey, stored);
+    program.workArea =
+        choice == WorkAreaOf::Primary ? WorkAreaOf::TargetMonitor : WorkAreaOf::Primary;
+    Load();
+    EXPECT_EQ(program.workArea, choice);
+    EXPECT_EQ(program.ratio, choice == WorkAreaOf::TargetMonitor    ? AspectRatio::R16x9
+                             : stored && std::string(stored) == "2" ? AspectRatio::R16x10
+                                                                    : AspectRatio::R4x3);
+    main->QueryUnload();
+    for (const std::string& write : options.writes) {
+      EXPECT_EQ(write.find(kWorkAreaKey), std::string::npos);
+      EXPECT_EQ(write.find(kAspectRatioKey), std::string::npos);
+    }
+  }
+}
+
 TEST_F(MainFormTest, AlwaysOnTopComesBackFromTheOptions) {
   options.Set("APP", "ALWAYSONTOP", "1");
   Load();
