@@ -25,6 +25,8 @@ enum class Opt {
   Minimize,
   Corner,
   Centre,
+  NextMonitor,
+  Monitor,
   Topmost,
   Alpha,
   DryRun,
@@ -55,6 +57,8 @@ constexpr OptionName kOptions[] = {
     {"--corner", Opt::Corner, false},
     {"--center", Opt::Centre, false},
     {"--centre", Opt::Centre, false},
+    {"--next-monitor", Opt::NextMonitor, false},
+    {"--monitor", Opt::Monitor, true},
     {"--topmost", Opt::Topmost, true},
     {"--alpha", Opt::Alpha, true},
     {"--dry-run", Opt::DryRun, false},
@@ -173,6 +177,7 @@ constexpr std::array<std::string_view, 4> kDesktopWords = {"half-width", "half-h
                                                            "whole"};
 constexpr std::array<std::string_view, 3> kBasisWords = {"window", "frame", "client"};
 constexpr std::array<std::string_view, 2> kSwitchWords = {"off", "on"};
+constexpr std::array<std::string_view, 2> kMonitorWords = {"primary", "own"};
 
 // Text from the command line shown in a one-line message: control characters are escaped.
 std::string Shown(std::string_view text) {
@@ -261,6 +266,12 @@ std::optional<ParsedCommand> TakeValue(Opt opt, const std::string& name, const s
       r.basis = static_cast<SizeBasis>(*basis);
       return std::nullopt;
     }
+    case Opt::Monitor: {
+      auto own = ParseWord(value, kMonitorWords);
+      if (!own) return notUnderstood();
+      r.workArea = *own == 1 ? WorkAreaOf::TargetMonitor : WorkAreaOf::Primary;
+      return std::nullopt;
+    }
     case Opt::Topmost: {
       auto on = ParseWord(value, kSwitchWords);
       if (!on) return notUnderstood();
@@ -302,6 +313,9 @@ void TakeFlag(Opt opt, Collected& c) {
       break;
     case Opt::Centre:
       r.move = MoveTo::Centre;
+      break;
+    case Opt::NextMonitor:
+      r.move = MoveTo::NextMonitor;
       break;
     case Opt::DryRun:
       r.dryRun = true;
@@ -433,28 +447,39 @@ ParsedCommand ParseCommandArguments(const std::vector<std::string>& args) {
   // with it.
   for (Opt showState : {Opt::Maximize, Opt::Minimize}) {
     if (!c.Has(showState)) continue;
-    for (Opt other :
-         {Opt::Size, Opt::Resolution, Opt::Desktop, Opt::Corner, Opt::Centre, Opt::Topmost}) {
+    for (Opt other : {Opt::Size, Opt::Resolution, Opt::Desktop, Opt::Corner, Opt::Centre,
+                      Opt::NextMonitor, Opt::Topmost}) {
       if (c.Has(other)) return CannotCombine(c.Name(showState), c.Name(other));
     }
   }
   if (c.Has(Opt::Corner) && c.Has(Opt::Centre)) {
     return CannotCombine(c.Name(Opt::Corner), c.Name(Opt::Centre));
   }
+  // The next monitor is one move of its own, and the window keeps its size (in proportion).
+  if (c.Has(Opt::NextMonitor)) {
+    for (Opt other : {Opt::Corner, Opt::Centre, Opt::Size, Opt::Resolution, Opt::Desktop}) {
+      if (c.Has(other)) return CannotCombine(c.Name(Opt::NextMonitor), c.Name(other));
+    }
+  }
   const CommandRequest& r = c.request;
   const bool sized = !c.sizeSources.empty();
   const bool moved = r.move != MoveTo::None;
+  const bool placed = r.move == MoveTo::Corner || r.move == MoveTo::Centre;
   if (!sized && !moved && !r.maximize && !r.minimize && !r.topmost && !r.alpha && !r.opaque) {
     return Failure(
         "操作がありません (--size, --resolution, --desktop, --maximize, --minimize, --corner, "
-        "--center, --topmost, --alpha のどれか)",
+        "--center, --next-monitor, --topmost, --alpha のどれか)",
         "No operation: give --size, --resolution, --desktop, --maximize, --minimize, --corner, "
-        "--center, --topmost or --alpha");
+        "--center, --next-monitor, --topmost or --alpha");
   }
-  if (c.Has(Opt::Basis) && !sized && !moved) {
+  if (c.Has(Opt::Basis) && !sized && !placed) {
     return Failure("--basis はサイズか移動と一緒に指定します",
                    "--basis needs a size (--size, --resolution, --desktop) or a move (--corner, "
                    "--center)");
+  }
+  if (c.Has(Opt::Monitor) && !c.Has(Opt::Desktop) && !placed) {
+    return Failure("--monitor は --desktop か移動 (--corner, --center) と一緒に指定します",
+                   "--monitor needs --desktop or a move (--corner, --center)");
   }
   return {c.request, {}};
 }
@@ -554,9 +579,15 @@ std::string CommandHelpText() {
   --minimize             最小化する
   --corner               作業領域の左上へ移動する
   --center               作業領域の中央へ移動する (--centre も可)
+  --next-monitor         次のモニターへ移動する (作業領域に対する位置と
+                         大きさの割合はそのまま)
+  --monitor 種類         --desktop, --corner, --center の作業領域:
+                         primary (プライマリモニター、既定),
+                         own (ウィンドウのあるモニター)
   --topmost on|off       常に手前に表示する / やめる
   --alpha 数値|off       半透明にする (10 から 255)。off で不透明に戻す
   --maximize と --minimize は、サイズ、移動、--topmost と一緒に使えません。
+  --next-monitor は、サイズや他の移動と一緒に使えません。
 その他:
   --dry-run              対象を探すだけで、変えない
   --help, -h, /?         この説明を表示する
@@ -603,9 +634,15 @@ Operations (at least one, done in the execute button's order):
   --minimize             minimise
   --corner               move to the work area's top-left corner
   --center               move to the work area's centre (also --centre)
+  --next-monitor         move to the next monitor, keeping the place and size
+                         in proportion to the work area
+  --monitor WHICH        the work area of --desktop, --corner and --center:
+                         primary (the primary monitor's, the default),
+                         own (that of the monitor the window is on)
   --topmost on|off       keep always on top, or stop
   --alpha NUMBER|off     translucency from 10 to 255; off: opaque again
   --maximize and --minimize go with no size, move or --topmost.
+  --next-monitor goes with no size and no other move.
 Other:
   --dry-run              find the target windows but change nothing
   --help, -h, /?         show this text
