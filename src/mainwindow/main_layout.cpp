@@ -126,10 +126,11 @@ const LayoutRow kControls[] = {
      "高さを入力します。",
      kAlignRight},
     {"lbl(5)", Kind::Label, "fra(2)", {144, 20, 12, 12}, "px"},
+    // 4 pixels wider than it once was, so that "16：10" fits where the options choose it.
     {"chkVGA",
      Kind::CheckBox,
      "fra(2)",
-     {168, 22, 137, 13},
+     {168, 22, 141, 13},
      "4：3比率に自動計算(&V)",
      "入力された値から、縦横比が自動的に4：3になるように数値を計算します。(※ "
      "SXGA(1280*1024)は5：4比率になるため、幅を1280に指定すると、高さは960になります。)"},

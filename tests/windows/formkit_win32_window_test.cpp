@@ -85,6 +85,31 @@ TEST_F(FormkitWin32, ControlsWithATipAreTools) {
   EXPECT_STREQ(text, L"幅");
 }
 
+// A tip changed while the form is shown reaches its tool; an emptied one takes the tool away.
+TEST_F(FormkitWin32, AChangedTipReachesItsTool) {
+  Open();
+  HWND tip = backend.TooltipOf(*form);
+  ASSERT_NE(tip, nullptr);
+  auto toolText = [&] {
+    wchar_t text[80] = {};
+    TOOLINFOW ti{};
+    ti.cbSize = TTTOOLINFOW_V2_SIZE;
+    ti.hwnd = window;
+    ti.uId = reinterpret_cast<UINT_PTR>(W("txtWidth"));
+    ti.lpszText = text;
+    SendMessageW(tip, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&ti));
+    return std::wstring(text);
+  };
+  form->control("txtWidth").SetTooltip("横幅（ピクセル）");
+  EXPECT_EQ(toolText(), L"横幅（ピクセル）");
+  EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 2);
+  form->control("txtWidth").SetTooltip("");
+  EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+  form->control("txtWidth").SetTooltip("幅");
+  EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 2);
+  EXPECT_EQ(toolText(), L"幅");
+}
+
 BOOL CALLBACK TakeTooltip(HWND h, LPARAM data) {
   wchar_t name[64];
   GetClassNameW(h, name, 64);
