@@ -155,9 +155,9 @@ TEST_F(DialogsTest, TheWorkAreaAndTheRatioAreStoredShownAgainAndNamedByTheRatioB
   const std::string ini = OptionIni();
   EXPECT_EQ(IniValue(ini, "APP", "WORKAREA_MONITOR"), "1") << ini;
   EXPECT_EQ(IniValue(ini, "APP", "VGA_RATIO"), "1") << ini;
-  EXPECT_TRUE(
-      WaitUntil([&] { return main_->Text("chkVGA") == "16：9比率に自動計算(&V)"; }, kActionTimeout))
-      << main_->Text("chkVGA");
+  EXPECT_TRUE(WaitUntil([&] { return main_->Caption("chkVGA") == "16：9比率に自動計算(&V)"; },
+                        kActionTimeout))
+      << main_->Caption("chkVGA");
 
   dialog = OpenOptionsByButton();
   ASSERT_NE(dialog, nullptr) << main_->Error();

@@ -289,22 +289,9 @@ Rect Win32WindowSystem::GetWorkArea() {
   return {r.left, r.top, r.right, r.bottom};
 }
 
-namespace {
-// A plain function with the system's calling convention (a lambda has none on 32-bit Windows).
-BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM param) {
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  if (::GetMonitorInfoW(monitor, &info)) {
-    const RECT& w = info.rcWork;
-    reinterpret_cast<std::vector<Rect>*>(param)->push_back({w.left, w.top, w.right, w.bottom});
-  }
-  return TRUE;
-}
-}  // namespace
-
 std::vector<Rect> Win32WindowSystem::GetMonitorWorkAreas() {
   std::vector<Rect> areas;
-  ::EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&areas));
+  for (const Monitor& m : GetMonitors()) areas.push_back(m.work);
   return areas;
 }
 
@@ -333,6 +320,7 @@ std::optional<Monitor> MonitorInfo(HMONITOR monitor) {
                  (info.dwFlags & MONITORINFOF_PRIMARY) != 0};
 }
 
+// A plain function with the system's calling convention (a lambda has none on 32-bit Windows).
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM param) {
   if (auto m = MonitorInfo(monitor)) reinterpret_cast<std::vector<Monitor>*>(param)->push_back(*m);
   return TRUE;
