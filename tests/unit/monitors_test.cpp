@@ -316,13 +316,18 @@ TEST_P(NextMonitorTest, KeepsThePlaceAndSizeInTheWorkAreaAndTheUndoIsExact) {
 INSTANTIATE_TEST_SUITE_P(Windows, NextMonitorTest, ::testing::ValuesIn(kNextCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MonitorsTest, WithOneMonitorTheNextMonitorLeavesTheWindowWhereItIs) {
+// With one monitor the window stays where it is, maximised if it was.
+TEST_F(MonitorsTest, WithOneMonitorTheNextMonitorLeavesTheWindowAsItIs) {
   desktop.SetMonitors({kPrimary});
   desktop.At(target).rect = desktop.At(target).restoreRect = kOnPrimary;
   LoadWith(WorkAreaOf::Primary);
   UserCheck("chkNextMonitor", 1);
   Apply(target);
   EXPECT_EQ(RectOf(target), kOnPrimary);
+  desktop.ShowWindow(target, kSwShowMaximized);
+  Apply(target);
+  EXPECT_TRUE(desktop.IsZoomed(target));
+  EXPECT_EQ(desktop.At(target).restoreRect, kOnPrimary);
   for (const std::string& call : desktop.calls)
     EXPECT_EQ(call.find("MoveWindow"), std::string::npos) << call;
 }
