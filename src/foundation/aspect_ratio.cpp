@@ -27,8 +27,4 @@ AspectRatio AspectRatioFromText(std::string_view text) {
 
 std::string AspectRatioText(AspectRatio ratio) { return std::to_string(static_cast<int>(ratio)); }
 
-AspectRatio StoredAspectRatio(OptionFile& options) {
-  return AspectRatioFromText(options.ReadOptionValue(kAspectRatioSection, kAspectRatioKey));
-}
-
 }  // namespace pemka

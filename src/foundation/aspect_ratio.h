@@ -7,14 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/option_file.h"
-
 namespace pemka {
 
 enum class AspectRatio : std::int32_t { R4x3, R16x9, R16x10, R21x9, R9x16, R1x1 };
 inline constexpr int kAspectRatioCount = 6;
-inline constexpr const char* kAspectRatioSection = "APP";
-inline constexpr const char* kAspectRatioKey = "VGA_RATIO";
 
 struct RatioSides {
   int width;
@@ -24,10 +20,9 @@ RatioSides SidesOf(AspectRatio ratio);
 // "16：9": the two sides around a full-width colon, as the captions write ratios.
 std::string RatioName(AspectRatio ratio);
 
-// The ratio a stored text names; anything else is the default.
+// The ratio a stored text names; anything else is the default (foundation/stored_settings.h
+// reads it).
 AspectRatio AspectRatioFromText(std::string_view text);
 std::string AspectRatioText(AspectRatio ratio);
-// The ratio as option.ini holds it now.
-AspectRatio StoredAspectRatio(OptionFile& options);
 
 }  // namespace pemka

@@ -14,10 +14,6 @@ const char* WorkAreaOfText(WorkAreaOf choice) {
   return choice == WorkAreaOf::TargetMonitor ? "1" : "0";
 }
 
-WorkAreaOf StoredWorkAreaOf(OptionFile& options) {
-  return WorkAreaOfFromText(options.ReadOptionValue(kWorkAreaSection, kWorkAreaKey));
-}
-
 std::vector<Monitor> InPlaceOrder(std::vector<Monitor> monitors) {
   std::stable_sort(monitors.begin(), monitors.end(), [](const Monitor& a, const Monitor& b) {
     if (a.area.left != b.area.left) return a.area.left < b.area.left;

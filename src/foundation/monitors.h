@@ -7,22 +7,17 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/option_file.h"
 #include "foundation/window_system.h"
 
 namespace pemka {
 
 // The work area that the moves to the corner and the centre and the desktop patterns measure: the
 // primary monitor's (the default, and what an absent setting means) or the work area of the
-// monitor the target window is on. Stored as "0" or "1".
+// monitor the target window is on. Stored as "0" or "1" (read in foundation/stored_settings.h).
 enum class WorkAreaOf : std::int32_t { Primary = 0, TargetMonitor = 1 };
-inline constexpr const char* kWorkAreaSection = "APP";
-inline constexpr const char* kWorkAreaKey = "WORKAREA_MONITOR";
 // The choice a stored text names; anything else is the default.
 WorkAreaOf WorkAreaOfFromText(std::string_view text);
 const char* WorkAreaOfText(WorkAreaOf choice);
-// The choice as option.ini holds it now.
-WorkAreaOf StoredWorkAreaOf(OptionFile& options);
 
 // The monitors from left to right (by their left edges; from top to bottom where two begin at
 // the same x): the same order whatever order the system lists them in.

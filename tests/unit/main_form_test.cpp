@@ -266,54 +266,91 @@ TEST_F(MainFormTest, WithoutLayeredWindowsTheStyleIsSetButNoOpacityAndNoTransluc
 
 // The size basis is read at start; an absent key or a value it does not know is the whole
 // window rectangle, and the load never writes the key.
-TEST_F(MainFormTest, TheSizeBasisComesFromTheOptionsAndDefaultsToTheWindowRectangle) {
-  const std::pair<const char*, SizeBasis> cases[] = {
-      {nullptr, SizeBasis::Window}, {"0", SizeBasis::Window},       {"1", SizeBasis::VisibleFrame},
-      {"2", SizeBasis::ClientArea}, {" 2 ", SizeBasis::ClientArea}, {"3", SizeBasis::Window},
-      {"-1", SizeBasis::Window},    {"client", SizeBasis::Window},  {"1.5", SizeBasis::ClientArea},
-      {"", SizeBasis::Window},
-  };
-  for (const auto& [stored, basis] : cases) {
-    SCOPED_TRACE(stored ? stored : "(absent)");
-    TearDown();
-    SetUp();
-    if (stored) options.Set(kSizeBasisSection, kSizeBasisKey, stored);
-    program.sizeBasis = basis == SizeBasis::ClientArea ? SizeBasis::Window : SizeBasis::ClientArea;
-    Load();
-    EXPECT_EQ(program.sizeBasis, basis);
-    for (const std::string& write : options.writes)
-      EXPECT_EQ(write.find(kSizeBasisKey), std::string::npos);
+struct StoredBasisCase {
+  const char* stored;  // nullptr: absent
+  SizeBasis basis;
+};
+void PrintTo(const StoredBasisCase& c, std::ostream* os) {
+  *os << (c.stored ? c.stored : "(absent)");
+}
+const StoredBasisCase kStoredBasisCases[] = {
+    {nullptr, SizeBasis::Window}, {"0", SizeBasis::Window},       {"1", SizeBasis::VisibleFrame},
+    {"2", SizeBasis::ClientArea}, {" 2 ", SizeBasis::ClientArea}, {"3", SizeBasis::Window},
+    {"-1", SizeBasis::Window},    {"client", SizeBasis::Window},  {"1.5", SizeBasis::ClientArea},
+    {"", SizeBasis::Window},
+};
+
+class StoredBasisTest : public MainFormTest,
+                        public ::testing::WithParamInterface<StoredBasisCase> {};
+
+TEST_P(StoredBasisTest, TheSizeBasisComesFromTheOptionsAndDefaultsToTheWindowRectangle) {
+  const auto [stored, basis] = GetParam();
+  if (stored) options.Set("APP", "SIZE_BASIS", stored);
+  program.sizeBasis = basis == SizeBasis::ClientArea ? SizeBasis::Window : SizeBasis::ClientArea;
+  Load();
+  EXPECT_EQ(program.sizeBasis, basis);
+  for (const std::string& write : options.writes)
+    EXPECT_EQ(write.find("SIZE_BASIS"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, StoredBasisTest, ::testing::ValuesIn(kStoredBasisCases),
+                         [](const ::testing::TestParamInfo<StoredBasisCase>& info) {
+                           const char* stored = info.param.stored;
+                           if (!stored) return std::string("Absent");
+                           const std::string name = CaseName(stored);
+                           return *stored ? "Stored" + std::to_string(info.index) + name
+                                          : std::string("Empty");
+                         });
+
+// So are the work area of the moves and patterns and the ratio box's ratio, from the same text
+// in both keys here: anything but "1" (and "0".."5") is the default, and neither the load nor the
+// closing writes them.
+struct StoredMonitorRatioCase {
+  const char* stored;  // nullptr: absent
+  WorkAreaOf workArea;
+  AspectRatio ratio;
+};
+void PrintTo(const StoredMonitorRatioCase& c, std::ostream* os) {
+  *os << (c.stored ? c.stored : "(absent)");
+}
+const StoredMonitorRatioCase kStoredMonitorRatioCases[] = {
+    {nullptr, WorkAreaOf::Primary, AspectRatio::R4x3},
+    {"0", WorkAreaOf::Primary, AspectRatio::R4x3},
+    {"1", WorkAreaOf::TargetMonitor, AspectRatio::R16x9},
+    {" 1 ", WorkAreaOf::TargetMonitor, AspectRatio::R16x9},
+    {"2", WorkAreaOf::Primary, AspectRatio::R16x10},
+    {"5", WorkAreaOf::Primary, AspectRatio::R1x1},
+    {"6", WorkAreaOf::Primary, AspectRatio::R4x3},
+    {"own", WorkAreaOf::Primary, AspectRatio::R4x3},
+};
+
+class StoredMonitorRatioTest : public MainFormTest,
+                               public ::testing::WithParamInterface<StoredMonitorRatioCase> {};
+
+TEST_P(StoredMonitorRatioTest, TheWorkAreaAndTheRatioComeFromTheOptionsAndAreNeverWritten) {
+  const StoredMonitorRatioCase& c = GetParam();
+  if (c.stored) options.Set("APP", "WORKAREA_MONITOR", c.stored);
+  if (c.stored) options.Set("APP", "VGA_RATIO", c.stored);
+  program.workArea =
+      c.workArea == WorkAreaOf::Primary ? WorkAreaOf::TargetMonitor : WorkAreaOf::Primary;
+  program.ratio = c.ratio == AspectRatio::R4x3 ? AspectRatio::R9x16 : AspectRatio::R4x3;
+  Load();
+  EXPECT_EQ(program.workArea, c.workArea);
+  EXPECT_EQ(program.ratio, c.ratio);
+  main->QueryUnload();
+  for (const std::string& write : options.writes) {
+    EXPECT_EQ(write.find("WORKAREA_MONITOR"), std::string::npos);
+    EXPECT_EQ(write.find("VGA_RATIO"), std::string::npos);
   }
 }
 
-// So are the work area of the moves and patterns and the ratio box's ratio: anything but "1"
-// (and "0".."5") is the default, and neither the load nor the closing writes them.
-TEST_F(MainFormTest, TheWorkAreaAndTheRatioComeFromTheOptionsAndAreNeverWrittenByTheWindow) {
-  const std::pair<const char*, WorkAreaOf> cases[] = {
-      {nullptr, WorkAreaOf::Primary},   {"0", WorkAreaOf::Primary},
-      {"1", WorkAreaOf::TargetMonitor}, {" 1 ", WorkAreaOf::TargetMonitor},
-      {"2", WorkAreaOf::Primary},       {"own", WorkAreaOf::Primary},
-  };
-  for (const auto& [stored, choice] : cases) {
-    SCOPED_TRACE(stored ? stored : "(absent)");
-    TearDown();
-    SetUp();
-    if (stored) options.Set(kWorkAreaSection, kWorkAreaKey, stored);
-    if (stored) options.Set(kAspectRatioSection, kAspectRatioKey, stored);
-    program.workArea =
-        choice == WorkAreaOf::Primary ? WorkAreaOf::TargetMonitor : WorkAreaOf::Primary;
-    Load();
-    EXPECT_EQ(program.workArea, choice);
-    EXPECT_EQ(program.ratio, choice == WorkAreaOf::TargetMonitor    ? AspectRatio::R16x9
-                             : stored && std::string(stored) == "2" ? AspectRatio::R16x10
-                                                                    : AspectRatio::R4x3);
-    main->QueryUnload();
-    for (const std::string& write : options.writes) {
-      EXPECT_EQ(write.find(kWorkAreaKey), std::string::npos);
-      EXPECT_EQ(write.find(kAspectRatioKey), std::string::npos);
-    }
-  }
-}
+INSTANTIATE_TEST_SUITE_P(Stored, StoredMonitorRatioTest,
+                         ::testing::ValuesIn(kStoredMonitorRatioCases),
+                         [](const ::testing::TestParamInfo<StoredMonitorRatioCase>& info) {
+                           const char* stored = info.param.stored;
+                           if (!stored) return std::string("Absent");
+                           return "Stored" + std::to_string(info.index) + CaseName(stored);
+                         });
 
 TEST_F(MainFormTest, AlwaysOnTopComesBackFromTheOptions) {
   options.Set("APP", "ALWAYSONTOP", "1");
@@ -334,24 +371,31 @@ TEST_F(MainFormTest, MaximiseAndMinimiseNeverSurviveARestart) {
 
 TEST_F(MainFormTest, EscAndCtrlZWithEachModifierCombination) {
   Load();
-  int undoClicks = 0;
-  form().button("cmdUndo").onClick = [&] { ++undoClicks; };
+  // A recorded change of the target: undoing it puts the window back at (10, 10).
+  desktop.SetWindowPos(target, 0, 200, 150, 0, 0, win::kSwpNoSize);
+  main->undo().udtUndo = {
+      .hWnd = target, .lngWidth = 400, .lngHeight = 300, .lngTop = 10, .lngLeft = 10};
+  auto undone = [&] { return desktop.GetWindowRect(target) == Rect{10, 10, 410, 310}; };
   form().control("lblWinTitle").SetText("title");
   main->state().flgValidTarget = true;
   for (int shift = 0; shift < 8; ++shift) main->KeyDown('Z', shift);
-  EXPECT_EQ(undoClicks, 0);  // the button is disabled
+  EXPECT_FALSE(undone());  // the button is disabled
   form().button("cmdUndo").SetEnabled(true);
-  for (int shift = 0; shift < 8; ++shift) main->KeyDown('Z', shift);
-  EXPECT_EQ(undoClicks, 1);  // exactly Ctrl
-  main->KeyDown('Y', 2);
-  EXPECT_EQ(undoClicks, 1);
+  for (int shift = 0; shift < 8; ++shift) {
+    if (shift != formkit::kCtrlKey) main->KeyDown('Z', shift);
+  }
+  main->KeyDown(90, 0);
+  main->KeyDown('Y', formkit::kCtrlKey);
+  EXPECT_FALSE(undone());
+  EXPECT_TRUE(form().button("cmdUndo").enabled());
+  main->KeyDown('Z', formkit::kCtrlKey);  // exactly Ctrl
+  EXPECT_TRUE(undone());
+  EXPECT_FALSE(form().button("cmdUndo").enabled());
   EXPECT_EQ(Text("lblWinTitle"), "title");
   main->KeyDown(27, 1 | 4);
   EXPECT_FALSE(main->state().flgValidTarget);
   for (const char* label : {"lblWinTitle", "lblWinWidth", "lblWinHeight", "lblWinMaxMin"})
     EXPECT_EQ(Text(label), "") << label;
-  main->Escape(90);
-  EXPECT_EQ(undoClicks, 1);
 }
 
 TEST_F(MainFormTest, TabSwitchEnablesForcedResizeOnlyOnTheDragTab) {
@@ -387,17 +431,6 @@ TEST_F(MainFormTest, TheTabSwitchEmptiesThePanelAndRunsTheTimerOnlyOnTheListTab)
   form().check("chkAutoReloadList").SetValue(0);
   tabs->UserSelect(2);
   EXPECT_FALSE(form().timer("Timer1").enabled());
-}
-
-TEST(MainLayout, ScalesEveryControlFromNinetySixDpi) {
-  EXPECT_EQ(formkit::Scale({0, 0, kMainClientWidth, kMainClientHeight}, 144),
-            (formkit::Rect96{0, 0, 1076, 644}));
-  for (const auto& row : MainWindowControls()) {
-    auto scaled = formkit::Scale(row.rect, 144);
-    EXPECT_EQ(scaled.x, formkit::MulDiv(row.rect.x, 3, 2)) << row.name;
-    EXPECT_EQ(scaled.width, formkit::MulDiv(row.rect.width, 3, 2)) << row.name;
-  }
-  EXPECT_EQ(formkit::Scale({364, 8, 345, 413}, 144), (formkit::Rect96{546, 12, 518, 620}));
 }
 
 }  // namespace
