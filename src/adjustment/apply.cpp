@@ -20,6 +20,13 @@ std::string LargerThanScreenWarning(int screenWidth, int screenHeight, const std
          "\r\n\r\nウィンドウサイズを変更してよろしいですか？";
 }
 
+const char* const kOwnMonitorPatternTitle = "ウィンドウのあるモニターで計算しました";
+
+std::string OwnMonitorPatternText(const Rect& work, Point size) {
+  return "作業領域 " + std::to_string(work.Width()) + "×" + std::to_string(work.Height()) +
+         " から " + std::to_string(size.x) + "×" + std::to_string(size.y);
+}
+
 Apply::Apply(const SettingsControls& controls, formkit::FormServices& ui, MainState& state,
              const ProgramState& program, OptionFile& options, WindowSystem& windows, Undo& undo)
     : c_(controls),
@@ -53,8 +60,8 @@ void Apply::ExecClick(WindowHandle selected) {
   // Text that is not a number can reach the fields by pasting; where the size is going to be
   // applied it gets the same message as the drag picker's check instead of a made-up size.
   auto used = [](const formkit::CheckBox& box) { return box.checked() && box.enabled(); };
-  bool sizeApplied =
-      !c_.chkNoChangeWindowSize.checked() && !used(c_.chkMaxMin[0]) && !used(c_.chkMaxMin[1]);
+  bool sizeApplied = !c_.chkNoChangeWindowSize.checked() && !used(c_.chkMaxMin[0]) &&
+                     !used(c_.chkMaxMin[1]) && !used(c_.chkNextMonitor);
   if (sizeApplied && !CheckSizeFields()) return;
   ChangeWindowStyle(selected, true);
 }
@@ -68,7 +75,9 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
   // Only reached with sizes that fit (see CheckSizeFields); 0 stands in should anything else
   // arrive.
   double w = WindowSizeValue(widthText).value_or(0), h = WindowSizeValue(heightText).value_or(0);
-  bool keepSize = c_.chkNoChangeWindowSize.checked();
+  // The next monitor carries the window with its own size: no size is applied then.
+  const bool nextMonitor = checkedAndEnabled(c_.chkNextMonitor);
+  bool keepSize = c_.chkNoChangeWindowSize.checked() || nextMonitor;
   const SizeBasis basis = program_.sizeBasis;
 
   // A window of a program with higher rights refuses every change (or the system drops them
@@ -79,8 +88,20 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
     return;
   }
 
-  // The screen check: a size larger than the screen is asked about first.
-  Rect screen = windows_.GetScreenRect();
+  // The target's monitor, before anything changes. Measured on it, a desktop pattern gives the
+  // size anew and the screen is that monitor's.
+  Adjustment a;
+  NoteTargetBefore(windows_, hWnd, a);
+  a.workArea = program_.workArea;
+  const bool ownMonitor = a.workArea == WorkAreaOf::TargetMonitor && a.monitor;
+  std::optional<Point> patternSize;
+  if (ownMonitor && c_.SizeMode() == 2)
+    patternSize = PatternSize(c_.lstPattern.listIndex(), a.monitor->work);
+  if (patternSize) w = patternSize->x, h = patternSize->y;
+
+  // The screen check: a size larger than the screen (the target's monitor in that choice) is
+  // asked about first.
+  Rect screen = ownMonitor ? a.monitor->area : windows_.GetScreenRect();
   if ((screen.Width() < w || screen.Height() < h) && !keepSize) {
     int answer =
         ui_.MsgBox(LargerThanScreenWarning(screen.Width(), screen.Height(), widthText, heightText),
@@ -121,7 +142,6 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
 
   // The change, as the panel states it: maximise or minimise (then neither the size nor always on
   // top), else the size unless kept, with always on top or a raise; translucency; the move.
-  Adjustment a;
   a.basis = basis;
   if (checkedAndEnabled(c_.chkMaxMin[0])) {
     a.show = ShowChange::Maximize;
@@ -136,13 +156,21 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
   if (c_.chkTransparent.checked()) a.alpha = static_cast<std::uint8_t>(c_.hscLevel.value());
   a.placement = checkedAndEnabled(c_.chkMove0)       ? Placement::Corner
                 : checkedAndEnabled(c_.chkCentering) ? Placement::Centre
+                : nextMonitor                        ? Placement::NextMonitor
                                                      : Placement::Keep;
   ApplyAdjustment(windows_, hWnd, a);
 
-  // A size the target did not take is told beside the undo button, without a box.
-  if (auto now = SizeTakenInstead(windows_, hWnd, a))
+  // A size the target did not take is told beside the undo button, without a box; so is a
+  // desktop pattern measured on the target's monitor to other numbers than the fields show.
+  if (auto now = SizeTakenInstead(windows_, hWnd, a)) {
     ui_.ShowNotice(c_.cmdUndo, SizeNotAchievedTitle(basis),
                    SizeNotAchievedText(*a.width, *a.height, now->Width(), now->Height()));
+  } else if (patternSize && a.SizeAsked() &&
+             (WindowSizeValue(widthText) != patternSize->x ||
+              WindowSizeValue(heightText) != patternSize->y)) {
+    ui_.ShowNotice(c_.cmdUndo, kOwnMonitorPatternTitle,
+                   OwnMonitorPatternText(a.monitor->work, *patternSize));
+  }
 }
 
 }  // namespace pemka

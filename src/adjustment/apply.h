@@ -24,6 +24,11 @@ extern const char* const kTargetNotFound;
 std::string LargerThanScreenWarning(int screenWidth, int screenHeight, const std::string& width,
                                     const std::string& height);
 
+// The notice after a desktop pattern measured on the target's own monitor: which work area gave
+// which size ("作業領域 1024×768 から 512×768").
+extern const char* const kOwnMonitorPatternTitle;
+std::string OwnMonitorPatternText(const Rect& work, Point size);
+
 class Apply {
  public:
   Apply(const SettingsControls& controls, formkit::FormServices& ui, MainState& state,

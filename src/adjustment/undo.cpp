@@ -1,5 +1,6 @@
 #include "adjustment/undo.h"
 
+#include "foundation/monitors.h"
 #include "foundation/stored_settings.h"
 #include "foundation/win_constants.h"
 
@@ -56,6 +57,16 @@ void Undo::Click() {
     if (!windows_.CanReadTranslucency() && !state_.flgNoShowUndoErr &&
         !ConfirmTransparencyNotice(ui_, state_, options_, program_, kCancelUndoLine))
       return;
+
+    // A window maximised on another monitor than the one of its recorded place (the next monitor
+    // took it there) is restored first: moved while maximised it would keep its restored place on
+    // that monitor and be maximised there again.
+    const Rect recorded{u.lngLeft, u.lngTop, u.lngLeft + u.lngWidth, u.lngTop + u.lngHeight};
+    if (windows_.IsZoomed(u.hWnd)) {
+      const std::optional<Monitor> now = windows_.MonitorOfWindow(u.hWnd);
+      const std::optional<Monitor> then = MonitorOfRect(recorded, windows_.GetMonitors());
+      if (now && then && *now != *then) windows_.ShowWindow(u.hWnd, win::kSwRestore);
+    }
 
     // A child window (a control resized by force) is placed in its parent's client area: the
     // recorded screen position is converted so it goes back where it was.

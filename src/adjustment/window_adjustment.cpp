@@ -44,10 +44,50 @@ std::intptr_t InsertAfter(ZOrderChange z) {
   return win::kHwndTop;
 }
 
+// The window's visible frame (the window rectangle where the system reports none) carried from
+// one work area to another, so a window that fills half of one monitor fills the same half of
+// the next.
+void CarryTo(WindowSystem& windows, WindowHandle h, const Rect& from, const Rect& onto) {
+  const Rect now = windows.GetWindowRect(h);
+  const Margins m = BasisMargins(windows, h, SizeBasis::VisibleFrame);
+  const Rect frame{now.left + m.left, now.top + m.top, now.right - m.right, now.bottom - m.bottom};
+  const Rect to = CarriedRect(frame, from, onto);
+  const Rect target{to.left - m.left, to.top - m.top, to.right + m.right, to.bottom + m.bottom};
+  windows.MoveWindow(h, target.left, target.top, target.Width(), target.Height(), true);
+  // A program that follows the scale of its monitor sizes itself anew when it arrives on one of
+  // another scale: it is given the place and size once more, on the monitor it is on now.
+  if (windows.GetWindowRect(h) != target && !windows.IsHungAppWindow(h))
+    windows.MoveWindow(h, target.left, target.top, target.Width(), target.Height(), true);
+}
+
+// A window that was maximised is maximised again, on the next monitor or (with one monitor)
+// where it is.
+void ToNextMonitor(WindowSystem& windows, WindowHandle h, const Adjustment& a) {
+  // A child window (a control resized by force) has no monitor of its own.
+  const bool child =
+      static_cast<std::uint32_t>(windows.GetWindowLongValue(h, win::kGwlStyle)) & win::kWsChild;
+  const std::optional<Monitor> next =
+      a.monitor && !child ? NextMonitor(windows.GetMonitors(), *a.monitor) : std::nullopt;
+  if (next) CarryTo(windows, h, a.monitor->work, next->work);
+  if (a.wasMaximized)
+    windows.SendMessageBounded(h, win::kWmSysCommand, win::kScMaximize, 0,
+                               kForeignMessageTimeoutMs);
+}
+
 }  // namespace
 
 std::int32_t WindowSizeWithinLimits(std::int64_t size) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(size, 0, kLargestWindowSize));
+}
+
+void NoteTargetBefore(WindowSystem& windows, WindowHandle h, Adjustment& a) {
+  a.monitor = windows.MonitorOfWindow(h);
+  a.wasMaximized = windows.IsZoomed(h);
+}
+
+Rect WorkAreaFor(WindowSystem& windows, const Adjustment& a) {
+  if (a.workArea == WorkAreaOf::TargetMonitor && a.monitor) return a.monitor->work;
+  return windows.GetWorkArea();
 }
 
 void ReadyTarget(WindowSystem& windows, WindowHandle h, bool wasMaximized, bool activate) {
@@ -88,7 +128,8 @@ void ApplyAdjustment(WindowSystem& windows, WindowHandle h, const Adjustment& a)
 
   // Position. Outside the window basis the frame the user sees is what is placed.
   if (a.placement == Placement::Keep) return;
-  Rect work = windows.GetWorkArea();
+  if (a.placement == Placement::NextMonitor) return ToNextMonitor(windows, h, a);
+  Rect work = WorkAreaFor(windows, a);
   Rect now = windows.GetWindowRect(h);
   int ww = now.Width(), wh = now.Height();
   const Margins m =

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "foundation/app.h"
+#include "foundation/monitors.h"
 #include "foundation/window_system.h"
 
 namespace pemka {
@@ -22,7 +23,9 @@ std::int32_t WindowSizeWithinLimits(std::int64_t size);
 enum class ShowChange { Keep, Maximize, Minimize };
 // Raise brings the window to the top of its band and leaves an always-on-top state as it is.
 enum class ZOrderChange { Raise, Topmost, NoTopmost };
-enum class Placement { Keep, Corner, Centre };
+// NextMonitor carries the window to the next monitor, keeping its place and size relative to the
+// work area (CarriedRect); a window that was maximised is maximised there.
+enum class Placement { Keep, Corner, Centre, NextMonitor };
 
 struct Adjustment {
   ShowChange show = ShowChange::Keep;
@@ -33,8 +36,24 @@ struct Adjustment {
   std::optional<std::uint8_t> alpha;          // made translucent at this level
   bool opaque = false;                        // translucency taken away
   Placement placement = Placement::Keep;
+  // The work area the corner and the centre are measured in: the primary monitor's, or that of
+  // `monitor` (the target's own).
+  WorkAreaOf workArea = WorkAreaOf::Primary;
+  // The monitor the target was on before anything changed, and whether it was maximised then
+  // (TargetBefore): the own monitor of the moves, and where the next monitor is counted from.
+  // Without it the moves measure the primary monitor's work area and the window stays.
+  std::optional<Monitor> monitor;
+  bool wasMaximized = false;
   bool SizeAsked() const { return show == ShowChange::Keep && width && height; }
 };
+
+// Notes on the adjustment what the target is before anything changes: its monitor and whether it
+// is maximised. Read before ReadyTarget, which restores it.
+void NoteTargetBefore(WindowSystem& windows, WindowHandle h, Adjustment& a);
+
+// The work area the moves and the desktop patterns measure for the adjustment: the primary
+// monitor's, or the target's own monitor's in that choice (when it is known).
+Rect WorkAreaFor(WindowSystem& windows, const Adjustment& a);
 
 // A maximised window is restored first; `activate` also opens a minimised one and brings it to
 // the foreground.

@@ -31,9 +31,15 @@ std::string CommandHelpText() {
   --minimize             最小化する
   --corner               作業領域の左上へ移動する
   --center, --centre     作業領域の中央へ移動する
+  --next-monitor         次のモニターへ移動する (作業領域に対する位置と
+                         大きさの割合はそのまま)
+  --monitor 種類         --desktop, --corner, --center の作業領域:
+                         primary (プライマリモニター、既定),
+                         own (ウィンドウのあるモニター)
   --topmost on|off       常に手前に表示する / やめる
   --alpha 数値|off       半透明にする (10 から 255)。off で不透明に戻す
   --maximize と --minimize は、サイズ、移動、--topmost と一緒に使えません。
+  --next-monitor は、サイズや他の移動と一緒に使えません。
 その他:
   --dry-run              対象を探すだけで、変えない
   --help, -h, /?         この説明を表示する
@@ -80,9 +86,15 @@ Operations (at least one, done in the execute button's order):
   --minimize             minimise
   --corner               move to the work area's top-left corner
   --center, --centre     move to the work area's centre
+  --next-monitor         move to the next monitor, keeping the place and size
+                         in proportion to the work area
+  --monitor WHICH        the work area of --desktop, --corner and --center:
+                         primary (the primary monitor's, the default),
+                         own (that of the monitor the window is on)
   --topmost on|off       keep always on top, or stop
   --alpha NUMBER|off     translucency from 10 to 255; off: opaque again
   --maximize and --minimize go with no size, move or --topmost.
+  --next-monitor goes with no size and no other move.
 Other:
   --dry-run              find the target windows but change nothing
   --help, -h, /?         show this text

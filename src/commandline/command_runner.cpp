@@ -94,7 +94,8 @@ const char* BasisName(SizeBasis basis) {
   return "ウィンドウ全体 / window";
 }
 
-// The size the request asks for, as the settings panel would compute it.
+// The size the request asks for, as the settings panel would compute it; a desktop pattern on
+// the work area the adjustment measures.
 void SizeOf(const CommandRequest& r, WindowSystem& windows, Adjustment& a) {
   if (r.width && r.height) {
     a.width = r.width;
@@ -105,15 +106,19 @@ void SizeOf(const CommandRequest& r, WindowSystem& windows, Adjustment& a) {
       a.height = size->y;
     }
   } else if (r.patternRow) {
-    if (auto size = PatternSize(*r.patternRow, windows.GetWorkArea())) {
+    if (auto size = PatternSize(*r.patternRow, WorkAreaFor(windows, a))) {
       a.width = size->x;
       a.height = size->y;
     }
   }
 }
 
-Adjustment AdjustmentOf(const CommandRequest& r, WindowSystem& windows) {
+// What the request does to one window: a desktop pattern and the moves measure the work area of
+// the window's own monitor when it asks for that one.
+Adjustment AdjustmentFor(const CommandRequest& r, WindowSystem& windows, WindowHandle h) {
   Adjustment a;
+  NoteTargetBefore(windows, h, a);
+  a.workArea = r.workArea;
   a.basis = r.basis;
   if (r.maximize) {
     a.show = ShowChange::Maximize;
@@ -125,13 +130,14 @@ Adjustment AdjustmentOf(const CommandRequest& r, WindowSystem& windows) {
   if (r.topmost) a.zOrder = *r.topmost ? ZOrderChange::Topmost : ZOrderChange::NoTopmost;
   a.alpha = r.alpha;
   a.opaque = r.opaque;
-  a.placement = r.move == MoveTo::Corner   ? Placement::Corner
-                : r.move == MoveTo::Centre ? Placement::Centre
-                                           : Placement::Keep;
+  a.placement = r.move == MoveTo::Corner        ? Placement::Corner
+                : r.move == MoveTo::Centre      ? Placement::Centre
+                : r.move == MoveTo::NextMonitor ? Placement::NextMonitor
+                                                : Placement::Keep;
   return a;
 }
 
-std::string DescribeAdjustment(const Adjustment& a) {
+std::string DescribeAdjustment(const CommandRequest& r, const Adjustment& a) {
   std::string text;
   auto add = [&text](const std::string& part) { text += (text.empty() ? "" : ", ") + part; };
   if (a.show == ShowChange::Maximize) add("最大化 / maximize");
@@ -145,15 +151,25 @@ std::string DescribeAdjustment(const Adjustment& a) {
   if (a.opaque) add("透明化を解除 / opaque");
   if (a.placement == Placement::Corner) add("左上へ移動 / to the top-left corner");
   if (a.placement == Placement::Centre) add("中央へ移動 / to the centre");
+  if (a.placement == Placement::NextMonitor) add("次のモニターへ移動 / to the next monitor");
+  // Which work area a pattern or a move measured, where it was the window's own monitor's.
+  const bool measured =
+      r.patternRow || a.placement == Placement::Corner || a.placement == Placement::Centre;
+  if (measured && a.workArea == WorkAreaOf::TargetMonitor && a.monitor) {
+    const Rect& w = a.monitor->work;
+    add("ウィンドウのあるモニターの作業領域 / work area of the window's monitor " +
+        std::to_string(w.left) + "," + std::to_string(w.top) + " " + std::to_string(w.Width()) +
+        "×" + std::to_string(w.Height()));
+  }
   return text;
 }
 
 // One window: checked, changed, read back. Returns its exit code.
-int RunOn(WindowHandle h, const Adjustment& a, bool dryRun, WindowSystem& windows,
-          CommandOutput& out) {
+int RunOn(WindowHandle h, const CommandRequest& r, WindowSystem& windows, CommandOutput& out) {
   const std::string who = Describe(windows, h);
-  if (dryRun) {
-    out.Line("予定 / would do: " + who + ": " + DescribeAdjustment(a));
+  const Adjustment a = AdjustmentFor(r, windows, h);
+  if (r.dryRun) {
+    out.Line("予定 / would do: " + who + ": " + DescribeAdjustment(r, a));
     return Code(CommandExit::Done);
   }
   if (windows.IsOfHigherIntegrity(h)) {
@@ -172,7 +188,7 @@ int RunOn(WindowHandle h, const Adjustment& a, bool dryRun, WindowSystem& window
     out.Line("応答がありません / Not answering: " + who);
     return Code(CommandExit::NotAnswering);
   }
-  ReadyTarget(windows, h, windows.IsZoomed(h), true);
+  ReadyTarget(windows, h, a.wasMaximized, true);
   ApplyAdjustment(windows, h, a);
   if (auto now = SizeTakenInstead(windows, h, a)) {
     out.Line("サイズが違います / Size not taken: " + who + ": " +
@@ -180,7 +196,7 @@ int RunOn(WindowHandle h, const Adjustment& a, bool dryRun, WindowSystem& window
              BasisName(a.basis) + ")");
     return Code(CommandExit::SizeNotTaken);
   }
-  out.Line("完了 / done: " + who + ": " + DescribeAdjustment(a));
+  out.Line("完了 / done: " + who + ": " + DescribeAdjustment(r, a));
   return Code(CommandExit::Done);
 }
 
@@ -235,9 +251,8 @@ int RunCommand(const CommandRequest& r, WindowSystem& windows, CommandOutput& ou
     out.Line("一致するウィンドウがありません / No window matches");
     return Code(CommandExit::NoWindow);
   }
-  const Adjustment a = AdjustmentOf(r, windows);
   int code = Code(CommandExit::Done);
-  for (WindowHandle h : targets) code = std::max(code, RunOn(h, a, r.dryRun, windows, out));
+  for (WindowHandle h : targets) code = std::max(code, RunOn(h, r, windows, out));
   return code;
 }
 

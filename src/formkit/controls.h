@@ -98,6 +98,7 @@ enum class Property {
   Range,  // scroll bar minimum, maximum and steps
   Default,
   Outline,  // a shape's thickness and colour
+  Tooltip,
 };
 
 class Control;
@@ -126,6 +127,11 @@ class Control {
   const std::string& text() const { return text_; }
   const std::string& tooltip() const { return tooltip_; }
   void set_tooltip(std::string t) { tooltip_ = std::move(t); }
+  // A new tip for a control whose window may be shown already.
+  void SetTooltip(std::string t) {
+    tooltip_ = std::move(t);
+    Notify(Property::Tooltip);
+  }
   const std::optional<Font>& font() const { return font_; }
   void set_font(Font f) { font_ = std::move(f); }
   Align alignment() const { return alignment_; }

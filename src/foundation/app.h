@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/aspect_ratio.h"
+#include "foundation/monitors.h"
+
 namespace pemka {
 
 struct ProgramVersion {
@@ -50,6 +53,8 @@ struct ProgramState {
   std::int32_t lngBorderWidth = 2;
   std::int32_t lngBorderColor = 255;
   SizeBasis sizeBasis = SizeBasis::Window;
+  WorkAreaOf workArea = WorkAreaOf::Primary;  // the moves' and the desktop patterns'
+  AspectRatio ratio = AspectRatio::R4x3;      // the size group's ratio box
 };
 
 }  // namespace pemka

@@ -32,6 +32,15 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// One display monitor in screen pixels: its whole rectangle and its work area (the rectangle
+// without the task bar and the bars docked to its edges).
+struct Monitor {
+  Rect area;
+  Rect work;
+  bool primary = false;
+  friend bool operator==(const Monitor&, const Monitor&) = default;
+};
+
 struct LayeredAttributes {
   std::uint32_t colorKey = 0;
   std::uint8_t alpha = 0;
@@ -127,6 +136,14 @@ class WindowSystem {
   virtual Rect GetScreenRect() = 0;
   // The system's major version as GetVersionExA reports it; 0 when the query fails.
   virtual std::int32_t GetOsMajorVersion() = 0;
+
+  // Monitors.
+  // Every monitor, in the order the system lists them (foundation/monitors.h puts them in the
+  // order of their places).
+  virtual std::vector<Monitor> GetMonitors() = 0;
+  // The monitor the window is on: the one its rectangle overlaps most (a minimised window's
+  // restored rectangle), else the nearest one; nullopt for a dead handle.
+  virtual std::optional<Monitor> MonitorOfWindow(WindowHandle h) = 0;
 };
 
 }  // namespace pemka

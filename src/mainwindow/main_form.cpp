@@ -324,12 +324,16 @@ void MainForm::Load(WindowHandle self, const std::function<void()>& show) {
   step(ReadBorder());
   // Not a failing step: an absent or unknown basis is the whole window.
   program_.sizeBasis = StoredSizeBasis(options_);
+  // Nor are the work area of the moves and patterns and the ratio box's ratio.
+  program_.workArea = StoredWorkAreaOf(options_);
+  program_.ratio = StoredAspectRatio(options_);
 
   // Only what fails from here on decides whether the stored size comes back.
   state_.restoreFailure = false;
   if (hooks.insertSystemMenu) hooks.insertSystemMenu();
   c_.imgTarget.SetPicture(kIdcPick);
   c_.lblKaisetsu.SetText(kKaisetsuText);
+  size().ShowRatio();
   size().FillResolutionRows();
   c_.settings.lstResolution.SetListIndex(0);
   size().FillPatternRows();

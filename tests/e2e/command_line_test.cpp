@@ -294,5 +294,28 @@ TEST_F(CommandLineTest, ARunningPemkaAndItsSettingsAreLeftAlone) {
   EXPECT_GE(main_->WaitForListed(target), 0);
 }
 
+// On the two-monitor display (ctest's e2e_two_monitors): --monitor own centres a window on its
+// own monitor and says which work area it measured; --next-monitor carries it to the primary.
+using TwoMonitorsCommandLineTest = CommandLineTest;
+
+TEST_F(TwoMonitorsCommandLineTest, TheOwnMonitorAndTheNextMonitor) {
+  HWND target = Open("resizable at 1500 100 400 300", "右のモニターの窓");
+  ASSERT_NE(target, nullptr);
+  CommandResult r = Command({L"--title", L"右のモニターの窓", L"--center", L"--monitor", L"own"});
+  EXPECT_EQ(r.code, 0u) << r.output;
+  EXPECT_NE(r.output.find("work area of the window's monitor 1366,0 1024×768"), std::string::npos)
+      << r.output;
+  EXPECT_TRUE(WaitForState(target, [](const TargetState& s) {
+    return SameRect(s.rect, MakeRect(1678, 234, 400, 300));
+  })) << RectText(StateOf(target).rect);
+
+  r = Command({L"--title", L"右のモニターの窓", L"--next-monitor"});
+  EXPECT_EQ(r.code, 0u) << r.output;
+  EXPECT_NE(r.output.find("to the next monitor"), std::string::npos) << r.output;
+  EXPECT_TRUE(WaitForState(target, [](const TargetState& s) {
+    return SameRect(s.rect, MakeRect(416, 234, 534, 300));
+  })) << RectText(StateOf(target).rect);
+}
+
 }  // namespace
 }  // namespace pemka::e2e

@@ -131,6 +131,45 @@ TEST_F(DialogsTest, TheSizeBasisChosenByItsAccessKeyIsStoredAndShownAgain) {
   EXPECT_EQ(IniValue(OptionIni(), "APP", "SIZE_BASIS"), "2") << "Esc writes nothing";
 }
 
+// The work area of the moves and patterns and the ratio box's ratio, chosen by their access keys
+// (the ratio's list one step down): stored, shown again, and the main window's box names the
+// ratio at once.
+TEST_F(DialogsTest, TheWorkAreaAndTheRatioAreStoredShownAgainAndNamedByTheRatioBox) {
+  ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
+  EXPECT_EQ(main_->Text("chkVGA"), "4：3比率に自動計算(&V)");
+  HWND dialog = OpenOptionsByButton();
+  ASSERT_NE(dialog, nullptr) << main_->Error();
+  MainWindow options(dialog, OptionsDialogControls());
+  EXPECT_TRUE(options.Checked("optWorkArea(0)")) << "no key: the primary monitor";
+  EXPECT_EQ(options.Text("cmbRatio"), "4：3");
+  ASSERT_TRUE(BringToFront(dialog));
+  ASSERT_TRUE(PressKeys({VK_MENU, 'G'}));
+  ASSERT_TRUE(WaitUntil([&] { return options.Checked("optWorkArea(1)"); }, kActionTimeout));
+  ASSERT_TRUE(PressKeys({VK_MENU, 'R'}));
+  ASSERT_TRUE(
+      WaitUntil([&] { return options.Focus() == options.Control("cmbRatio"); }, kActionTimeout));
+  ASSERT_TRUE(PressKeys({VK_DOWN}));
+  ASSERT_TRUE(WaitUntil([&] { return options.Text("cmbRatio") == "16：9"; }, kActionTimeout));
+  ASSERT_TRUE(options.Click("cmdSet")) << options.Error();
+  ASSERT_TRUE(WaitGone(dialog));
+  const std::string ini = OptionIni();
+  EXPECT_EQ(IniValue(ini, "APP", "WORKAREA_MONITOR"), "1") << ini;
+  EXPECT_EQ(IniValue(ini, "APP", "VGA_RATIO"), "1") << ini;
+  EXPECT_TRUE(WaitUntil([&] { return main_->Caption("chkVGA") == "16：9比率に自動計算(&V)"; },
+                        kActionTimeout))
+      << main_->Caption("chkVGA");
+
+  dialog = OpenOptionsByButton();
+  ASSERT_NE(dialog, nullptr) << main_->Error();
+  MainWindow again(dialog, OptionsDialogControls());
+  EXPECT_TRUE(again.Checked("optWorkArea(1)"));
+  EXPECT_FALSE(again.Checked("optWorkArea(0)"));
+  EXPECT_EQ(again.Text("cmbRatio"), "16：9");
+  ASSERT_TRUE(BringToFront(dialog));
+  ASSERT_TRUE(PressKeys({VK_ESCAPE}));
+  ASSERT_TRUE(WaitGone(dialog));
+}
+
 TEST_F(DialogsTest, AnUntouchedSetAddsNoSizeBasisKey) {
   ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
   HWND dialog = OpenOptionsByButton();
@@ -141,6 +180,8 @@ TEST_F(DialogsTest, AnUntouchedSetAddsNoSizeBasisKey) {
   std::string ini = OptionIni();
   EXPECT_EQ(IniValue(ini, "APP", "TRANC_LEVEL"), "255") << "Set has written";
   EXPECT_EQ(IniValue(ini, "APP", "SIZE_BASIS"), std::nullopt) << ini;
+  EXPECT_EQ(IniValue(ini, "APP", "WORKAREA_MONITOR"), std::nullopt) << ini;
+  EXPECT_EQ(IniValue(ini, "APP", "VGA_RATIO"), std::nullopt) << ini;
 }
 
 TEST_F(DialogsTest, AboutFromTheIconKeepsTheMainCaptionIgnoresEscAndClosesWithItsButton) {

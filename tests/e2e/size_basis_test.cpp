@@ -18,32 +18,6 @@ std::string SizeText(const RECT& r) {
   return std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
 }
 
-// The text of Pemka's shown notice balloon: a visible tooltip window of its process whose text
-// is a size report.
-struct NoticeSearch {
-  DWORD process;
-  std::wstring text;
-};
-
-BOOL CALLBACK FindNotice(HWND h, LPARAM param) {
-  auto& search = *reinterpret_cast<NoticeSearch*>(param);
-  DWORD process = 0;
-  GetWindowThreadProcessId(h, &process);
-  wchar_t cls[64] = {};
-  GetClassNameW(h, cls, 64);
-  if (process != search.process || lstrcmpiW(cls, L"tooltips_class32") != 0 || !IsWindowVisible(h))
-    return TRUE;
-  wchar_t text[256] = {};
-  DWORD_PTR copied = 0;
-  SendMessageTimeoutW(h, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 1000,
-                      &copied);
-  if (std::wstring_view(text).starts_with(L"要求")) {
-    search.text = text;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 class SizeBasisTest : public PemkaTest {
  protected:
   void SetUp() override {
@@ -63,11 +37,8 @@ class SizeBasisTest : public PemkaTest {
     ASSERT_TRUE(WaitUntil([&] { return main_->Enabled("cmdUndo"); }, kActionTimeout));
   }
 
-  std::wstring NoticeText() {
-    NoticeSearch search{GetProcessId(pemka_->Handle()), {}};
-    EnumWindows(FindNotice, reinterpret_cast<LPARAM>(&search));
-    return search.text;
-  }
+  // The text of Pemka's shown notice balloon that is a size report.
+  std::wstring NoticeText() { return ShownTooltipText(GetProcessId(pemka_->Handle()), L"要求"); }
 };
 
 TEST_F(SizeBasisTest, TheClientAreaOfAWindowWithAMenuBarGetsExactlyTheTypedSize) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "foundation/monitors.h"
 #include "foundation/win_constants.h"
 
 namespace pemka {
@@ -302,7 +303,7 @@ bool FakeDesktop::ShowWindow(WindowHandle h, int command) {
       if (!w->zoomed && !w->iconic) w->restoreRect = w->rect;
       w->zoomed = true;
       w->iconic = false;
-      w->rect = workArea_;
+      w->rect = MonitorOfRect(w->restoreRect).work;
       w->visible = true;
       break;
     case kSwRestore:
@@ -385,6 +386,38 @@ std::optional<LayeredAttributes> FakeDesktop::GetLayeredWindowAttributes(WindowH
   auto* w = Find(h);
   if (!CanReadTranslucency() || !w || !(w->exStyle & kWsExLayered)) return std::nullopt;
   return w->layered;
+}
+
+std::vector<Rect> FakeDesktop::GetMonitorWorkAreas() {
+  if (!monitorWorkAreas_.empty()) return monitorWorkAreas_;
+  std::vector<Rect> areas;
+  for (const Monitor& m : GetMonitors()) areas.push_back(m.work);
+  return areas;
+}
+
+std::vector<Monitor> FakeDesktop::GetMonitors() {
+  if (monitors_.empty()) return {Monitor{screen_, workArea_, true}};
+  return monitors_;
+}
+
+void FakeDesktop::SetMonitors(std::vector<Monitor> monitors) {
+  monitors_ = std::move(monitors);
+  if (monitors_.empty()) return;
+  const Monitor* primary = &monitors_.front();
+  for (const Monitor& m : monitors_)
+    if (m.primary) primary = &m;
+  workArea_ = primary->work;
+  screen_ = primary->area;
+}
+
+Monitor FakeDesktop::MonitorOfRect(const Rect& r) {
+  return pemka::MonitorOfRect(r, GetMonitors()).value_or(Monitor{screen_, workArea_, true});
+}
+
+std::optional<Monitor> FakeDesktop::MonitorOfWindow(WindowHandle h) {
+  auto* w = Find(h);
+  if (!w) return std::nullopt;
+  return MonitorOfRect(w->iconic ? w->restoreRect : w->rect);
 }
 
 }  // namespace pemka

@@ -1,7 +1,7 @@
 // An in-memory desktop for the unit tests: z-ordered top-level windows with children,
 // rectangles, styles, titles, show state, owner and parent, translucency, plus the work area,
-// the screen, the cursor and the system version. Calls are recorded in order so tests can check
-// the sequence that an operation makes.
+// the screen and its monitors, the cursor and the system version. Calls are recorded in order so
+// tests can check the sequence that an operation makes.
 #pragma once
 
 #include <map>
@@ -118,13 +118,17 @@ class FakeDesktop final : public WindowSystem {
   std::optional<LayeredAttributes> GetLayeredWindowAttributes(WindowHandle h) override;
   bool CanReadTranslucency() override { return layeredFunctions_ && readLayered_; }
   Rect GetWorkArea() override { return workArea_; }
-  // One monitor whose work area is the work area, unless monitors were given.
-  std::vector<Rect> GetMonitorWorkAreas() override {
-    return monitors_.empty() ? std::vector<Rect>{workArea_} : monitors_;
-  }
-  void SetMonitorWorkAreas(std::vector<Rect> areas) { monitors_ = std::move(areas); }
+  // One monitor whose work area is the work area, unless monitors or work areas were given.
+  std::vector<Rect> GetMonitorWorkAreas() override;
+  void SetMonitorWorkAreas(std::vector<Rect> areas) { monitorWorkAreas_ = std::move(areas); }
   Rect GetScreenRect() override { return screen_; }
   std::int32_t GetOsMajorVersion() override { return osMajor_; }
+  // One monitor of the screen's size and the work area, unless monitors were given.
+  std::vector<Monitor> GetMonitors() override;
+  std::optional<Monitor> MonitorOfWindow(WindowHandle h) override;
+  // Several monitors, listed in this order; the primary one (else the first) gives the work
+  // area and the screen, and a window maximises on the work area of its own monitor.
+  void SetMonitors(std::vector<Monitor> monitors);
 
   WindowHandle foreground() const { return foreground_; }
 
@@ -137,6 +141,7 @@ class FakeDesktop final : public WindowSystem {
   void Restore(FakeWindow& w);
   void Log(std::string call) { calls.push_back(std::move(call)); }
   FakeWindow* Find(WindowHandle h);
+  Monitor MonitorOfRect(const Rect& r);
 
   std::map<WindowHandle, FakeWindow> windows_;
   std::vector<WindowHandle> topLevel_;                          // top of the Z order first
@@ -145,7 +150,8 @@ class FakeDesktop final : public WindowSystem {
   WindowHandle foreground_ = 0;
   Point cursor_;
   Rect workArea_{0, 0, 1366, 738};
-  std::vector<Rect> monitors_;
+  std::vector<Rect> monitorWorkAreas_;
+  std::vector<Monitor> monitors_;
   Rect screen_{0, 0, 1366, 768};
   std::int32_t osMajor_ = 10;
   bool layeredFunctions_ = true;

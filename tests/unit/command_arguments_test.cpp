@@ -26,9 +26,9 @@ std::string Describe(const CommandRequest& r) {
       << " all=" << r.all << " size=" << opt(r.width) << "x" << opt(r.height)
       << " resolution=" << opt(r.resolutionRow) << " pattern=" << opt(r.patternRow)
       << " basis=" << static_cast<int>(r.basis) << " max=" << r.maximize << " min=" << r.minimize
-      << " move=" << static_cast<int>(r.move) << " topmost=" << opt(r.topmost)
-      << " alpha=" << opt(r.alpha) << " opaque=" << r.opaque << " dry=" << r.dryRun
-      << " help=" << r.help;
+      << " move=" << static_cast<int>(r.move) << " workArea=" << static_cast<int>(r.workArea)
+      << " topmost=" << opt(r.topmost) << " alpha=" << opt(r.alpha) << " opaque=" << r.opaque
+      << " dry=" << r.dryRun << " help=" << r.help;
   return out.str();
 }
 
@@ -273,6 +273,27 @@ INSTANTIATE_TEST_SUITE_P(
                    r.move = MoveTo::Corner;
                  }},
         // Help ignores everything else, even arguments that are wrong.
+        // Several monitors.
+        GoodCase{"next monitor",
+                 {"--process", "notepad.exe", "--next-monitor", "--topmost", "on"},
+                 [](CommandRequest& r) {
+                   Notepad(r);
+                   r.move = MoveTo::NextMonitor;
+                   r.topmost = true;
+                 }},
+        GoodCase{"own monitor for a pattern",
+                 {"--process", "notepad.exe", "--desktop", "quarter", "--monitor", "own"},
+                 [](CommandRequest& r) {
+                   Notepad(r);
+                   r.patternRow = 2;
+                   r.workArea = WorkAreaOf::TargetMonitor;
+                 }},
+        GoodCase{"primary monitor for the centre",
+                 {"--process", "notepad.exe", "--center", "--monitor=PRIMARY"},
+                 [](CommandRequest& r) {
+                   Notepad(r);
+                   r.move = MoveTo::Centre;
+                 }},
         GoodCase{"help alone", {"--help"}, [](CommandRequest& r) { r.help = true; }},
         GoodCase{"help short", {"-h"}, [](CommandRequest& r) { r.help = true; }},
         GoodCase{"help slash", {"/?"}, [](CommandRequest& r) { r.help = true; }},
@@ -463,7 +484,29 @@ INSTANTIATE_TEST_SUITE_P(
                 "--basis needs a size"},
         BadCase{"basis with maximize",
                 {"--foreground", "--basis", "frame", "--maximize"},
-                "--basis needs a size"}),
+                "--basis needs a size"},
+        // The next monitor is a move of its own that keeps the window's size.
+        BadCase{"next monitor and corner",
+                {"--foreground", "--next-monitor", "--corner"},
+                "Cannot combine --next-monitor with --corner"},
+        BadCase{"next monitor and a size",
+                {"--foreground", "--resolution", "XGA", "--next-monitor"},
+                "Cannot combine --next-monitor with --resolution"},
+        BadCase{"maximize and next monitor",
+                {"--foreground", "--maximize", "--next-monitor"},
+                "Cannot combine --maximize with --next-monitor"},
+        BadCase{"basis with the next monitor",
+                {"--foreground", "--next-monitor", "--basis", "frame"},
+                "--basis needs a size"},
+        BadCase{"monitor without a pattern or a move",
+                {"--foreground", "--size", "800x600", "--monitor", "own"},
+                "--monitor needs --desktop or a move"},
+        BadCase{"monitor with the next monitor",
+                {"--foreground", "--next-monitor", "--monitor", "own"},
+                "--monitor needs --desktop or a move"},
+        BadCase{"monitor word not understood",
+                {"--foreground", "--center", "--monitor", "second"},
+                "Value not understood: --monitor \"second\""}),
     [](const auto& info) { return CaseName(info.param.label); });
 
 TEST(HandleArgument, TakesTheWidestValueAPointerHolds) {

@@ -255,5 +255,42 @@ TEST_F(CommandRunnerTest, AppliesAsTheExecuteButtonDoesAndCanTakeStylesAway) {
   EXPECT_EQ(desktop.GetWindowRect(shell), (Rect{0, 0, 683, 369}));
 }
 
+// On two monitors: with --monitor own each window's pattern and move measure its own monitor's
+// work area, and the line says which; --next-monitor carries a window across.
+TEST_F(CommandRunnerTest, OwnMonitorsAndTheNextMonitorPerWindow) {
+  desktop.SetMonitors({{{0, 0, 1366, 768}, {0, 0, 1366, 738}, true},
+                       {{1366, 0, 2390, 768}, {1366, 0, 2390, 768}, false}});
+  desktop.At(editor2).rect = {1500, 100, 1900, 400};
+  CommandRequest r;
+  r.by = TargetBy::Process;
+  r.target = "editor.exe";
+  r.all = true;
+  r.patternRow = 0;  // half the width, the whole height
+  r.move = MoveTo::Corner;
+  r.workArea = WorkAreaOf::TargetMonitor;
+  EXPECT_EQ(Run(r), Code(CommandExit::Done)) << out.All();
+  EXPECT_EQ(desktop.GetWindowRect(editor), (Rect{0, 0, 683, 738}));
+  EXPECT_EQ(desktop.GetWindowRect(editor2), (Rect{1366, 0, 1878, 768}));
+  ASSERT_EQ(out.lines.size(), 2u);
+  EXPECT_NE(out.lines[0].find("size 683×738"), std::string::npos) << out.lines[0];
+  EXPECT_NE(out.lines[0].find("work area of the window's monitor 0,0 1366×738"), std::string::npos)
+      << out.lines[0];
+  EXPECT_NE(out.lines[1].find("size 512×768"), std::string::npos) << out.lines[1];
+  EXPECT_NE(out.lines[1].find("work area of the window's monitor 1366,0 1024×768"),
+            std::string::npos)
+      << out.lines[1];
+
+  out.lines.clear();
+  CommandRequest next;
+  next.by = TargetBy::Title;
+  next.target = "メモ - 一";
+  next.move = MoveTo::NextMonitor;
+  EXPECT_EQ(Run(next), Code(CommandExit::Done)) << out.All();
+  EXPECT_EQ(desktop.GetWindowRect(editor), (Rect{1366, 0, 1878, 768}));
+  ASSERT_EQ(out.lines.size(), 1u);
+  EXPECT_NE(out.lines[0].find("次のモニターへ移動 / to the next monitor"), std::string::npos);
+  EXPECT_EQ(out.lines[0].find("work area"), std::string::npos) << "the next monitor measures none";
+}
+
 }  // namespace
 }  // namespace pemka

@@ -348,6 +348,56 @@ INSTANTIATE_TEST_SUITE_P(Stored, StoredBasisTest, ::testing::ValuesIn(kStoredBas
                                           : std::string("Empty");
                          });
 
+// So are the work area of the moves and patterns and the ratio box's ratio, from the same text
+// in both keys here: anything but "1" (and "0".."5") is the default, and neither the load nor the
+// closing writes them.
+struct StoredMonitorRatioCase {
+  const char* stored;  // nullptr: absent
+  WorkAreaOf workArea;
+  AspectRatio ratio;
+};
+void PrintTo(const StoredMonitorRatioCase& c, std::ostream* os) {
+  *os << (c.stored ? c.stored : "(absent)");
+}
+const StoredMonitorRatioCase kStoredMonitorRatioCases[] = {
+    {nullptr, WorkAreaOf::Primary, AspectRatio::R4x3},
+    {"0", WorkAreaOf::Primary, AspectRatio::R4x3},
+    {"1", WorkAreaOf::TargetMonitor, AspectRatio::R16x9},
+    {" 1 ", WorkAreaOf::TargetMonitor, AspectRatio::R16x9},
+    {"2", WorkAreaOf::Primary, AspectRatio::R16x10},
+    {"5", WorkAreaOf::Primary, AspectRatio::R1x1},
+    {"6", WorkAreaOf::Primary, AspectRatio::R4x3},
+    {"own", WorkAreaOf::Primary, AspectRatio::R4x3},
+};
+
+class StoredMonitorRatioTest : public MainFormTest,
+                               public ::testing::WithParamInterface<StoredMonitorRatioCase> {};
+
+TEST_P(StoredMonitorRatioTest, TheWorkAreaAndTheRatioComeFromTheOptionsAndAreNeverWritten) {
+  const StoredMonitorRatioCase& c = GetParam();
+  if (c.stored) options.Set("APP", "WORKAREA_MONITOR", c.stored);
+  if (c.stored) options.Set("APP", "VGA_RATIO", c.stored);
+  program.workArea =
+      c.workArea == WorkAreaOf::Primary ? WorkAreaOf::TargetMonitor : WorkAreaOf::Primary;
+  program.ratio = c.ratio == AspectRatio::R4x3 ? AspectRatio::R9x16 : AspectRatio::R4x3;
+  Load();
+  EXPECT_EQ(program.workArea, c.workArea);
+  EXPECT_EQ(program.ratio, c.ratio);
+  main->QueryUnload();
+  for (const std::string& write : options.writes) {
+    EXPECT_EQ(write.find("WORKAREA_MONITOR"), std::string::npos);
+    EXPECT_EQ(write.find("VGA_RATIO"), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, StoredMonitorRatioTest,
+                         ::testing::ValuesIn(kStoredMonitorRatioCases),
+                         [](const ::testing::TestParamInfo<StoredMonitorRatioCase>& info) {
+                           const char* stored = info.param.stored;
+                           if (!stored) return std::string("Absent");
+                           return "Stored" + std::to_string(info.index) + CaseName(stored);
+                         });
+
 TEST_F(MainFormTest, AlwaysOnTopComesBackFromTheOptions) {
   options.Set("APP", "ALWAYSONTOP", "1");
   Load();

@@ -203,6 +203,17 @@ class CaptionFit : public ::testing::TestWithParam<int> {
 
 TEST_P(CaptionFit, MainWindow) { ExpectCaptionsFit(MainWindow()); }
 
+// The ratio box names the ratio the options chose: every one of them fits.
+TEST_P(CaptionFit, MainWindowWithEachRatio) {
+  const Form& form = MainWindow();
+  for (int i = 0; i < kAspectRatioCount; ++i) {
+    program.ratio = static_cast<AspectRatio>(i);
+    main->size().ShowRatio();
+    SCOPED_TRACE(RatioName(program.ratio));
+    ExpectCaptionsFit(form);
+  }
+}
+
 TEST_P(CaptionFit, OptionsDialog) {
   OptionsDialog dialog({.program = program, .options = options, .windows = desktop}, backend);
   dialog.Load();

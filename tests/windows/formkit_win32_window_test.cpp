@@ -69,20 +69,41 @@ TEST_F(FormkitWin32, EachKindIsItsStandardControlWithItsStyles) {
   DestroyWindow(hidden);
 }
 
+// The text of the tool the tooltip window keeps for a control of the form.
+std::wstring ToolText(HWND tip, HWND form, HWND control) {
+  wchar_t text[80] = {};
+  TOOLINFOW ti{};
+  ti.cbSize = TTTOOLINFOW_V2_SIZE;
+  ti.hwnd = form;
+  ti.uId = reinterpret_cast<UINT_PTR>(control);
+  ti.lpszText = text;
+  SendMessageW(tip, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&ti));
+  return text;
+}
+
 TEST_F(FormkitWin32, ControlsWithATipAreTools) {
   Open();
   HWND tip = backend.TooltipOf(*form);
   ASSERT_NE(tip, nullptr);
   EXPECT_EQ(lstrcmpiW(ClassOf(tip).c_str(), TOOLTIPS_CLASSW), 0);
   EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 2);
-  wchar_t text[80] = {};
-  TOOLINFOW ti{};
-  ti.cbSize = TTTOOLINFOW_V2_SIZE;
-  ti.hwnd = window;
-  ti.uId = reinterpret_cast<UINT_PTR>(W("txtWidth"));
-  ti.lpszText = text;
-  SendMessageW(tip, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&ti));
-  EXPECT_STREQ(text, L"幅");
+  EXPECT_EQ(ToolText(tip, window, W("txtWidth")), L"幅");
+}
+
+// A tip changed while the form is shown reaches its tool; an emptied one takes the tool away.
+TEST_F(FormkitWin32, AChangedTipReachesItsTool) {
+  Open();
+  HWND tip = backend.TooltipOf(*form);
+  ASSERT_NE(tip, nullptr);
+  auto toolText = [&] { return ToolText(tip, window, W("txtWidth")); };
+  form->control("txtWidth").SetTooltip("横幅（ピクセル）");
+  EXPECT_EQ(toolText(), L"横幅（ピクセル）");
+  EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 2);
+  form->control("txtWidth").SetTooltip("");
+  EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+  form->control("txtWidth").SetTooltip("幅");
+  EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 2);
+  EXPECT_EQ(toolText(), L"幅");
 }
 
 BOOL CALLBACK TakeTooltip(HWND h, LPARAM data) {

@@ -125,6 +125,7 @@ class Win32StartupHost final : public StartupHost {
         .listTimer = &main_->controls().Timer1,
         .makeColorDialog = [this] { return std::make_unique<Win32CommonDlg>(backend_); }};
     ShowOptionsDialog(context, backend_, &main_->form());
+    main_->size().ShowRatio();  // the ratio box names the ratio the options keep now
   }
 
   AboutContext AboutContextNow() {

@@ -145,6 +145,8 @@ struct FormState final : ControlView, Timer::View {
   void Relayout(int newDpi, const RECT* suggested);
   // The tooltip window with a tool for each control that has a tip (win32_backend.cpp).
   void EnsureTooltip();
+  // The control's tool again, with its tip now, in a tooltip window made already.
+  void UpdateTooltip(const ControlState& cs);
   // The form window (form_window.cpp).
   LRESULT DefaultButtonId() const;
   void NextDialogControl(WPARAM wp, LPARAM lp);

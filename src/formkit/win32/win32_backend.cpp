@@ -27,18 +27,22 @@ void FormState::EnsureTooltip() {
     return;
   }
   SendMessageW(tooltip.get(), TTM_SETMAXTIPWIDTH, 0, MulDiv(400, dpi, 96));
-  for (auto& cs : controls) {
-    if (cs->model->tooltip().empty() || !cs->hwnd) continue;
-    std::wstring tip = Wide(cs->model->tooltip());
-    TOOLINFOW ti{};
-    ti.cbSize = TTTOOLINFOW_V2_SIZE;
-    // No TTF_SUBCLASS: the controls' procedures relay their mouse messages themselves.
-    ti.uFlags = TTF_IDISHWND;
-    ti.hwnd = hwnd;
-    ti.uId = reinterpret_cast<UINT_PTR>(cs->hwnd);
-    ti.lpszText = tip.data();
-    SendMessageW(tooltip.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
-  }
+  for (auto& cs : controls) UpdateTooltip(*cs);
+}
+
+void FormState::UpdateTooltip(const ControlState& cs) {
+  if (!tooltip || !cs.hwnd) return;
+  TOOLINFOW ti{};
+  ti.cbSize = TTTOOLINFOW_V2_SIZE;
+  // No TTF_SUBCLASS: the controls' procedures relay their mouse messages themselves.
+  ti.uFlags = TTF_IDISHWND;
+  ti.hwnd = hwnd;
+  ti.uId = reinterpret_cast<UINT_PTR>(cs.hwnd);
+  SendMessageW(tooltip.get(), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+  if (cs.model->tooltip().empty()) return;
+  std::wstring tip = Wide(cs.model->tooltip());
+  ti.lpszText = tip.data();
+  SendMessageW(tooltip.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
 }
 using win32::Adopt;
 

@@ -275,22 +275,9 @@ Rect Win32WindowSystem::GetWorkArea() {
   return {r.left, r.top, r.right, r.bottom};
 }
 
-namespace {
-// A plain function with the system's calling convention (a lambda has none on 32-bit Windows).
-BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM param) {
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  if (::GetMonitorInfoW(monitor, &info)) {
-    const RECT& w = info.rcWork;
-    reinterpret_cast<std::vector<Rect>*>(param)->push_back({w.left, w.top, w.right, w.bottom});
-  }
-  return TRUE;
-}
-}  // namespace
-
 std::vector<Rect> Win32WindowSystem::GetMonitorWorkAreas() {
   std::vector<Rect> areas;
-  ::EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&areas));
+  for (const Monitor& m : GetMonitors()) areas.push_back(m.work);
   return areas;
 }
 
@@ -303,6 +290,40 @@ std::int32_t Win32WindowSystem::GetOsMajorVersion() {
   info.dwOSVersionInfoSize = 148;
   ::GetVersionExA(&info);
   return static_cast<std::int32_t>(info.dwMajorVersion);
+}
+
+// Monitors: read calls only, each monitor through GetMonitorInfoW.
+namespace {
+
+std::optional<Monitor> MonitorInfo(HMONITOR monitor) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!monitor || !::GetMonitorInfoW(monitor, &info)) return std::nullopt;
+  const RECT& a = info.rcMonitor;
+  const RECT& w = info.rcWork;
+  return Monitor{{a.left, a.top, a.right, a.bottom},
+                 {w.left, w.top, w.right, w.bottom},
+                 (info.dwFlags & MONITORINFOF_PRIMARY) != 0};
+}
+
+// A plain function with the system's calling convention (a lambda has none on 32-bit Windows).
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM param) {
+  if (auto m = MonitorInfo(monitor)) reinterpret_cast<std::vector<Monitor>*>(param)->push_back(*m);
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<Monitor> Win32WindowSystem::GetMonitors() {
+  std::vector<Monitor> monitors;
+  ::EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+  return monitors;
+}
+
+// The system answers for a minimised window with the monitor of its restored rectangle.
+std::optional<Monitor> Win32WindowSystem::MonitorOfWindow(WindowHandle h) {
+  if (!::IsWindow(H(h))) return std::nullopt;
+  return MonitorInfo(::MonitorFromWindow(H(h), MONITOR_DEFAULTTONEAREST));
 }
 
 }  // namespace pemka

@@ -49,6 +49,10 @@ class Win32WindowSystem final : public WindowSystem {
   std::vector<Rect> GetMonitorWorkAreas() override;
   Rect GetScreenRect() override;
   std::int32_t GetOsMajorVersion() override;
+
+  // Monitors.
+  std::vector<Monitor> GetMonitors() override;
+  std::optional<Monitor> MonitorOfWindow(WindowHandle h) override;
 };
 
 }  // namespace pemka
