@@ -9,6 +9,13 @@
 
 namespace pemka {
 
+const char* const kNotAnsweringMessage =
+    "このウィンドウは応答していないため、変更しませんでした。\r\n\r\n"
+    "プログラムが応答するようになってから、もう一度実行してください。";
+const char* const kStoppedAnsweringMessage =
+    "このウィンドウは変更の途中で応答しなくなったため、一部しか変更できませんでした。\r\n\r\n"
+    "それまでの変更は「元に戻す」で戻せます。";
+
 std::string LargerThanScreenWarning(int screenWidth, int screenHeight, const std::string& width,
                                     const std::string& height) {
   return "現在の画面解像度よりも大きいウィンドウサイズにしようとしています。\r\n\r\n"
@@ -96,21 +103,18 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
   record.hWnd = hWnd;
   record.flgWasTopMost = (exStyle & win::kWsExTopmost) != 0;
   record.lngShowState = windows_.IsZoomed(hWnd) ? 2 : windows_.IsIconic(hWnd) ? 1 : 0;
-
-  // 4-6.
-  c_.cmdUndo.SetEnabled(true);
-  ReadyTarget(windows_, hWnd, record.lngShowState == 2, flgFromList);
   // The rectangle is read once the window is restored: the undo puts it back before showing the
   // window maximised or minimised again, and the maximised or icon rectangle put there would
   // become the window's restored one.
-  Rect r = windows_.GetWindowRect(hWnd);
-  record.lngTop = r.top;
-  record.lngLeft = r.left;
-  record.lngHeight = r.Height();
-  record.lngWidth = r.Width();
-  undo_.udtUndo = record;
+  auto recordRect = [&] {
+    Rect r = windows_.GetWindowRect(hWnd);
+    record.lngTop = r.top;
+    record.lngLeft = r.left;
+    record.lngHeight = r.Height();
+    record.lngWidth = r.Width();
+  };
 
-  // 7-9. What the panel states: maximise or minimise (then neither the size nor always on top),
+  // 5-9. What the panel states: maximise or minimise (then neither the size nor always on top),
   // else the size unless kept, with always on top or a raise; translucency; the move.
   Adjustment a;
   a.basis = basis;
@@ -127,12 +131,27 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
   a.placement = checkedAndEnabled(c_.chkMove0)       ? Placement::Corner
                 : checkedAndEnabled(c_.chkCentering) ? Placement::Centre
                                                      : Placement::Keep;
-  ApplyAdjustment(windows_, hWnd, a);
+  const ApplyOutcome outcome = AdjustWindow(windows_, hWnd, a, flgFromList, recordRect);
 
+  // A window that does not answer is told at once, and keeps what it was: nothing is recorded,
+  // and the undo of the previous apply stays as it was.
+  if (outcome.reach == ApplyReach::NotAnswering) {
+    ui_.MsgBox(kNotAnsweringMessage, win::kMbOk | win::kMbIconWarning, program_.appTitle);
+    return;
+  }
+  // 4. A window that is gone gets its (all-zero) record too; its undo then says it is gone.
+  if (outcome.reach == ApplyReach::Gone) recordRect();
+  undo_.udtUndo = record;
+  c_.cmdUndo.SetEnabled(true);
+  if (outcome.reach == ApplyReach::Partly) {
+    ui_.MsgBox(kStoppedAnsweringMessage, win::kMbOk | win::kMbIconWarning, program_.appTitle);
+    return;
+  }
   // A size the target did not take is told beside the undo button, without a box.
-  if (auto now = SizeTakenInstead(windows_, hWnd, a))
+  if (outcome.sizeTaken)
     ui_.ShowNotice(c_.cmdUndo, SizeNotAchievedTitle(basis),
-                   SizeNotAchievedText(*a.width, *a.height, now->Width(), now->Height()));
+                   SizeNotAchievedText(*a.width, *a.height, outcome.sizeTaken->Width(),
+                                       outcome.sizeTaken->Height()));
 }
 
 }  // namespace pemka
