@@ -566,9 +566,9 @@ TEST(CommandHelp, NamesEveryOptionAndEveryExitCode) {
                            "UXGA"}) {
     EXPECT_NE(help.find(name), std::string::npos) << name;
   }
-  for (CommandExit code :
-       {CommandExit::Done, CommandExit::BadArguments, CommandExit::NoWindow,
-        CommandExit::NotAnswering, CommandExit::HigherRights, CommandExit::SizeNotTaken}) {
+  for (CommandExit code : {CommandExit::Done, CommandExit::BadArguments, CommandExit::NoWindow,
+                           CommandExit::NotAnswering, CommandExit::HigherRights,
+                           CommandExit::SizeNotTaken, CommandExit::NotTaken}) {
     const std::string line = "\n  " + std::to_string(static_cast<int>(code)) + "  ";
     const std::size_t japanese = help.find(line);
     ASSERT_NE(japanese, std::string::npos) << line;
