@@ -78,7 +78,7 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
     return;
   }
 
-  // 1. Larger than the screen.
+  // The screen check: a size larger than the screen is asked about first.
   Rect screen = windows_.GetScreenRect();
   if ((screen.Width() < w || screen.Height() < h) && !keepSize) {
     int answer =
@@ -87,7 +87,7 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
     if (answer != win::kIdYes) return;
   }
 
-  // 2. Translucency already present.
+  // The undo record, translucency: a level already set is kept, where the system can read it.
   UndoInfo record;
   auto exStyle = static_cast<std::uint32_t>(windows_.GetWindowLongValue(hWnd, win::kGwlExStyle));
   if (exStyle & win::kWsExLayered) {
@@ -99,7 +99,7 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
     record.intAlpha = level ? level->alpha : 0;
   }
 
-  // 3. The rest of the state.
+  // The undo record, the rest: the window, its Z band and its show state.
   record.hWnd = hWnd;
   record.flgWasTopMost = (exStyle & win::kWsExTopmost) != 0;
   record.lngShowState = windows_.IsZoomed(hWnd) ? 2 : windows_.IsIconic(hWnd) ? 1 : 0;
@@ -114,8 +114,8 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
     record.lngWidth = r.Width();
   };
 
-  // 5-9. What the panel states: maximise or minimise (then neither the size nor always on top),
-  // else the size unless kept, with always on top or a raise; translucency; the move.
+  // The change, as the panel states it: maximise or minimise (then neither the size nor always on
+  // top), else the size unless kept, with always on top or a raise; translucency; the move.
   Adjustment a;
   a.basis = basis;
   if (checkedAndEnabled(c_.chkMaxMin[0])) {
@@ -139,7 +139,8 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
     ui_.MsgBox(kNotAnsweringMessage, win::kMbOk | win::kMbIconWarning, program_.appTitle);
     return;
   }
-  // 4. A window that is gone gets its (all-zero) record too; its undo then says it is gone.
+  // The record is taken and undo becomes available. A window that is gone gets its (all-zero)
+  // record too; its undo then says it is gone.
   if (outcome.reach == ApplyReach::Gone) recordRect();
   undo_.udtUndo = record;
   c_.cmdUndo.SetEnabled(true);

@@ -13,7 +13,7 @@ namespace {
 bool Contains(const Rect& r, Point p) {
   return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
-std::string Hex(WindowHandle h) { return std::to_string(h); }
+std::string HandleText(WindowHandle h) { return std::to_string(h); }
 }  // namespace
 
 FakeDesktop::FakeDesktop() = default;
@@ -124,7 +124,7 @@ bool FakeDesktop::IsWindowVisible(WindowHandle h) {
   return Alive(h);
 }
 
-bool FakeDesktop::IsForeignWindow(WindowHandle h) {
+bool FakeDesktop::BelongsToOtherProcess(WindowHandle h) {
   auto* w = Find(h);
   return w && w->foreign;
 }
@@ -242,7 +242,7 @@ CallResult FakeDesktop::CheckAnswering(WindowHandle h) {
 CallResult FakeDesktop::SetWindowPos(WindowHandle h, std::intptr_t insertAfter, std::int32_t x,
                                      std::int32_t y, std::int32_t cx, std::int32_t cy,
                                      std::uint32_t flags) {
-  LogChange(h, "SetWindowPos(" + Hex(h) + "," + std::to_string(insertAfter) + "," +
+  LogChange(h, "SetWindowPos(" + HandleText(h) + "," + std::to_string(insertAfter) + "," +
                    std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(cx) + "," +
                    std::to_string(cy) + "," + std::to_string(flags) + ")");
   auto* w = Find(h);
@@ -273,8 +273,8 @@ CallResult FakeDesktop::SetWindowPos(WindowHandle h, std::intptr_t insertAfter, 
 
 CallResult FakeDesktop::MoveWindow(WindowHandle h, std::int32_t x, std::int32_t y, std::int32_t cx,
                                    std::int32_t cy, bool) {
-  LogChange(h, "MoveWindow(" + Hex(h) + "," + std::to_string(x) + "," + std::to_string(y) + "," +
-                   std::to_string(cx) + "," + std::to_string(cy) + ")");
+  LogChange(h, "MoveWindow(" + HandleText(h) + "," + std::to_string(x) + "," + std::to_string(y) +
+                   "," + std::to_string(cx) + "," + std::to_string(cy) + ")");
   auto* w = Find(h);
   if (!w) return false;
   if (!Answers(*w)) return CallStatus::NotAnswering;
@@ -300,7 +300,7 @@ void FakeDesktop::Restore(FakeWindow& w) {
 }
 
 CallResult FakeDesktop::ShowWindow(WindowHandle h, int command) {
-  LogChange(h, "ShowWindow(" + Hex(h) + "," + std::to_string(command) + ")");
+  LogChange(h, "ShowWindow(" + HandleText(h) + "," + std::to_string(command) + ")");
   auto* w = Find(h);
   if (!w) return false;
   if (!Answers(*w)) return CallStatus::NotAnswering;
@@ -341,7 +341,7 @@ void FakeDesktop::Show(FakeWindow& window, int command) {
 }
 
 CallResult FakeDesktop::OpenIcon(WindowHandle h) {
-  LogChange(h, "OpenIcon(" + Hex(h) + ")");
+  LogChange(h, "OpenIcon(" + HandleText(h) + ")");
   auto* w = Find(h);
   if (!w) return false;
   if (!Answers(*w)) return CallStatus::NotAnswering;
@@ -351,7 +351,7 @@ CallResult FakeDesktop::OpenIcon(WindowHandle h) {
 }
 
 bool FakeDesktop::SetForegroundWindow(WindowHandle h) {
-  Log("SetForegroundWindow(" + Hex(h) + ")");
+  Log("SetForegroundWindow(" + HandleText(h) + ")");
   if (!Alive(h) || windows_[h].higherIntegrity) return false;
   foreground_ = h;
   if (!windows_[h].parent) BringToTop(h);
@@ -359,7 +359,7 @@ bool FakeDesktop::SetForegroundWindow(WindowHandle h) {
 }
 
 CallResult FakeDesktop::SetWindowLongValue(WindowHandle h, int index, std::int32_t value) {
-  LogChange(h, "SetWindowLongValue(" + Hex(h) + "," + std::to_string(index) + "," +
+  LogChange(h, "SetWindowLongValue(" + HandleText(h) + "," + std::to_string(index) + "," +
                    std::to_string(value) + ")");
   auto* w = Find(h);
   if (!w) return false;
@@ -378,7 +378,7 @@ CallResult FakeDesktop::SetWindowLongValue(WindowHandle h, int index, std::int32
 }
 
 CallResult FakeDesktop::SystemCommand(WindowHandle h, std::uint32_t command) {
-  LogChange(h, "SendMessage(" + Hex(h) + "," + std::to_string(kWmSysCommand) + "," +
+  LogChange(h, "SendMessage(" + HandleText(h) + "," + std::to_string(kWmSysCommand) + "," +
                    std::to_string(command) + ")");
   auto* w = Find(h);
   if (!w) return false;
@@ -391,7 +391,7 @@ CallResult FakeDesktop::SystemCommand(WindowHandle h, std::uint32_t command) {
                                             : -1;
   // The window's own handling of the command, logged as it makes it.
   if (show >= 0) {
-    Log("ShowWindow(" + Hex(h) + "," + std::to_string(show) + ")");
+    Log("ShowWindow(" + HandleText(h) + "," + std::to_string(show) + ")");
     Show(*w, show);
   }
   return true;
@@ -400,7 +400,8 @@ CallResult FakeDesktop::SystemCommand(WindowHandle h, std::uint32_t command) {
 std::optional<std::intptr_t> FakeDesktop::SendMessageBounded(WindowHandle h, std::uint32_t message,
                                                              std::uintptr_t wParam, std::intptr_t,
                                                              std::uint32_t) {
-  Log("SendMessage(" + Hex(h) + "," + std::to_string(message) + "," + std::to_string(wParam) + ")");
+  Log("SendMessage(" + HandleText(h) + "," + std::to_string(message) + "," +
+      std::to_string(wParam) + ")");
   auto* w = Find(h);
   if (!w || w->hung || w->higherIntegrity) return std::nullopt;
   switch (message) {
@@ -421,7 +422,7 @@ std::optional<std::intptr_t> FakeDesktop::SendMessageBounded(WindowHandle h, std
 
 CallResult FakeDesktop::SetLayeredWindowAttributes(WindowHandle h, std::uint32_t colorKey,
                                                    std::uint8_t alpha, std::uint32_t flags) {
-  LogChange(h, "SetLayeredWindowAttributes(" + Hex(h) + "," + std::to_string(alpha) + "," +
+  LogChange(h, "SetLayeredWindowAttributes(" + HandleText(h) + "," + std::to_string(alpha) + "," +
                    std::to_string(flags) + ")");
   auto* w = Find(h);
   if (!layeredFunctions_ || !w) return false;

@@ -1,5 +1,6 @@
 #include "foundation/win32/foreign_change_win32.h"
 
+#include "foundation/win32/system_function.h"
 #include "foundation/win32/unique_handle.h"
 
 namespace pemka::win32 {
@@ -279,9 +280,7 @@ bool CameBack(HANDLE done, DWORD waitMs) {
 }  // namespace
 
 bool IsHung(HWND hwnd) {
-  using IsHungFn = BOOL(WINAPI*)(HWND);
-  static const auto isHung = reinterpret_cast<IsHungFn>(reinterpret_cast<void*>(
-      ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "IsHungAppWindow")));
+  const auto isHung = Late<kIsHungAppWindow>();
   return isHung && isHung(hwnd);
 }
 

@@ -24,8 +24,8 @@ namespace pemka::win32 {
 // One change to one window.
 struct WindowChange {
   enum class Kind : unsigned char { Place, Move, Show, OpenIcon, Style, Layered, SysCommand };
-  using SetLayeredFn = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
-  using GetLayeredFn = BOOL(WINAPI*)(HWND, COLORREF*, BYTE*, DWORD*);
+  using SetLayeredFn = decltype(&::SetLayeredWindowAttributes);
+  using GetLayeredFn = decltype(&::GetLayeredWindowAttributes);
 
   Kind kind = Kind::Place;
   HWND hwnd = nullptr;
@@ -63,7 +63,7 @@ bool TakeBackBeforeExit();
 bool AwaitingChange(HWND hwnd);
 // How many given-up changes have not come back yet.
 int GivenUpChanges();
-// IsHungAppWindow where the system has it (looked up at first use, on the calling thread).
+// IsHungAppWindow where the system has it (found at first use, on the calling thread).
 bool IsHung(HWND hwnd);
 
 }  // namespace pemka::win32
