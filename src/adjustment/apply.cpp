@@ -10,6 +10,12 @@
 namespace pemka {
 
 const char* const kTargetNotFound = "選択したウィンドウが見つかりませんでした";
+const char* const kNotAnsweringMessage =
+    "このウィンドウは応答していないため、変更しませんでした。\r\n\r\n"
+    "プログラムが応答するようになってから、もう一度実行してください。";
+const char* const kStoppedAnsweringMessage =
+    "このウィンドウは変更の途中で応答しなくなったため、一部しか変更できませんでした。\r\n\r\n"
+    "それまでの変更は「元に戻す」で戻せます。";
 
 std::string LargerThanScreenWarning(int screenWidth, int screenHeight, const std::string& width,
                                     const std::string& height) {
@@ -125,20 +131,16 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
   record.hWnd = hWnd;
   record.flgWasTopMost = (exStyle & win::kWsExTopmost) != 0;
   record.lngShowState = windows_.IsZoomed(hWnd) ? 2 : windows_.IsIconic(hWnd) ? 1 : 0;
-
-  // Readying the target: undo becomes available; a maximised window is restored (from the list
-  // a minimised one too, and brought to the foreground) before its rectangle is recorded.
-  c_.cmdUndo.SetEnabled(true);
-  ReadyTarget(windows_, hWnd, record.lngShowState == 2, flgFromList);
   // The rectangle is read once the window is restored: the undo puts it back before showing the
   // window maximised or minimised again, and the maximised or icon rectangle put there would
   // become the window's restored one.
-  Rect r = windows_.GetWindowRect(hWnd);
-  record.lngTop = r.top;
-  record.lngLeft = r.left;
-  record.lngHeight = r.Height();
-  record.lngWidth = r.Width();
-  undo_.udtUndo = record;
+  auto recordRect = [&] {
+    Rect r = windows_.GetWindowRect(hWnd);
+    record.lngTop = r.top;
+    record.lngLeft = r.left;
+    record.lngHeight = r.Height();
+    record.lngWidth = r.Width();
+  };
 
   // The change, as the panel states it: maximise or minimise (then neither the size nor always on
   // top), else the size unless kept, with always on top or a raise; translucency; the move.
@@ -158,13 +160,29 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
                 : checkedAndEnabled(c_.chkCentering) ? Placement::Centre
                 : nextMonitor                        ? Placement::NextMonitor
                                                      : Placement::Keep;
-  ApplyAdjustment(windows_, hWnd, a);
+  const ApplyOutcome outcome = AdjustWindow(windows_, hWnd, a, flgFromList, recordRect);
 
+  // A window that does not answer is told at once, and keeps what it was: nothing is recorded,
+  // and the undo of the previous apply stays as it was.
+  if (outcome.reach == ApplyReach::NotAnswering) {
+    ui_.MsgBox(kNotAnsweringMessage, win::kMbOk | win::kMbIconWarning, program_.appTitle);
+    return;
+  }
+  // The record is taken and undo becomes available. A window that is gone gets its (all-zero)
+  // record too; its undo then says it is gone.
+  if (outcome.reach == ApplyReach::Gone) recordRect();
+  undo_.udtUndo = record;
+  c_.cmdUndo.SetEnabled(true);
+  if (outcome.reach == ApplyReach::Partly) {
+    ui_.MsgBox(kStoppedAnsweringMessage, win::kMbOk | win::kMbIconWarning, program_.appTitle);
+    return;
+  }
   // A size the target did not take is told beside the undo button, without a box; so is a
   // desktop pattern measured on the target's monitor to other numbers than the fields show.
-  if (auto now = SizeTakenInstead(windows_, hWnd, a)) {
+  if (outcome.sizeTaken) {
     ui_.ShowNotice(c_.cmdUndo, SizeNotAchievedTitle(basis),
-                   SizeNotAchievedText(*a.width, *a.height, now->Width(), now->Height()));
+                   SizeNotAchievedText(*a.width, *a.height, outcome.sizeTaken->Width(),
+                                       outcome.sizeTaken->Height()));
   } else if (patternSize && a.SizeAsked() &&
              (WindowSizeValue(widthText) != patternSize->x ||
               WindowSizeValue(heightText) != patternSize->y)) {

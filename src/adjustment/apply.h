@@ -19,6 +19,10 @@ namespace pemka {
 
 // The message of 実行 on a window that has gone since the list showed it.
 extern const char* const kTargetNotFound;
+// The messages for a window that does not answer: before anything was changed (nothing was), or
+// after part of the change was made (that part can be undone).
+extern const char* const kNotAnsweringMessage;
+extern const char* const kStoppedAnsweringMessage;
 
 // The larger-than-screen warning with the screen's and the fields' sizes.
 std::string LargerThanScreenWarning(int screenWidth, int screenHeight, const std::string& width,

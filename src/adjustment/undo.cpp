@@ -7,6 +7,9 @@
 namespace pemka {
 
 const char* const kUndoNotFound = "アンドゥ対象のウィンドウが見つかりませんでした";
+const char* const kUndoNotAnswering =
+    "アンドゥ対象のウィンドウが応答していないため、元に戻せませんでした。\r\n\r\n"
+    "プログラムが応答するようになってから、もう一度「元に戻す」を押してください。";
 const char* const kCancelApplyLine = "スタイル変更処理をキャンセルする ";
 const char* const kCancelUndoLine = "アンドゥをキャンセルする ";
 
@@ -48,6 +51,49 @@ void Undo::Wire() {
   cmdUndo_.onClick = [this] { Click(); };
 }
 
+// Within one deadline for all its calls, and only once the window has answered; false when it
+// did not answer, or stopped answering before the last call came back.
+bool Undo::PutBack() {
+  const UndoInfo& u = udtUndo;
+  CallDeadline deadline(windows_, kForeignChangeDeadlineMs);
+  auto answered = [](CallResult r) { return !r.NotAnswering(); };
+  if (!answered(windows_.CheckAnswering(u.hWnd))) return false;
+  // A window maximised on another monitor than the one of its recorded place (the next monitor
+  // took it there) is restored first: moved while maximised it would keep its restored place on
+  // that monitor and be maximised there again.
+  const Rect recorded{u.lngLeft, u.lngTop, u.lngLeft + u.lngWidth, u.lngTop + u.lngHeight};
+  if (windows_.IsZoomed(u.hWnd)) {
+    const std::optional<Monitor> now = windows_.MonitorOfWindow(u.hWnd);
+    const std::optional<Monitor> then = MonitorOfRect(recorded, windows_.GetMonitors());
+    if (now && then && *now != *then && !answered(windows_.ShowWindow(u.hWnd, win::kSwRestore)))
+      return false;
+  }
+  // A child window (a control resized by force) is placed in its parent's client area: the
+  // recorded screen position is converted so it goes back where it was.
+  Point at{u.lngLeft, u.lngTop};
+  auto style = static_cast<std::uint32_t>(windows_.GetWindowLongValue(u.hWnd, win::kGwlStyle));
+  if (style & win::kWsChild) {
+    if (WindowHandle parent = windows_.GetParent(u.hWnd)) at = windows_.ScreenToClient(parent, at);
+  }
+  if (!answered(windows_.MoveWindow(u.hWnd, at.x, at.y, u.lngWidth, u.lngHeight, true)))
+    return false;
+  if (!answered(windows_.SetWindowPos(
+          u.hWnd, u.flgWasTopMost ? win::kHwndTopmost : win::kHwndNoTopmost, 0, 0, 0, 0,
+          win::kSwpNoSize | win::kSwpNoMove | win::kSwpShowWindow)))
+    return false;
+  const int show = u.lngShowState == 2   ? win::kSwShowMaximized
+                   : u.lngShowState == 1 ? win::kSwShowMinimized
+                                         : win::kSwShowNormal;
+  if (!answered(windows_.ShowWindow(u.hWnd, show))) return false;
+  auto exStyle = static_cast<std::uint32_t>(windows_.GetWindowLongValue(u.hWnd, win::kGwlExStyle));
+  if ((exStyle & win::kWsExLayered) && !u.flgWasLayered &&
+      !answered(windows_.SetWindowLongValue(
+          u.hWnd, win::kGwlExStyle, static_cast<std::int32_t>(exStyle ^ win::kWsExLayered))))
+    return false;
+  return u.intAlpha <= 0 || answered(windows_.SetLayeredWindowAttributes(
+                                u.hWnd, 0, static_cast<std::uint8_t>(u.intAlpha), win::kLwaAlpha));
+}
+
 void Undo::Click() {
   const UndoInfo& u = udtUndo;
   if (!windows_.IsWindow(u.hWnd)) {
@@ -58,38 +104,11 @@ void Undo::Click() {
         !ConfirmTransparencyNotice(ui_, state_, options_, program_, kCancelUndoLine))
       return;
 
-    // A window maximised on another monitor than the one of its recorded place (the next monitor
-    // took it there) is restored first: moved while maximised it would keep its restored place on
-    // that monitor and be maximised there again.
-    const Rect recorded{u.lngLeft, u.lngTop, u.lngLeft + u.lngWidth, u.lngTop + u.lngHeight};
-    if (windows_.IsZoomed(u.hWnd)) {
-      const std::optional<Monitor> now = windows_.MonitorOfWindow(u.hWnd);
-      const std::optional<Monitor> then = MonitorOfRect(recorded, windows_.GetMonitors());
-      if (now && then && *now != *then) windows_.ShowWindow(u.hWnd, win::kSwRestore);
+    if (!PutBack()) {
+      // Kept for a later try: putting the same state back again does no harm.
+      ui_.MsgBox(kUndoNotAnswering, win::kMbOk | win::kMbIconWarning, program_.appTitle);
+      return;
     }
-
-    // A child window (a control resized by force) is placed in its parent's client area: the
-    // recorded screen position is converted so it goes back where it was.
-    Point at{u.lngLeft, u.lngTop};
-    auto style = static_cast<std::uint32_t>(windows_.GetWindowLongValue(u.hWnd, win::kGwlStyle));
-    if (style & win::kWsChild) {
-      if (WindowHandle parent = windows_.GetParent(u.hWnd))
-        at = windows_.ScreenToClient(parent, at);
-    }
-    windows_.MoveWindow(u.hWnd, at.x, at.y, u.lngWidth, u.lngHeight, true);
-    windows_.SetWindowPos(u.hWnd, u.flgWasTopMost ? win::kHwndTopmost : win::kHwndNoTopmost, 0, 0,
-                          0, 0, win::kSwpNoSize | win::kSwpNoMove | win::kSwpShowWindow);
-    windows_.ShowWindow(u.hWnd, u.lngShowState == 2   ? win::kSwShowMaximized
-                                : u.lngShowState == 1 ? win::kSwShowMinimized
-                                                      : win::kSwShowNormal);
-    auto exStyle =
-        static_cast<std::uint32_t>(windows_.GetWindowLongValue(u.hWnd, win::kGwlExStyle));
-    if ((exStyle & win::kWsExLayered) && !u.flgWasLayered)
-      windows_.SetWindowLongValue(u.hWnd, win::kGwlExStyle,
-                                  static_cast<std::int32_t>(exStyle ^ win::kWsExLayered));
-    if (u.intAlpha > 0)
-      windows_.SetLayeredWindowAttributes(u.hWnd, 0, static_cast<std::uint8_t>(u.intAlpha),
-                                          win::kLwaAlpha);
   }
   udtUndo = UndoInfo{};
   cmdUndo_.SetEnabled(false);

@@ -27,6 +27,8 @@ struct UndoInfo {
 };
 
 extern const char* const kUndoNotFound;
+// The record is kept when its window does not answer.
+extern const char* const kUndoNotAnswering;
 // The notice that translucency cannot be undone on this system; the last line names what Cancel
 // cancels.
 std::string TransparencyNotice(const std::string& cancelLine);
@@ -50,6 +52,8 @@ class Undo {
   UndoInfo udtUndo;
 
  private:
+  bool PutBack();
+
   formkit::Button& cmdUndo_;
   formkit::FormServices& ui_;
   MainState& state_;

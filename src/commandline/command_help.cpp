@@ -51,6 +51,7 @@ std::string CommandHelpText() {
   4  対象のウィンドウが応答しない
   5  対象のプロセスが Pemka より高い権限で動いている
   6  指定したサイズにならなかった
+  7  最大化、最小化、常に手前、半透明、移動のどれかが反映されなかった
   --all のときは、各ウィンドウの終了コードのうち最も大きいもの。
 
 例:
@@ -106,6 +107,8 @@ Exit codes:
   4  the window did not answer
   5  the window's process runs with higher rights than Pemka
   6  the window did not take the size
+  7  the window did not take another part: maximise, minimise, always on top,
+     translucency or the move
   With --all the code is the highest of the windows'.
 
 Examples:

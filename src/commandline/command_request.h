@@ -61,6 +61,8 @@ enum class CommandExit : int {
   NotAnswering = 4,  // the window did not answer
   HigherRights = 5,  // the window's process runs with higher rights
   SizeNotTaken = 6,  // the window did not take the size asked for
+  NotTaken = 7,      // it did not take another part: maximise, minimise, always on top,
+                     // translucency or the move
 };
 
 // The outcome of parsing: a request, or the message for bad arguments.

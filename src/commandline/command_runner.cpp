@@ -137,24 +137,34 @@ Adjustment AdjustmentFor(const CommandRequest& r, WindowSystem& windows, WindowH
   return a;
 }
 
-std::string DescribeAdjustment(const CommandRequest& r, const Adjustment& a) {
+// The effects of the adjustment that are among `effects`, named in both languages.
+std::string DescribeEffects(const CommandRequest& r, const Adjustment& a, unsigned effects) {
   std::string text;
   auto add = [&text](const std::string& part) { text += (text.empty() ? "" : ", ") + part; };
-  if (a.show == ShowChange::Maximize) add("最大化 / maximize");
-  if (a.show == ShowChange::Minimize) add("最小化 / minimize");
-  if (a.SizeAsked())
+  if (effects & kEffectShow) {
+    if (a.show == ShowChange::Maximize) add("最大化 / maximize");
+    if (a.show == ShowChange::Minimize) add("最小化 / minimize");
+  }
+  if ((effects & kEffectSize) && a.SizeAsked())
     add("サイズ / size " + std::to_string(*a.width) + "×" + std::to_string(*a.height) + " (" +
         BasisName(a.basis) + ")");
-  if (a.zOrder == ZOrderChange::Topmost) add("常に前面 / always on top");
-  if (a.zOrder == ZOrderChange::NoTopmost) add("前面固定を解除 / not always on top");
-  if (a.alpha) add("透明度 / translucency " + std::to_string(*a.alpha));
-  if (a.opaque) add("透明化を解除 / opaque");
-  if (a.placement == Placement::Corner) add("左上へ移動 / to the top-left corner");
-  if (a.placement == Placement::Centre) add("中央へ移動 / to the centre");
-  if (a.placement == Placement::NextMonitor) add("次のモニターへ移動 / to the next monitor");
+  if (effects & kEffectZOrder) {
+    if (a.zOrder == ZOrderChange::Topmost) add("常に前面 / always on top");
+    if (a.zOrder == ZOrderChange::NoTopmost) add("前面固定を解除 / not always on top");
+  }
+  if (effects & kEffectTranslucency) {
+    if (a.alpha) add("透明度 / translucency " + std::to_string(*a.alpha));
+    if (a.opaque) add("透明化を解除 / opaque");
+  }
+  if (effects & kEffectPlace) {
+    if (a.placement == Placement::Corner) add("左上へ移動 / to the top-left corner");
+    if (a.placement == Placement::Centre) add("中央へ移動 / to the centre");
+    if (a.placement == Placement::NextMonitor) add("次のモニターへ移動 / to the next monitor");
+  }
   // Which work area a pattern or a move measured, where it was the window's own monitor's.
-  const bool measured =
-      r.patternRow || a.placement == Placement::Corner || a.placement == Placement::Centre;
+  const bool measured = ((effects & kEffectSize) && r.patternRow) ||
+                        ((effects & kEffectPlace) &&
+                         (a.placement == Placement::Corner || a.placement == Placement::Centre));
   if (measured && a.workArea == WorkAreaOf::TargetMonitor && a.monitor) {
     const Rect& w = a.monitor->work;
     add("ウィンドウのあるモニターの作業領域 / work area of the window's monitor " +
@@ -162,6 +172,10 @@ std::string DescribeAdjustment(const CommandRequest& r, const Adjustment& a) {
         "×" + std::to_string(w.Height()));
   }
   return text;
+}
+
+std::string DescribeAdjustment(const CommandRequest& r, const Adjustment& a) {
+  return DescribeEffects(r, a, ~0u);
 }
 
 // One window: checked, changed, read back. Returns its exit code.
@@ -179,25 +193,39 @@ int RunOn(WindowHandle h, const CommandRequest& r, WindowSystem& windows, Comman
         who);
     return Code(CommandExit::HigherRights);
   }
-  if (windows.IsHungAppWindow(h) ||
-      !windows.SendMessageBounded(h, win::kWmNull, 0, 0, kAnswerProbeTimeoutMs)) {
-    if (!windows.IsWindow(h)) {
+  const ApplyOutcome outcome = AdjustWindow(windows, h, a, true);
+  switch (outcome.reach) {
+    case ApplyReach::Gone:
       out.Line("ウィンドウがなくなりました / The window has gone: " + who);
       return Code(CommandExit::NoWindow);
+    case ApplyReach::NotAnswering:
+      out.Line("応答がありません / Not answering: " + who);
+      return Code(CommandExit::NotAnswering);
+    case ApplyReach::Partly: {
+      const unsigned made = outcome.made & EffectsOf(a);
+      out.Line("途中で応答がなくなりました / Stopped answering partway: " + who +
+               ": 済 / made: " + (made ? DescribeEffects(r, a, made) : std::string("-")) +
+               "; 未 / not made: " + DescribeEffects(r, a, EffectsOf(a) & ~made));
+      return Code(CommandExit::NotAnswering);
     }
-    out.Line("応答がありません / Not answering: " + who);
-    return Code(CommandExit::NotAnswering);
+    case ApplyReach::Done:
+      break;
   }
-  ReadyTarget(windows, h, a.wasMaximized, true);
-  ApplyAdjustment(windows, h, a);
-  if (auto now = SizeTakenInstead(windows, h, a)) {
+  int code = Code(CommandExit::Done);
+  if (outcome.sizeTaken) {
+    const Rect& now = *outcome.sizeTaken;
     out.Line("サイズが違います / Size not taken: " + who + ": " +
-             SizeNotAchievedText(*a.width, *a.height, now->Width(), now->Height()) + " (" +
+             SizeNotAchievedText(*a.width, *a.height, now.Width(), now.Height()) + " (" +
              BasisName(a.basis) + ")");
-    return Code(CommandExit::SizeNotTaken);
+    code = Code(CommandExit::SizeNotTaken);
   }
-  out.Line("完了 / done: " + who + ": " + DescribeAdjustment(r, a));
-  return Code(CommandExit::Done);
+  if (const unsigned others = outcome.notTaken & ~kEffectSize) {
+    out.Line("反映されませんでした / Not taken: " + who + ": " + DescribeEffects(r, a, others));
+    code = std::max(code, Code(CommandExit::NotTaken));
+  }
+  if (code == Code(CommandExit::Done))
+    out.Line("完了 / done: " + who + ": " + DescribeAdjustment(r, a));
+  return code;
 }
 
 }  // namespace
@@ -253,6 +281,11 @@ int RunCommand(const CommandRequest& r, WindowSystem& windows, CommandOutput& ou
   }
   int code = Code(CommandExit::Done);
   for (WindowHandle h : targets) code = std::max(code, RunOn(h, r, windows, out));
+  // The program ends now, and nothing is left to take back a change that comes through later.
+  if (!windows.LeaveNoChangeBehind())
+    out.Line(
+        "応答しなかったウィンドウへの変更が、応答を再開したときに反映されることがあります / A "
+        "change to a window that did not answer may still arrive when it answers again");
   return code;
 }
 

@@ -7,34 +7,11 @@
 namespace pemka::e2e {
 namespace {
 
-struct CommandResult {
-  DWORD code = 0xFFFFFFFF;
-  std::string output;  // every line, each ended by "\n"
-};
-
 class CommandLineTest : public PemkaTest {
  protected:
   void SetUp() override {
     PemkaTest::SetUp();
     StartTargets();
-  }
-
-  // Runs Pemka.exe from the session's folder with the arguments and waits for it to end.
-  CommandResult Command(const std::vector<std::wstring>& arguments) {
-    std::wstring line;
-    for (const std::wstring& a : arguments) line += (line.empty() ? L"" : L" ") + QuoteArgument(a);
-    ChildProcess process;
-    CommandResult result;
-    if (!process.Start(session_.ExePath(), line,
-                       {.workingDir = session_.Folder(), .pipes = true})) {
-      ADD_FAILURE() << process.Error();
-      return result;
-    }
-    process.CloseInput();
-    while (auto out = process.ReadLine(kActionTimeout)) result.output += *out + "\n";
-    EXPECT_TRUE(process.WaitForExit(kActionTimeout)) << "the command did not end";
-    result.code = process.ExitCode().value_or(0xFFFFFFFF);
-    return result;
   }
 };
 
@@ -258,6 +235,31 @@ TEST_F(CommandLineTest, TheHelpsFirstExampleFindsTheSystemsNotepad) {
         << RectText(rc);
   }
   notepad.Kill();
+}
+
+// Every part asked for is read back: a window that answers but does not take always on top, the
+// layered style or a maximise gets its own code and a line that names the part.
+TEST_F(CommandLineTest, APartTheWindowDidNotTakeIsToldWithItsCode) {
+  HWND stubborn = Open("stubborn at 60 70 300 200", "頑固な窓");
+  ASSERT_NE(stubborn, nullptr);
+  const std::pair<std::vector<std::wstring>, const char*> parts[] = {
+      {{L"--topmost", L"on"}, "常に前面 / always on top"},
+      {{L"--alpha", L"128"}, "透明度 / translucency 128"},
+      {{L"--maximize"}, "最大化 / maximize"},
+  };
+  for (const auto& [operation, named] : parts) {
+    SCOPED_TRACE(named);
+    std::vector<std::wstring> arguments{L"--title", L"頑固な窓"};
+    arguments.insert(arguments.end(), operation.begin(), operation.end());
+    const CommandResult r = Command(arguments);
+    EXPECT_EQ(r.code, 7u) << r.output;
+    EXPECT_NE(r.output.find(std::string("Not taken: ")), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(named), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("完了 / done"), std::string::npos) << r.output;
+  }
+  const TargetState s = StateOf(stubborn);
+  EXPECT_FALSE(s.exStyle & (WS_EX_TOPMOST | WS_EX_LAYERED)) << s.exStyle;
+  EXPECT_FALSE(s.zoomed);
 }
 
 TEST_F(CommandLineTest, HelpInJapaneseAndEnglish) {

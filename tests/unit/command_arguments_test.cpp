@@ -587,9 +587,9 @@ TEST(CommandHelp, ListsEveryOptionOfTheParserAndEveryExitCodeInBothLanguages) {
     for (const CommandOption& option : CommandOptions())
       EXPECT_EQ(listed.count(std::string(option.name)), 1u) << option.name;
     for (std::string_view word : kHelpWords) EXPECT_EQ(listed.count(std::string(word)), 1u) << word;
-    for (CommandExit code :
-         {CommandExit::Done, CommandExit::BadArguments, CommandExit::NoWindow,
-          CommandExit::NotAnswering, CommandExit::HigherRights, CommandExit::SizeNotTaken}) {
+    for (CommandExit code : {CommandExit::Done, CommandExit::BadArguments, CommandExit::NoWindow,
+                             CommandExit::NotAnswering, CommandExit::HigherRights,
+                             CommandExit::SizeNotTaken, CommandExit::NotTaken}) {
       const std::string line = "\n  " + std::to_string(static_cast<int>(code)) + "  ";
       EXPECT_NE(half.find(line), std::string::npos) << line;
     }

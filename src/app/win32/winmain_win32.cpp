@@ -184,5 +184,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   pemka::Win32WindowSystem windows;
   pemka::Win32StartupHost host(instance, state, windows);
   if (!pemka::Main(state, windows, host)) return 0;
-  return host.RunMessageLoop();
+  const int code = host.RunMessageLoop();
+  // A change given up on a window that did not answer must not arrive after Pemka has gone.
+  windows.LeaveNoChangeBehind();
+  return code;
 }
