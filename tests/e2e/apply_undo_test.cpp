@@ -9,8 +9,6 @@
 namespace pemka::e2e {
 namespace {
 
-constexpr wchar_t kMainCaption[] = L"Pemka v2.00";
-
 RECT WorkArea() {
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
@@ -229,7 +227,7 @@ TEST_P(SwitchWarningTest, AsksBeforeCheckingAndNoLeavesTheBoxClear) {
   ASSERT_NE(StartPemka(With(ListTabSettings(), "EXCLAMATIONDIALOG", c.key, "0")), nullptr);
   for (int answer : {IDNO, IDYES}) {
     ASSERT_TRUE(main_->Click(c.box)) << main_->Error();
-    HWND box = WaitForMessageBox(pemka_->Pid(), kMainCaption);
+    HWND box = WaitForMessageBox(pemka_->Pid(), kMainTitle);
     ASSERT_NE(box, nullptr) << "no warning";
     ASSERT_TRUE(AnswerMessageBox(box, answer));
     EXPECT_TRUE(
@@ -326,7 +324,7 @@ TEST_F(ApplyTest, ASizeLargerThanTheScreenAsksFirstAndNoLeavesTheWindowAlone) {
   ASSERT_TRUE(ChooseRow(main_->RowOf(target)));
   ASSERT_TRUE(main_->Click("cmdExec")) << main_->Error();
 
-  HWND box = WaitForMessageBox(pemka_->Pid(), kMainCaption);
+  HWND box = WaitForMessageBox(pemka_->Pid(), kMainTitle);
   ASSERT_NE(box, nullptr) << "no warning";
   std::string text = MessageBoxText(box);
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN),

@@ -20,7 +20,6 @@
 namespace pemka::e2e {
 namespace {
 
-constexpr wchar_t kMainCaption[] = L"Pemka v2.00";
 // Long enough for anything Pemka does for one click, even against a window that never answers.
 constexpr Millis kAnswerBound{15000};
 // How long a click may go unanswered before it counts as lost on its way (see ClickAndTime).
@@ -267,11 +266,11 @@ TEST_F(HostileTest, AWindowClosedAfterTheListWasBuiltChangesNothingAndTheUndoSay
   ASSERT_FALSE(IsWindow(doomed));
 
   ASSERT_TRUE(ClickAndTime("cmdExec"));
-  EXPECT_EQ(WaitForMessageBox(pemka_->Pid(), kMainCaption, Millis(500)), nullptr);
+  EXPECT_EQ(WaitForMessageBox(pemka_->Pid(), kMainTitle, Millis(500)), nullptr);
   ASSERT_TRUE(WaitUntil([&] { return main_->Enabled("cmdUndo"); }, kActionTimeout));
   auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(main_->Click("cmdUndo")) << main_->Error();
-  HWND box = WaitForMessageBox(pemka_->Pid(), kMainCaption, kAnswerBound);
+  HWND box = WaitForMessageBox(pemka_->Pid(), kMainTitle, kAnswerBound);
   ASSERT_NE(box, nullptr) << "the undo said nothing";
   Count(start);
   const std::string text = MessageBoxText(box);
@@ -294,7 +293,7 @@ TEST_F(HostileTest, AWindowThatEndsItselfWhileBeingResizedLeavesAnUndoThatSaysIt
   ASSERT_TRUE(ProbeClick());
   ASSERT_TRUE(WaitUntil([&] { return main_->Enabled("cmdUndo"); }, kActionTimeout));
   ASSERT_TRUE(main_->Click("cmdUndo")) << main_->Error();
-  HWND box = WaitForMessageBox(pemka_->Pid(), kMainCaption, kAnswerBound);
+  HWND box = WaitForMessageBox(pemka_->Pid(), kMainTitle, kAnswerBound);
   ASSERT_NE(box, nullptr) << "the undo said nothing";
   EXPECT_NE(MessageBoxText(box).find("見つかりませんでした"), std::string::npos)
       << MessageBoxText(box);
@@ -326,7 +325,7 @@ TEST_F(HostileTest, UndoAfterTheWindowWasForceClosedSaysItIsGone) {
   Count(start);
 
   ASSERT_TRUE(main_->Click("cmdUndo")) << main_->Error();
-  HWND box = WaitForMessageBox(pemka_->Pid(), kMainCaption, kAnswerBound);
+  HWND box = WaitForMessageBox(pemka_->Pid(), kMainTitle, kAnswerBound);
   ASSERT_NE(box, nullptr) << "the undo said nothing";
   EXPECT_NE(MessageBoxText(box).find("見つかりませんでした"), std::string::npos)
       << MessageBoxText(box);
