@@ -56,6 +56,12 @@ const LayoutRow kControls[] = {
     {"cmdClose", Kind::Button, nullptr, {276, 96, 81, 25}, "閉じる(&X)", "", kDefault},
 };
 
+// The names a screen reader gives the two pictures.
+const formkit::AccessibleNameRow kAccessibleNames[] = {
+    {"Image1", "プログラムのアイコン"},
+    {"lblURL", "Webサイト"},
+};
+
 constexpr std::uint32_t kBlue = 0x00FF0000;  // 0x00BBGGRR
 
 }  // namespace
@@ -72,6 +78,7 @@ namespace {
 formkit::Form& Built(formkit::Form& form) {
   form.clientArea = {0, 0, kAboutClientWidth, kAboutClientHeight};
   form.Build(AboutDialogControls());
+  form.SetAccessibleNames(kAccessibleNames);
   return form;
 }
 

@@ -101,6 +101,12 @@ const LayoutRow kControls[] = {
     {"cmdCancel", Kind::Button, nullptr, {296, 276, 81, 25}, "ｷｬﾝｾﾙ(&C)", "", kCancel},
 };
 
+// The names a screen reader gives the controls whose name does not follow from the table.
+const formkit::AccessibleNameRow kAccessibleNames[] = {
+    {"hscLevel", "透明度"},
+    {"shpBorder", "枠線の見本"},
+};
+
 // A check box from a stored "0" or "1"; anything else leaves it as it is.
 void SetCheckFrom(formkit::CheckBox& box, const std::string& text) {
   auto value = ToInteger32(text);
@@ -147,6 +153,7 @@ formkit::Form& Built(formkit::Form& form) {
   form.caption = "オプション";
   form.clientArea = {0, 0, kOptionsClientWidth, kOptionsClientHeight};
   form.Build(OptionsDialogControls());
+  form.SetAccessibleNames(kAccessibleNames);
   return form;
 }
 

@@ -126,6 +126,10 @@ class Control {
   const std::string& text() const { return text_; }
   const std::string& tooltip() const { return tooltip_; }
   void set_tooltip(std::string t) { tooltip_ = std::move(t); }
+  // The name a screen reader gives a control that shows no text of its own and has no label
+  // before it; empty: the name follows from the form (formkit/accessibility.h).
+  const std::string& accessibleName() const { return accessibleName_; }
+  void set_accessibleName(std::string n) { accessibleName_ = std::move(n); }
   const std::optional<Font>& font() const { return font_; }
   void set_font(Font f) { font_ = std::move(f); }
   Align alignment() const { return alignment_; }
@@ -200,6 +204,7 @@ class Control {
   ControlView* view_ = nullptr;
   Rect96 bounds_;
   std::string tooltip_;
+  std::string accessibleName_;
   std::optional<Font> font_;
   Align alignment_ = Align::Left;
   bool border_ = false;

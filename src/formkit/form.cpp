@@ -96,6 +96,10 @@ void Form::Build(std::span<const LayoutRow> table) {
   }
 }
 
+void Form::SetAccessibleNames(std::span<const AccessibleNameRow> names) {
+  for (const AccessibleNameRow& row : names) control(row.control).set_accessibleName(row.name);
+}
+
 Control& Form::control(const std::string& name) const {
   auto it = byName_.find(name);
   if (it == byName_.end()) LayoutFault("no control " + name + " on " + name_);

@@ -50,6 +50,13 @@ struct LayoutRow {
   double fontPoints = 0;           // overrides the form's font size
 };
 
+// The name a screen reader gives a control whose name does not follow from the form (a picture,
+// a container, a field without a label before it): see formkit/accessibility.h.
+struct AccessibleNameRow {
+  const char* control;
+  const char* name;
+};
+
 // Windows MulDiv: a * b / c rounded half away from zero.
 int MulDiv(int a, int b, int c);
 // A 96-dpi rectangle at the given dpi.
@@ -93,6 +100,8 @@ class Form : public FormServices {
   // Creates the models of the table's controls in order. Option buttons of one container form
   // a group.
   void Build(std::span<const LayoutRow> table);
+  // Gives the named controls their names for screen readers.
+  void SetAccessibleNames(std::span<const AccessibleNameRow> names);
   Timer& AddTimer(const std::string& name);
   Menu& AddMenu(Menu menu);
 

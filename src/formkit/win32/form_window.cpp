@@ -248,6 +248,7 @@ LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT result = 0;
   // Controls inside a container notify it: they work as on the form itself.
   if (HandleChildMessage(form, msg, wp, lp, result)) return result;
+  if (cs->hwnd && HandleAccessibilityMessage(form, *cs, msg, wp, lp, result)) return result;
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;

@@ -2,7 +2,10 @@
 
 #include <commctrl.h>
 
+#include <oleacc.h>
+
 #include "foundation/utf16_text.h"
+#include "foundation/win32/accessible_win32.h"
 #include "foundation/win32/dpi_win32.h"
 
 namespace pemka {
@@ -41,6 +44,13 @@ void Win32TabStrip::SetPictureBox(formkit::Control& pictureBox) {
     font = reinterpret_cast<HFONT>(SendMessageW(GetAncestor(box, GA_ROOT), WM_GETFONT, 0, 0));
   SendMessageW(tab_, WM_SETFONT, reinterpret_cast<WPARAM>(font), 1);
   ComputeDisplayArea();
+  // A screen reader hears a list of tabs named as the box that hosts it, and each tab.
+  win32::AccessibleFacts facts;
+  const std::u16string name = ToUtf16(pictureBox.accessibleName());
+  facts.name.assign(name.begin(), name.end());
+  facts.role = ROLE_SYSTEM_PAGETABLIST;
+  facts.items = win32::AccessibleItems::Tabs;
+  win32::AnswerAccessibleObjectsOf(tab_, std::move(facts));
   // The box is hooked once; its window gets its own reference to this object.
   if (SetWindowSubclass(box, BoxProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) box_ = box;
 }
