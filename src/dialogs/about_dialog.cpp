@@ -98,7 +98,7 @@ AboutDialog::Controls AboutDialog::Bind(const formkit::Form& f) {
 
 AboutDialog::AboutDialog(const AboutContext& context, formkit::FormBackend& backend)
     : context_(context), form_("frmAbout", backend), c_(Bind(Built(form_))) {
-  const formkit::Color blue{formkit::Color::Source::Rgb, kBlue};
+  const formkit::Color blue{formkit::Color::Source::Accent, kBlue};
   for (formkit::Label* label : {&c_.lblApp[0], &c_.lblApp[1], &c_.Label1, &c_.lblMail})
     label->SetForeColor(blue);
   // Tahoma has no Japanese character set: asked with it, the system would draw another font.

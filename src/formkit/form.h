@@ -28,7 +28,7 @@ enum LayoutFlag : unsigned {
   kDisabled = 1u << 4,
   kBold = 1u << 5,
   kTransparent = 1u << 6,
-  kDarkBlue = 1u << 7,    // caption in RGB(0, 0, 192)
+  kDarkBlue = 1u << 7,    // caption in RGB(0, 0, 192), an accent (see Color)
   kWindowBack = 1u << 8,  // background in the window colour
   kNoBorder = 1u << 9,    // frames: no edge and no caption (frames have one by default)
   kAutoSize = 1u << 10,   // labels: as wide as their text
