@@ -13,18 +13,13 @@
 #include <thread>
 #include <vector>
 
-#include "dialogs/about_dialog.h"
-#include "dialogs/options_dialog.h"
 #include "formkit/accessibility.h"
 #include "formkit/form.h"
 #include "formkit/win32/win32_backend.h"
-#include "foundation/option_file.h"
 #include "foundation/utf16_text.h"
 #include "foundation/win32/accessible_win32.h"
-#include "foundation/win32/window_system_win32.h"
-#include "mainwindow/main_form.h"
-#include "mainwindow/win32/tab_strip_win32.h"
 #include "support/formkit_win32_fixture.h"
+#include "support/program_forms.h"
 
 namespace pemka {
 namespace {
@@ -92,12 +87,6 @@ class Reader {
   IAccessible* object_ = nullptr;
 };
 
-class NoOptions final : public OptionFile {
- public:
-  std::string ReadOptionValue(std::string_view, std::string_view) override { return {}; }
-  void WriteOptionValue(std::string_view, std::string_view, std::string_view) override {}
-};
-
 // The role each kind of control announces; a label that shows a value is a read-only text
 // field, and a label or picture that answers a click is a link.
 LONG ExpectedRole(const Control& c) {
@@ -140,44 +129,15 @@ struct Expected {
 class Accessibility : public ::testing::Test {
  protected:
   Win32Backend backend{GetModuleHandleW(nullptr)};
-  std::vector<HWND> windows;
-  ProgramState program{.productName = "Pemka", .appTitle = "Pemka v2.00", .flgLayered = true};
-  NoOptions options;
-  Win32WindowSystem desktop;
-  std::unique_ptr<MainForm> main;
-  Win32TabStrip* tabs = nullptr;
+  win32_test::ProgramForms forms{backend};
 
   void SetUp() override {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     backend.SetQuitOnLastWindow(false);
   }
   void TearDown() override {
-    for (HWND h : windows)
-      if (IsWindow(h)) DestroyWindow(h);
     formkit::win32_test::TakeQuitMessage();
     CoUninitialize();
-  }
-  HWND Open(Form& form, DWORD style) {
-    HWND h = backend.CreateFormWindow(form, style, 0);
-    if (h) windows.push_back(h);
-    return h;
-  }
-
-  const Form& MainWindow() {
-    main = std::make_unique<MainForm>(program, options, desktop, backend, [this] {
-      auto t =
-          std::make_unique<Win32TabStrip>([this](const Control& c) { return backend.WindowOf(c); });
-      tabs = t.get();
-      return t;
-    });
-    main->form().caption = program.appTitle;
-    HWND h = Open(main->form(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
-    EXPECT_NE(h, nullptr);
-    if (h) {
-      main->twipsPerPixel = 1440 / backend.DpiOf(main->form());
-      main->Load(reinterpret_cast<WindowHandle>(h));
-    }
-    return main->form();
   }
 
   // Every control, asked through the system: the name the form gives it (never empty) and the
@@ -208,7 +168,7 @@ class Accessibility : public ::testing::Test {
 };
 
 TEST_F(Accessibility, EveryControlOfTheMainWindowHasANameAndRole) {
-  const Form& form = MainWindow();
+  const Form& form = forms.MainWindow();
   ExpectEveryControlReadable(form);
   ExpectAsTabled(
       form, {
@@ -244,7 +204,8 @@ TEST_F(Accessibility, EveryControlOfTheMainWindowHasANameAndRole) {
 }
 
 TEST_F(Accessibility, TheTabControlReadsAsAListOfTabs) {
-  MainWindow();
+  forms.MainWindow();
+  Win32TabStrip* tabs = forms.tabs();
   ASSERT_NE(tabs, nullptr);
   Reader strip(tabs->hWnd());
   ASSERT_TRUE(strip);
@@ -261,11 +222,9 @@ TEST_F(Accessibility, TheTabControlReadsAsAListOfTabs) {
 }
 
 TEST_F(Accessibility, EveryControlOfTheOptionsDialogHasANameAndRole) {
-  OptionsDialog dialog({.program = program, .options = options, .windows = desktop}, backend);
-  dialog.Load();
-  ASSERT_NE(Open(dialog.form(), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME), nullptr);
-  ExpectEveryControlReadable(dialog.form());
-  ExpectAsTabled(dialog.form(),
+  const Form& dialog = forms.OptionsDialog();
+  ExpectEveryControlReadable(dialog);
+  ExpectAsTabled(dialog,
                  {
                      {"chkAlwaysOnTop", L"Pemka を常に前面に表示(F)", ROLE_SYSTEM_CHECKBUTTON},
                      {"txtLevel", L"透明度", ROLE_SYSTEM_TEXT},
@@ -277,20 +236,14 @@ TEST_F(Accessibility, EveryControlOfTheOptionsDialogHasANameAndRole) {
 }
 
 TEST_F(Accessibility, EveryControlOfTheAboutDialogHasANameAndRole) {
-  struct NoShell final : Shell {
-    std::intptr_t Open(const std::string&, WindowHandle) override { return 42; }
-  } shell;
-  AboutDialog dialog({.program = program, .windows = desktop, .shell = shell}, backend);
-  dialog.Load();
-  ASSERT_NE(Open(dialog.form(), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME), nullptr);
-  ExpectEveryControlReadable(dialog.form());
-  ExpectAsTabled(dialog.form(),
-                 {
-                     {"lblApp(1)", L"Version " PEMKA_VERSION_TEXT, ROLE_SYSTEM_STATICTEXT},
-                     {"lblURL", L"Webサイト", ROLE_SYSTEM_LINK},
-                     {"lblMail", L"作者: Pemka 開発チーム", ROLE_SYSTEM_LINK},
-                     {"cmdClose", L"閉じる(X)", ROLE_SYSTEM_PUSHBUTTON},
-                 });
+  const Form& dialog = forms.AboutDialog();
+  ExpectEveryControlReadable(dialog);
+  ExpectAsTabled(dialog, {
+                             {"lblApp(1)", L"Version " PEMKA_VERSION_TEXT, ROLE_SYSTEM_STATICTEXT},
+                             {"lblURL", L"Webサイト", ROLE_SYSTEM_LINK},
+                             {"lblMail", L"作者: Pemka 開発チーム", ROLE_SYSTEM_LINK},
+                             {"cmdClose", L"閉じる(X)", ROLE_SYSTEM_PUSHBUTTON},
+                         });
 }
 
 // A form of its own for what changes while it is used.

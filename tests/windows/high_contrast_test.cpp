@@ -12,24 +12,9 @@ namespace {
 
 constexpr COLORREF kDarkBlue = RGB(0, 0, 192);
 
-// The pixels of a colour in a window's client area, as the window draws it (WM_PRINTCLIENT).
+// The pixels of a colour in a window's client area, as the window draws it.
 int PixelsOf(HWND h, COLORREF colour) {
-  RECT rc{};
-  GetClientRect(h, &rc);
-  HDC screen = GetDC(h);
-  HDC mem = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, rc.right, rc.bottom);
-  HGDIOBJ old = SelectObject(mem, bitmap);
-  SendMessageW(h, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT);
-  int count = 0;
-  for (int y = 0; y < rc.bottom; ++y)
-    for (int x = 0; x < rc.right; ++x)
-      if (GetPixel(mem, x, y) == colour) ++count;
-  SelectObject(mem, old);
-  DeleteObject(bitmap);
-  DeleteDC(mem);
-  ReleaseDC(h, screen);
-  return count;
+  return CountPixels(h, [&](COLORREF c) { return c == colour; });
 }
 
 class HighContrast : public FormkitWin32 {
