@@ -246,6 +246,55 @@ TEST_F(Accessibility, EveryControlOfTheAboutDialogHasANameAndRole) {
                          });
 }
 
+// A control's client area as it draws it now.
+std::vector<COLORREF> Drawn(HWND h) {
+  RECT rc{};
+  GetClientRect(h, &rc);
+  std::vector<COLORREF> pixels;
+  HDC screen = GetDC(h);
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, rc.right, rc.bottom);
+  HGDIOBJ old = SelectObject(mem, bitmap);
+  SendMessageW(h, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT | PRF_ERASEBKGND);
+  for (int y = 0; y < rc.bottom; ++y)
+    for (int x = 0; x < rc.right; ++x) pixels.push_back(GetPixel(mem, x, y));
+  SelectObject(mem, old);
+  DeleteObject(bitmap);
+  DeleteDC(mem);
+  ReleaseDC(h, screen);
+  return pixels;
+}
+
+// Each kind of control that takes the focus shows it, also after the system asked to hide the
+// focus (as Windows does after a click): the control draws differently with the focus.
+TEST_F(Accessibility, TheFocusShowsOnEveryKindThatTakesIt) {
+  const Form& form = forms.MainWindow();
+  HWND window = backend.WindowOf(form);
+  ASSERT_TRUE(forms.tabs());
+  SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+  EXPECT_FALSE(SendMessageW(backend.WindowOf(form.control("cmdOption")), WM_QUERYUISTATE, 0, 0) &
+               UISF_HIDEFOCUS);
+  struct Stop {
+    const char* name;
+    HWND hwnd;
+  } const stops[] = {
+      {"cmdOption (push button)", backend.WindowOf(form.control("cmdOption"))},
+      {"chkMove0 (check box)", backend.WindowOf(form.control("chkMove0"))},
+      {"optSelect(1) (option button)", backend.WindowOf(form.control("optSelect(1)"))},
+      {"lstResolution (drop-down list)", backend.WindowOf(form.control("lstResolution"))},
+      {"the tab control", forms.tabs()->hWnd()},
+  };
+  HWND elsewhere = backend.WindowOf(form.control("chkVGA"));
+  for (const Stop& stop : stops) {
+    SCOPED_TRACE(stop.name);
+    SetFocus(elsewhere);
+    const std::vector<COLORREF> without = Drawn(stop.hwnd);
+    SetFocus(stop.hwnd);
+    ASSERT_EQ(GetFocus(), stop.hwnd);
+    EXPECT_NE(Drawn(stop.hwnd), without);
+  }
+}
+
 // A form of its own for what changes while it is used.
 class AccessibleState : public formkit::win32_test::FormkitWin32 {
  protected:
