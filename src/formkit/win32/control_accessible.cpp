@@ -104,6 +104,9 @@ bool HandleAccessibilityMessage(const FormState::Guard& form, ControlState& cs, 
     result = win32::AnswerAccessibleObject(cs.hwnd, wp, lp);
     return result != 0;
   }
+  // The other two are registered messages: nothing below that range is asked for them (nor are
+  // they registered before one comes).
+  if (msg < 0xC000) return false;
   if (msg == win32::AccessibleFactsMessage()) {
     // Only for the object that waits for them: lParam from anyone else is not written to.
     win32::AccessibleFacts* facts = win32::AskedFacts(lp);

@@ -415,7 +415,7 @@ LRESULT CALLBACK FixedFactsProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, UIN
   auto* facts = reinterpret_cast<AccessibleFacts*>(data);
   if (msg == WM_GETOBJECT) {
     if (LRESULT answer = AnswerAccessibleObject(window, wp, lp)) return answer;
-  } else if (msg == AccessibleFactsMessage()) {
+  } else if (msg >= 0xC000 && msg == AccessibleFactsMessage()) {
     AccessibleFacts* out = AskedFacts(lp);
     if (!out) return 0;
     *out = *facts;
