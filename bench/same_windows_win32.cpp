@@ -28,7 +28,7 @@ using namespace pemka;
 // Form needs a backend for its services; this floor never asks for any.
 class NoBackend final : public formkit::FormBackend {
  public:
-  int ShowMessageBox(const std::string&, const std::string&, std::uint32_t) override { return 0; }
+  int ShowMessageBox(const std::string&, std::uint32_t, const std::string&) override { return 0; }
   void SetAppPointer(formkit::Pointer, int) override {}
   void DoEvents() override {}
   void PopupMenu(formkit::Form&, formkit::Menu&) override {}

@@ -71,7 +71,7 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
     return;
   }
 
-  // 1. Larger than the screen.
+  // The screen check: a size larger than the screen is asked about first.
   Rect screen = windows_.GetScreenRect();
   if ((screen.Width() < w || screen.Height() < h) && !keepSize) {
     int answer =
@@ -80,7 +80,7 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
     if (answer != win::kIdYes) return;
   }
 
-  // 2. Translucency already present.
+  // The undo record, translucency: a level already set is kept, where the system can read it.
   UndoInfo record;
   auto exStyle = static_cast<std::uint32_t>(windows_.GetWindowLongValue(hWnd, win::kGwlExStyle));
   if (exStyle & win::kWsExLayered) {
@@ -92,12 +92,13 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
     record.intAlpha = level ? level->alpha : 0;
   }
 
-  // 3. The rest of the state.
+  // The undo record, the rest: the window, its Z band and its show state.
   record.hWnd = hWnd;
   record.flgWasTopMost = (exStyle & win::kWsExTopmost) != 0;
   record.lngShowState = windows_.IsZoomed(hWnd) ? 2 : windows_.IsIconic(hWnd) ? 1 : 0;
 
-  // 4-6.
+  // Readying the target: undo becomes available; a maximised window is restored (from the list
+  // a minimised one too, and brought to the foreground) before its rectangle is recorded.
   c_.cmdUndo.SetEnabled(true);
   ReadyTarget(windows_, hWnd, record.lngShowState == 2, flgFromList);
   // The rectangle is read once the window is restored: the undo puts it back before showing the
@@ -110,8 +111,8 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
   record.lngWidth = r.Width();
   undo_.udtUndo = record;
 
-  // 7-9. What the panel states: maximise or minimise (then neither the size nor always on top),
-  // else the size unless kept, with always on top or a raise; translucency; the move.
+  // The change, as the panel states it: maximise or minimise (then neither the size nor always on
+  // top), else the size unless kept, with always on top or a raise; translucency; the move.
   Adjustment a;
   a.basis = basis;
   if (checkedAndEnabled(c_.chkMaxMin[0])) {

@@ -2,7 +2,6 @@
 
 #include "adjustment/size_settings.h"
 #include "formhelpers/input_helpers.h"
-#include "foundation/option_value.h"
 #include "foundation/win_constants.h"
 
 namespace pemka {
@@ -42,30 +41,20 @@ void StyleSwitches::Wire() {
   c_.chkCentering.onClick = [this] {
     if (c_.chkCentering.checked()) c_.chkMove0.SetValue(0);
   };
-  auto& level = c_.hscLevel;
-  level.SetRange(10, 255, 1, 10);
-  level.SetValue(255);
-  level.onChange = [this] { LevelScrollChange(); };
-  auto& text = c_.txtLevel;
-  text.onKeyPress = [](int& key) { key = NumericKeyFilter(static_cast<std::int16_t>(key), false); };
-  text.onGotFocus = [&text] { SelectAllText(text); };
-  text.onChange = [this] { LevelTextChange(); };
-  text.onLostFocus = [this] { LevelValidate(); };
+  WireLevelPair(c_.hscLevel, c_.txtLevel, 1);
+  c_.hscLevel.onChange = [this] { LevelScrollChange(); };
+  c_.txtLevel.onLostFocus = [this] { LevelValidate(); };
 }
 
-bool StyleSwitches::WarningWanted(const char* key) {
-  auto value = ToReal(options_.ReadOptionValue("EXCLAMATIONDIALOG", key));
-  return !value || *value == 0;
-}
-
-int StyleSwitches::Ask(const std::string& text) {
-  return ui_.MsgBox(text, win::kMbYesNo | win::kMbIconWarning, program_.appTitle);
+bool StyleSwitches::Confirm(Warning warning, const std::string& text) {
+  return !WarningShown(options_, warning) ||
+         ui_.MsgBox(text, win::kMbYesNo | win::kMbIconWarning, program_.appTitle) == win::kIdYes;
 }
 
 void StyleSwitches::AlwaysTopClick() {
   auto& box = c_.chkAlwaysTop;
   if (box.checked()) {
-    if (WarningWanted("ALWAYSTOP") && Ask(AlwaysTopWarning(program_.productName)) != win::kIdYes) {
+    if (!Confirm(Warning::AlwaysTop, AlwaysTopWarning(program_.productName))) {
       box.SetValue(0);
       return;
     }
@@ -77,7 +66,7 @@ void StyleSwitches::AlwaysTopClick() {
 
 void StyleSwitches::TransparentClick() {
   auto& box = c_.chkTransparent;
-  if (box.checked() && WarningWanted("TRANCEPARENT") && Ask(kTransparentWarning) != win::kIdYes) {
+  if (box.checked() && !Confirm(Warning::Transparent, kTransparentWarning)) {
     box.SetValue(0);
     return;
   }
@@ -100,7 +89,7 @@ void StyleSwitches::CompulsionClick() {
     c_.chkCentering.SetEnabled(true);
     state_.flgCompulsion = false;
   } else {
-    if (WarningWanted("COMPULSION") && Ask(kCompulsionWarning) != win::kIdYes) {
+    if (!Confirm(Warning::Compulsion, kCompulsionWarning)) {
       box.SetValue(0);  // runs the unchecked case
       return;
     }
@@ -149,11 +138,6 @@ void StyleSwitches::EnableSizeControls(bool enabled) {
 
 void StyleSwitches::LevelScrollChange() {
   c_.txtLevel.SetText(std::to_string(c_.hscLevel.value()));
-}
-
-void StyleSwitches::LevelTextChange() {
-  auto value = WholeValue(c_.txtLevel.text());
-  if (value && *value >= 10 && *value <= 255) c_.hscLevel.SetValue(static_cast<int>(*value));
 }
 
 void StyleSwitches::LevelValidate() {

@@ -12,6 +12,7 @@
 #include "foundation/app.h"
 #include "foundation/option_file.h"
 #include "foundation/main_state.h"
+#include "foundation/stored_settings.h"
 
 namespace pemka {
 
@@ -34,7 +35,6 @@ class StyleSwitches {
   void MaxMinClick(int index);
   void EnableSizeControls(bool enabled);
   void LevelScrollChange();
-  void LevelTextChange();
   void LevelValidate();
 
   // Raised whenever the forced-resize switch has run: the list shows other windows with it.
@@ -43,10 +43,9 @@ class StyleSwitches {
   std::function<void(int)> sizeModeClick;
 
  private:
-  // True when the warning under `key` of "EXCLAMATIONDIALOG" is to be shown: its text reads 0.
-  // Text that is not a number shows the warning too, so a damaged setting never hides it.
-  bool WarningWanted(const char* key);
-  int Ask(const std::string& text);
+  // Asks before turning a function on, unless the options turned its warning off: true when the
+  // function may go on.
+  bool Confirm(Warning warning, const std::string& text);
 
   const SettingsControls& c_;
   formkit::FormServices& ui_;

@@ -1,5 +1,6 @@
 #include "adjustment/undo.h"
 
+#include "foundation/stored_settings.h"
 #include "foundation/win_constants.h"
 
 namespace pemka {
@@ -20,12 +21,12 @@ bool ConfirmTransparencyNotice(formkit::FormServices& ui, MainState& state, Opti
   int answer = ui.MsgBox(TransparencyNotice(cancelLine), win::kMbYesNoCancel | win::kMbIconWarning,
                          program.appTitle);
   if (answer == win::kIdYes) {
-    options.WriteOptionValue("DIALOG", "NOSHOWUNDOERR", "True");
+    WriteSetting(options, kNoUndoNoticeSetting, "True");
     state.flgNoShowUndoErr = true;
     return true;
   }
   if (answer == win::kIdNo) {
-    options.WriteOptionValue("DIALOG", "NOSHOWUNDOERR", "False");
+    WriteSetting(options, kNoUndoNoticeSetting, "False");
     state.flgNoShowUndoErr = false;
     return true;
   }

@@ -1,54 +1,29 @@
+#include "commandline/command_arguments.h"
+
 #include <array>
 #include <cstddef>
 #include <iterator>
 #include <limits>
 
 #include "adjustment/size_settings.h"
-#include "commandline/command_request.h"
 
 namespace pemka {
 
 namespace {
 
-enum class Opt {
-  Title,
-  TitleLike,
-  Process,
-  Handle,
-  Foreground,
-  All,
-  Size,
-  Resolution,
-  Desktop,
-  Basis,
-  Maximize,
-  Minimize,
-  Corner,
-  Centre,
-  Topmost,
-  Alpha,
-  DryRun,
-  Help,
-  Count,
-};
+using Opt = CommandOptionId;
 
-struct OptionName {
-  std::string_view name;
-  Opt opt;
-  bool takesValue;
-};
-
-// Every spelling the parser knows. --centre is the same option as --center.
-constexpr OptionName kOptions[] = {
-    {"--title", Opt::Title, true},
-    {"--title-like", Opt::TitleLike, true},
-    {"--process", Opt::Process, true},
-    {"--handle", Opt::Handle, true},
-    {"--foreground", Opt::Foreground, false},
+// --centre is the same option as --center.
+constexpr CommandOption kOptions[] = {
+    {"--title", Opt::Title, true, OptionGroup::Target},
+    {"--title-like", Opt::TitleLike, true, OptionGroup::Target},
+    {"--process", Opt::Process, true, OptionGroup::Target},
+    {"--handle", Opt::Handle, true, OptionGroup::Target},
+    {"--foreground", Opt::Foreground, false, OptionGroup::Target},
     {"--all", Opt::All, false},
-    {"--size", Opt::Size, true},
-    {"--resolution", Opt::Resolution, true},
-    {"--desktop", Opt::Desktop, true},
+    {"--size", Opt::Size, true, OptionGroup::Size},
+    {"--resolution", Opt::Resolution, true, OptionGroup::Size},
+    {"--desktop", Opt::Desktop, true, OptionGroup::Size},
     {"--basis", Opt::Basis, true},
     {"--maximize", Opt::Maximize, false},
     {"--minimize", Opt::Minimize, false},
@@ -61,14 +36,19 @@ constexpr OptionName kOptions[] = {
     {"--help", Opt::Help, false},
 };
 
-const OptionName* FindOption(std::string_view name) {
-  for (const OptionName& option : kOptions) {
+const CommandOption* FindOption(std::string_view name) {
+  for (const CommandOption& option : kOptions) {
     if (option.name == name) return &option;
   }
   return nullptr;
 }
 
-bool IsHelpWord(std::string_view arg) { return arg == "--help" || arg == "-h" || arg == "/?"; }
+bool IsHelpWord(std::string_view arg) {
+  for (std::string_view word : kHelpWords) {
+    if (arg == word) return true;
+  }
+  return false;
+}
 
 // An argument that is itself an option (with or without "=value"), so it cannot be the value of
 // the option before it.
@@ -335,7 +315,7 @@ Collected Collect(const std::vector<std::string>& args) {
     }
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    const OptionName* option = FindOption(name);
+    const CommandOption* option = FindOption(name);
     if (!option) {
       fail(Failure("不明なオプションです: " + Shown(name), "Unknown option: " + Shown(name)));
       continue;
@@ -354,36 +334,22 @@ Collected Collect(const std::vector<std::string>& args) {
       fail(Failure("値を取らないオプションです: " + name, "Option takes no value: " + name));
       continue;
     }
-    const auto index = static_cast<std::size_t>(option->opt);
+    const auto index = static_cast<std::size_t>(option->id);
     if (!c.spelled[index].empty()) {
       fail(Failure("オプションが 2 回あります: " + name, "Option given twice: " + name));
       continue;
     }
     if (value) {
-      if (auto failure = TakeValue(option->opt, name, *value, c)) {
+      if (auto failure = TakeValue(option->id, name, *value, c)) {
         fail(std::move(*failure));
         continue;
       }
     } else {
-      TakeFlag(option->opt, c);
+      TakeFlag(option->id, c);
     }
     c.spelled[index] = name;
-    switch (option->opt) {
-      case Opt::Title:
-      case Opt::TitleLike:
-      case Opt::Process:
-      case Opt::Handle:
-      case Opt::Foreground:
-        c.targets.push_back(option->opt);
-        break;
-      case Opt::Size:
-      case Opt::Resolution:
-      case Opt::Desktop:
-        c.sizeSources.push_back(option->opt);
-        break;
-      default:
-        break;
-    }
+    if (option->group == OptionGroup::Target) c.targets.push_back(option->id);
+    if (option->group == OptionGroup::Size) c.sizeSources.push_back(option->id);
   }
   return c;
 }
@@ -393,6 +359,8 @@ ParsedCommand CannotCombine(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+std::span<const CommandOption> CommandOptions() { return kOptions; }
 
 ParsedCommand ParseCommandArguments(const std::vector<std::string>& args) {
   Collected c = Collect(args);
@@ -465,165 +433,6 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
   }
   return true;
-}
-
-std::vector<std::u16string> SplitCommandLine(std::u16string_view line) {
-  auto blank = [](char16_t ch) { return ch == u' ' || ch == u'\t'; };
-  std::vector<std::u16string> tokens;
-  std::size_t i = 0;
-
-  // The program's name: up to the closing quote when it starts with one, else up to the first
-  // blank. Backslashes and other quotes in it are plain characters.
-  std::u16string program;
-  if (i < line.size() && line[i] == u'"') {
-    ++i;
-    while (i < line.size() && line[i] != u'"') program += line[i++];
-    if (i < line.size()) ++i;  // the closing quote ends the name, blank or not
-  } else {
-    while (i < line.size() && !blank(line[i])) program += line[i++];
-  }
-  tokens.push_back(std::move(program));
-
-  while (true) {
-    while (i < line.size() && blank(line[i])) ++i;
-    if (i >= line.size()) break;
-    std::u16string token;
-    bool quoted = false;
-    while (i < line.size() && (quoted || !blank(line[i]))) {
-      const char16_t ch = line[i];
-      if (ch == u'\\') {
-        std::size_t count = 0;
-        while (i < line.size() && line[i] == u'\\') {
-          ++count;
-          ++i;
-        }
-        if (i < line.size() && line[i] == u'"') {
-          // 2n backslashes: n and the quote still to come; 2n + 1: n and a literal quote.
-          token.append(count / 2, u'\\');
-          if (count % 2 == 1) {
-            token += u'"';
-            ++i;
-          }
-        } else {
-          token.append(count, u'\\');
-        }
-      } else if (ch == u'"') {
-        if (quoted && i + 1 < line.size() && line[i + 1] == u'"') {
-          token += u'"';  // a doubled quote inside a quoted run
-          i += 2;
-        } else {
-          quoted = !quoted;
-          ++i;
-        }
-      } else {
-        token += ch;
-        ++i;
-      }
-    }
-    tokens.push_back(std::move(token));
-  }
-  return tokens;
-}
-
-std::string CommandHelpText() {
-  return R"(使い方: Pemka.exe 対象 操作... [--basis 基準] [--all] [--dry-run]
-引数を付けて起動すると、画面を出さずに対象のウィンドウを変えて終了します。
-値は「--size 800x600」のほか「--size=800x600」とも書けます。
-
-対象 (どれか 1 つ。--title, --title-like, --process はウィンドウ一覧に出る
-ウィンドウから探します):
-  --title 文字列         タイトルが一致するウィンドウ
-  --title-like パターン  タイトルがパターンに合うウィンドウ
-                         (* は任意の文字列、? は任意の 1 文字)
-  --process 名前         プロセスのイメージ名 (notepad.exe など。大文字小文字は
-                         区別しない)
-  --handle 番号          ウィンドウハンドル (10 進数、または 0x と 16 進数)
-  --foreground           前面のウィンドウ
-  --all                  いちばん手前の 1 つでなく、合うものすべて
-                         (--handle, --foreground とは使えません)
-操作 (1 つ以上。実行ボタンと同じ順に行います):
-  --size 幅x高さ         サイズ (1 から 32767。x の代わりに * や × も可)
-  --resolution 名前      解像度: VGA, SVGA, XGA, SXGA, UXGA
-                         (1024x768 のように大きさでも可)
-  --desktop 種類         作業領域から: half-width (幅の半分),
-                         half-height (高さの半分), quarter (4 分の 1),
-                         whole (全体)
-  --basis 基準           サイズと移動の基準: window (ウィンドウ全体、既定),
-                         frame (見える枠), client (クライアント領域)
-  --maximize             最大化する
-  --minimize             最小化する
-  --corner               作業領域の左上へ移動する
-  --center               作業領域の中央へ移動する (--centre も可)
-  --topmost on|off       常に手前に表示する / やめる
-  --alpha 数値|off       半透明にする (10 から 255)。off で不透明に戻す
-  --maximize と --minimize は、サイズ、移動、--topmost と一緒に使えません。
-その他:
-  --dry-run              対象を探すだけで、変えない
-  --help, -h, /?         この説明を表示する
-
-終了コード:
-  0  成功
-  2  引数が正しくない (何もしません)
-  3  対象のウィンドウが見つからない
-  4  対象のウィンドウが応答しない
-  5  対象のプロセスが Pemka より高い権限で動いている
-  6  指定したサイズにならなかった
-  --all のときは、各ウィンドウの終了コードのうち最も大きいもの。
-
-例:
-  Pemka.exe --title "メモ帳 - 無題" --size 800x600 --center
-  Pemka.exe --process notepad.exe --all --topmost on --alpha 200
-  Pemka.exe --foreground --resolution XGA --basis client --corner
-
-Usage: Pemka.exe TARGET OPERATION... [--basis BASIS] [--all] [--dry-run]
-Started with arguments, Pemka changes the target window without showing its
-own and exits. A value follows its option ("--size 800x600") or is joined to
-it with "=" ("--size=800x600").
-
-Target (exactly one; --title, --title-like and --process look among the
-windows the window list offers):
-  --title TEXT           the window with exactly this title
-  --title-like PATTERN   a window whose title matches the pattern
-                         (* any run of characters, ? one character)
-  --process NAME         the image name of its process (notepad.exe; any case)
-  --handle NUMBER        the window handle (decimal, or hexadecimal after 0x)
-  --foreground           the foreground window
-  --all                  every match instead of the topmost one
-                         (not with --handle or --foreground)
-Operations (at least one, done in the execute button's order):
-  --size WxH             the size (1 to 32767 each; * or × may stand for x)
-  --resolution NAME      a resolution: VGA, SVGA, XGA, SXGA, UXGA
-                         (or its size, such as 1024x768)
-  --desktop KIND         from the work area: half-width, half-height,
-                         quarter, whole
-  --basis BASIS          what a size and a move measure: window (the whole
-                         window, the default), frame (the visible frame),
-                         client (the client area)
-  --maximize             maximise
-  --minimize             minimise
-  --corner               move to the work area's top-left corner
-  --center               move to the work area's centre (also --centre)
-  --topmost on|off       keep always on top, or stop
-  --alpha NUMBER|off     translucency from 10 to 255; off: opaque again
-  --maximize and --minimize go with no size, move or --topmost.
-Other:
-  --dry-run              find the target windows but change nothing
-  --help, -h, /?         show this text
-
-Exit codes:
-  0  done
-  2  bad arguments (nothing was done)
-  3  no window matched
-  4  the window did not answer
-  5  the window's process runs with higher rights than Pemka
-  6  the window did not take the size
-  With --all the code is the highest of the windows'.
-
-Examples:
-  Pemka.exe --title "メモ帳 - 無題" --size 800x600 --center
-  Pemka.exe --process notepad.exe --all --topmost on --alpha 200
-  Pemka.exe --foreground --resolution XGA --basis client --corner
-)";
 }
 
 }  // namespace pemka

@@ -69,15 +69,4 @@ struct ParsedCommand {
 // Equal but for the case of Latin letters: option words, values, program file names.
 bool SameIgnoringCase(std::string_view a, std::string_view b);
 
-// Parses the arguments (without the program's own name), each UTF-8.
-ParsedCommand ParseCommandArguments(const std::vector<std::string>& args);
-
-// Splits a command line as Windows programs do (the rules of CommandLineToArgvW: blanks separate,
-// double quotes group, backslashes escape quotes only before a quote), program name included:
-// the first token is always the program's name, empty when the line is empty or starts blank.
-std::vector<std::u16string> SplitCommandLine(std::u16string_view line);
-
-// The text of --help, Japanese first, then English.
-std::string CommandHelpText();
-
 }  // namespace pemka

@@ -5,6 +5,7 @@
 #include "adjustment/size_basis.h"
 #include "adjustment/size_settings.h"
 #include "adjustment/window_adjustment.h"
+#include "commandline/command_help.h"
 #include "foundation/utf16_text.h"
 #include "foundation/win_constants.h"
 #include "selection/window_list.h"
@@ -188,7 +189,7 @@ std::vector<WindowHandle> MatchingWindows(const CommandRequest& r, WindowSystem&
   for (int i = 0; h && i < 100000; ++i, h = windows.GetWindow(h, win::kGwHwndNext)) {
     // The windows the window list offers: shown, resizable, titled, of another program. The
     // desktop, the task bar and tool windows are never matched by a pattern.
-    if (!IsOfferedWindow(windows, h) || !windows.IsForeignWindow(h) ||
+    if (!IsOfferedWindow(windows, h) || !windows.BelongsToOtherProcess(h) ||
         windows.GetWindowTextUtf8(h).empty())
       continue;
     bool match = false;

@@ -3,6 +3,7 @@
 #include "dialogs/owner_window.h"
 #include "formhelpers/input_helpers.h"
 #include "foundation/option_value.h"
+#include "foundation/stored_settings.h"
 #include "foundation/win_constants.h"
 
 namespace pemka {
@@ -25,8 +26,8 @@ const char* const kReloadTip =
     "バル(秒)を\u30001秒～60秒 の間で指定します。";
 
 // A row lies above the rows before it in the same container: the check box on the edge of its
-// frame comes after the frame. The two boxes whose captions begin with the product's name are a
-// few pixels wider than their place once was, so "Pemka" fits in the fonts of today.
+// frame comes after the frame. The two boxes whose captions begin with the product's name leave
+// a few pixels beyond their caption, so "Pemka" fits in the fonts of every system.
 const LayoutRow kControls[] = {
     {"chkAlwaysOnTop", Kind::CheckBox, nullptr, {89, 12, 157, 13}},
     {"fra(0)", Kind::Frame, nullptr, {12, 36, 305, 53}, "", "", kBorder},
@@ -108,9 +109,8 @@ const formkit::AccessibleNameRow kAccessibleNames[] = {
 };
 
 // A check box from a stored "0" or "1"; anything else leaves it as it is.
-void SetCheckFrom(formkit::CheckBox& box, const std::string& text) {
-  auto value = ToInteger32(text);
-  if (value && (*value == 0 || *value == 1)) box.SetValue(*value);
+void SetCheckFrom(formkit::CheckBox& box, std::optional<bool> stored) {
+  if (stored) box.SetValue(*stored ? 1 : 0);
 }
 
 std::string CheckText(const formkit::CheckBox& box) { return box.checked() ? "1" : "0"; }
@@ -165,22 +165,18 @@ OptionsDialog::OptionsDialog(const OptionsContext& context, formkit::FormBackend
 }
 
 void OptionsDialog::Wire() {
-  c_.hscLevel.SetRange(10, 255, 5, 10);
-  c_.hscLevel.SetValue(255);
+  WireLevelPair(c_.hscLevel, c_.txtLevel, 5);
   c_.lblColor.SetBackColor(formkit::Color::ButtonFace());
   c_.chkTransparent.onClick = [this] { TransparentClick(); };
   c_.cmbBorder.onClick = [this] {
     if (c_.cmbBorder.listIndex() >= 0) c_.shpBorder.SetBorderWidth(c_.cmbBorder.listIndex() + 1);
   };
   c_.hscLevel.onChange = [this] { LevelChange(); };
-  c_.txtLevel.onChange = [this] { LevelTextChange(); };
   c_.txtLevel.onLostFocus = [this] { LevelValidate(); };
-  for (formkit::TextBox* box : {&c_.txtLevel, &c_.txtReloadSec}) {
-    box->onKeyPress = [](int& key) {
-      key = NumericKeyFilter(static_cast<std::int16_t>(key), false);
-    };
-    box->onGotFocus = [box] { SelectAllText(*box); };
-  }
+  c_.txtReloadSec.onKeyPress = [](int& key) {
+    key = NumericKeyFilter(static_cast<std::int16_t>(key), false);
+  };
+  c_.txtReloadSec.onGotFocus = [this] { SelectAllText(c_.txtReloadSec); };
   c_.txtReloadSec.SetMaxLength(2);
   c_.cmdSet.onClick = [this] { SetClick(); };
   c_.cmdCancel.onClick = [this] { CancelClick(); };
@@ -198,15 +194,12 @@ void OptionsDialog::Load() {
   c_.chkTransparent.set_tooltip(name + "を透明化して、後ろのウィンドウが見えるようにします。");
   for (int n = 1; n <= 5; ++n) c_.cmbBorder.AddItem(std::to_string(n) + "ピクセル");
 
-  SetCheckFrom(c_.chkAlwaysOnTop, o.ReadOptionValue("APP", "ALWAYSONTOP"));
+  SetCheckFrom(c_.chkAlwaysOnTop, StoredSwitch(o, kAlwaysOnTopSetting));
   if (context_.program.flgLayered) {
     c_.chkTransparent.SetEnabled(true);
-    SetCheckFrom(c_.chkTransparent, o.ReadOptionValue("APP", "TRANCEPARENT"));
-    auto level = ParseNumber(o.ReadOptionValue("APP", "TRANC_LEVEL"));
-    double rounded = level ? RoundHalfEven(*level) : 255;
-    // The bar refuses a level outside 10..255 and keeps 255.
-    if (!(rounded >= 10 && rounded <= 255) || !c_.hscLevel.SetValue(static_cast<int>(rounded)))
-      c_.hscLevel.SetValue(255);
+    SetCheckFrom(c_.chkTransparent, StoredSwitch(o, kTranslucentSetting));
+    // A level the bar would refuse leaves it at 255.
+    c_.hscLevel.SetValue(StoredTranslucencyLevel(o).value_or(255));
     TransparentClick();
     LimitTextLength(c_.txtLevel, 3);
     AddTextBoxStyle(c_.txtLevel, win::kEsNumber);
@@ -216,21 +209,15 @@ void OptionsDialog::Load() {
     c_.chkTransparent.SetEnabled(false);
     TransparentClick();
   }
-  const char* warnings[] = {"COMPULSION", "ALWAYSTOP", "TRANCEPARENT"};
-  for (std::size_t i = 0; i < 3; ++i)
-    SetCheckFrom(c_.chkNoExclamation[i], o.ReadOptionValue("EXCLAMATIONDIALOG", warnings[i]));
-  if (auto color = ToInteger32(o.ReadOptionValue("BORDER", "BORDER_COLOR"));
-      color && *color >= 0 && *color <= 0xFFFFFF)
-    ShowColor(static_cast<std::uint32_t>(*color));
+  for (std::size_t i = 0; i < kWarningSettings.size(); ++i)
+    SetCheckFrom(c_.chkNoExclamation[i], StoredSwitch(o, kWarningSettings[i]));
+  if (auto color = StoredBorderColor(o)) ShowColor(*color);
   // A thickness outside 1..5 leaves no row selected and the preview at 1.
-  if (auto width = ToInteger32(o.ReadOptionValue("BORDER", "BORDER_WIDTH"));
-      width && *width >= 1 && *width <= 5)
+  if (auto width = StoredBorderWidth(o); width && *width >= 1 && *width <= 5)
     c_.cmbBorder.SetListIndex(*width - 1);
   c_.shpBorder.SetBorderWidth(c_.cmbBorder.listIndex() + 1 > 0 ? c_.cmbBorder.listIndex() + 1 : 1);
-  c_.txtReloadSec.SetText(o.ReadOptionValue("AUTORELOAD", "RELOADSECOND"));
-  c_.optSizeBasis[static_cast<std::size_t>(
-                      SizeBasisFromText(o.ReadOptionValue(kSizeBasisSection, kSizeBasisKey)))]
-      .SetValue(true);
+  c_.txtReloadSec.SetText(ReadSetting(o, kListIntervalSetting));
+  c_.optSizeBasis[static_cast<std::size_t>(StoredSizeBasis(o))].SetValue(true);
 }
 
 SizeBasis OptionsDialog::ChosenSizeBasis() const {
@@ -257,14 +244,6 @@ void OptionsDialog::LevelChange() {
   auto shown = ParseNumber(c_.txtLevel.text());
   if (shown && RoundHalfEven(*shown) == c_.hscLevel.value()) return;
   c_.txtLevel.SetText(std::to_string(c_.hscLevel.value()));
-}
-
-void OptionsDialog::LevelTextChange() {
-  auto value = ParseNumber(c_.txtLevel.text());
-  if (!value) return;
-  double rounded = RoundHalfEven(*value);
-  if (rounded >= c_.hscLevel.min() && rounded <= c_.hscLevel.max())
-    c_.hscLevel.SetValue(static_cast<int>(rounded));
 }
 
 void OptionsDialog::LevelValidate() {
@@ -311,33 +290,30 @@ void OptionsDialog::SetClick() {
 
   OptionFile& o = context_.options;
   ProgramState& program = context_.program;
-  o.WriteOptionValue("APP", "ALWAYSONTOP", CheckText(c_.chkAlwaysOnTop));
+  WriteSetting(o, kAlwaysOnTopSetting, CheckText(c_.chkAlwaysOnTop));
   program.flgTopMost = c_.chkAlwaysOnTop.checked();
   context_.windows.SetWindowPos(context_.mainWindow,
                                 program.flgTopMost ? win::kHwndTopmost : win::kHwndNoTopmost, 0, 0,
                                 0, 0, win::kSwpNoSize | win::kSwpNoMove | win::kSwpShowWindow);
-  o.WriteOptionValue("APP", "TRANCEPARENT", CheckText(c_.chkTransparent));
-  o.WriteOptionValue("APP", "TRANC_LEVEL", std::to_string(c_.hscLevel.value()));
-  const char* warnings[] = {"COMPULSION", "ALWAYSTOP", "TRANCEPARENT"};
-  for (std::size_t i = 0; i < 3; ++i)
-    o.WriteOptionValue("EXCLAMATIONDIALOG", warnings[i], CheckText(c_.chkNoExclamation[i]));
+  WriteSetting(o, kTranslucentSetting, CheckText(c_.chkTransparent));
+  WriteSetting(o, kTranslucencyLevelSetting, std::to_string(c_.hscLevel.value()));
+  for (std::size_t i = 0; i < kWarningSettings.size(); ++i)
+    WriteSetting(o, kWarningSettings[i], CheckText(c_.chkNoExclamation[i]));
   // With no thickness row or no colour shown (the file held none that could be read), the stored
   // value stays: writing "0" would make the frame invisible from then on.
   int row = c_.cmbBorder.listIndex();
-  if (row >= 0) o.WriteOptionValue("BORDER", "BORDER_WIDTH", std::to_string(row + 1));
-  if (color_) o.WriteOptionValue("BORDER", "BORDER_COLOR", ColorText(*color_));
+  if (row >= 0) WriteSetting(o, kBorderWidthSetting, std::to_string(row + 1));
+  if (color_) WriteSetting(o, kBorderColorSetting, ColorText(*color_));
   if (row >= 0) program.lngBorderWidth = row + 1;
   if (color_) program.lngBorderColor = static_cast<std::int32_t>(*color_);
-  o.WriteOptionValue("AUTORELOAD", "RELOADSECOND", c_.txtReloadSec.text());
-  if (auto stored = ToReal(o.ReadOptionValue("AUTORELOAD", "RELOADSECOND"));
-      stored && context_.listTimer) {
-    double ms = RoundHalfEven(*stored * 1000);
-    if (ms >= 0 && ms <= 1e9) context_.listTimer->SetInterval(static_cast<long long>(ms));
-  }
+  WriteSetting(o, kListIntervalSetting, c_.txtReloadSec.text());
+  // The interval as the file holds it now, read back as the main window's load reads it.
+  if (auto ms = StoredListIntervalMs(o); ms && context_.listTimer)
+    context_.listTimer->SetInterval(*ms);
   // A file that never named a basis keeps not naming one while the default stays chosen.
   SizeBasis basis = ChosenSizeBasis();
-  if (basis != SizeBasis::Window || !o.ReadOptionValue(kSizeBasisSection, kSizeBasisKey).empty())
-    o.WriteOptionValue(kSizeBasisSection, kSizeBasisKey, SizeBasisText(basis));
+  if (basis != SizeBasis::Window || !ReadSetting(o, kSizeBasisSetting).empty())
+    WriteSetting(o, kSizeBasisSetting, SizeBasisText(basis));
   program.sizeBasis = basis;
   form_.Close();
 }

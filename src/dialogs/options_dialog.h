@@ -76,7 +76,6 @@ class OptionsDialog {
   void Wire();
   void TransparentClick();
   void LevelChange();
-  void LevelTextChange();
   void LevelValidate();
   void ShowColor(std::uint32_t rgb);
   SizeBasis ChosenSizeBasis() const;

@@ -24,6 +24,19 @@ std::int16_t NumericKeyFilter(std::int16_t key, bool allowClipboardKeys) {
 
 void SelectAllText(formkit::TextBox& box) { box.SetSelection(0, box.TextLength()); }
 
+void WireLevelPair(formkit::ScrollBar& bar, formkit::TextBox& box, int smallStep) {
+  bar.SetRange(10, 255, smallStep, 10);
+  bar.SetValue(255);
+  box.onKeyPress = [](int& key) { key = NumericKeyFilter(static_cast<std::int16_t>(key), false); };
+  box.onGotFocus = [&box] { SelectAllText(box); };
+  box.onChange = [&bar, &box] {
+    auto value = ParseNumber(box.text());
+    if (!value) return;
+    const double whole = RoundHalfEven(*value);
+    if (whole >= bar.min() && whole <= bar.max()) bar.SetValue(static_cast<int>(whole));
+  };
+}
+
 void SetControlEnabled(formkit::Control& control, bool enabled) {
   control.SetBackColor(enabled ? formkit::Color::Window() : formkit::Color::ButtonFace());
   control.SetEnabled(enabled);

@@ -37,4 +37,16 @@ void LimitTextLength(formkit::TextBox& box, std::int32_t maxChars);
 // ORs bits into the edit control's window style; nothing is repainted.
 void AddTextBoxStyle(formkit::TextBox& box, std::uint32_t bits);
 
+// A translucency level: the scroll bar over 10..255 (large step 10, the form's small step) and
+// the text box beside it, which takes digits only, selects its text on focus, and moves the bar
+// to a typed number once its whole value is one the bar takes.
+//
+// What the bar writes back and what leaving the box corrects are each form's own. The main
+// window's text feeds nothing but the bar, so the bar always writes its value, and leaving the
+// box corrects a whole value beyond the range. The options dialog checks the text itself when it
+// is confirmed, so the bar leaves a text that already says its number (the caret stays where the
+// user types) and leaving the box corrects any number beyond the range, a fraction too, lest the
+// confirmation refuse it.
+void WireLevelPair(formkit::ScrollBar& bar, formkit::TextBox& box, int smallStep);
+
 }  // namespace pemka

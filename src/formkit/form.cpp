@@ -129,7 +129,7 @@ Menu& Form::menu(const std::string& n) const {
 }
 
 int Form::MsgBox(const std::string& text, std::uint32_t flags, const std::string& boxCaption) {
-  return backend_.ShowMessageBox(text, boxCaption, flags);
+  return backend_.ShowMessageBox(text, flags, boxCaption);
 }
 void Form::SetAppPointer(Pointer p, int resourceId) { backend_.SetAppPointer(p, resourceId); }
 void Form::DoEvents() { backend_.DoEvents(); }

@@ -170,8 +170,8 @@ class Form : public FormServices {
 class FormBackend {
  public:
   virtual ~FormBackend() = default;
-  virtual int ShowMessageBox(const std::string& text, const std::string& caption,
-                             std::uint32_t flags) = 0;
+  virtual int ShowMessageBox(const std::string& text, std::uint32_t flags,
+                             const std::string& caption) = 0;
   virtual void SetAppPointer(Pointer p, int resourceId) = 0;
   virtual void DoEvents() = 0;
   virtual void PopupMenu(Form& form, Menu& menu) = 0;

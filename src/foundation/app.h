@@ -41,8 +41,6 @@ constexpr bool LayeredWindowsAvailable(std::int32_t osMajorVersion) { return osM
 // absent setting means), the frame the user sees (without the invisible resize borders that
 // today's desktops add around a window), or its client area. Stored as "0", "1" or "2".
 enum class SizeBasis : std::int32_t { Window = 0, VisibleFrame = 1, ClientArea = 2 };
-inline constexpr const char* kSizeBasisSection = "APP";
-inline constexpr const char* kSizeBasisKey = "SIZE_BASIS";
 // The basis a stored text names; anything else is the default.
 SizeBasis SizeBasisFromText(std::string_view text);
 const char* SizeBasisText(SizeBasis basis);

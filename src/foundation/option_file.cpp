@@ -1,7 +1,5 @@
 #include "foundation/option_file.h"
 
-#include "foundation/option_value.h"
-
 namespace pemka {
 
 std::string OptionFilePath(std::string_view programFolder) {
@@ -16,13 +14,6 @@ bool UnderstoodOptionText(std::string_view bytes, bool (*validAnsi)(std::string_
     return true;
   if (bytes.find('\0') != std::string_view::npos) return false;
   return !validAnsi || validAnsi(bytes);
-}
-
-std::uint8_t StoredMainOpacity(OptionFile& options) {
-  auto translucent = ToInteger16(options.ReadOptionValue("APP", "TRANCEPARENT"));
-  if (!translucent || *translucent != 1) return 255;
-  auto level = ToByte(options.ReadOptionValue("APP", "TRANC_LEVEL"));
-  return level && *level >= 10 ? *level : 255;
 }
 
 }  // namespace pemka

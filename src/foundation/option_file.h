@@ -55,10 +55,4 @@ bool UnderstoodOptionText(std::string_view bytes, bool (*validAnsi)(std::string_
 // ("C:\\option.ini"), which the system reads as one.
 std::string OptionFilePath(std::string_view programFolder);
 
-// The main window's own opacity as stored: the level when "APP"/"TRANCEPARENT" is 1 and
-// "TRANC_LEVEL" a byte of at least 10, fully opaque (255) otherwise. A layered window whose
-// opacity was never set is not drawn at all, and a level below 10 would leave the window (nearly)
-// invisible with no way back from within the program.
-std::uint8_t StoredMainOpacity(OptionFile& options);
-
 }  // namespace pemka

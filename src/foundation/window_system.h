@@ -66,7 +66,7 @@ class WindowSystem {
   virtual bool IsWindow(WindowHandle h) = 0;
   virtual bool IsWindowVisible(WindowHandle h) = 0;
   // True when h belongs to another process than Pemka.
-  virtual bool IsForeignWindow(WindowHandle h) = 0;
+  virtual bool BelongsToOtherProcess(WindowHandle h) = 0;
   // True when the system hides h from view without making it invisible; a failed query (the
   // system cannot tell) is "not cloaked".
   virtual bool IsCloaked(WindowHandle h) = 0;

@@ -6,6 +6,7 @@
 #include "formhelpers/input_helpers.h"
 #include "foundation/option_value.h"
 #include "foundation/screen_placement.h"
+#include "foundation/stored_settings.h"
 #include "foundation/win_constants.h"
 #include "selection/info_panel.h"
 
@@ -76,13 +77,12 @@ void MainForm::Wire() {
   settings_.Wire();
   settings_.compulsionChanged = [this] {
     // The list shows other windows with forced resizing on or off.
-    if (tabStrip_ && tabStrip_->SelectedItem() == kTabList && !state_.flgLoading)
-      c_.cmdReload.UserClick();
+    if (tabStrip_ && tabStrip_->SelectedItem() == kTabList && !state_.flgLoading) ReloadList();
   };
   windowList_.Wire();
-  windowList_.execClick = [this] { c_.list.cmdExec.UserClick(); };
+  windowList_.execClick = [this] { ExecSelected(); };
   undo_.Wire();
-  c_.list.cmdExec.onClick = [this] { apply_.ExecClick(windowList_.SelectedHandle()); };
+  c_.list.cmdExec.onClick = [this] { ExecSelected(); };
 
   form_.onKeyDown = [this](int key, int shift) { KeyDown(key, shift); };
   form_.onQueryUnload = [this] { QueryUnload(); };
@@ -92,11 +92,7 @@ void MainForm::Wire() {
   c_.cmdOption.onClick = [this] {
     if (hooks.showOptions) hooks.showOptions();
   };
-  c_.cmdReload.onClick = [this] {
-    form_.SetAppPointer(formkit::Pointer::Hourglass);
-    if (c_.list.lstWindows.count() > 0) windowList_.ReloadWindowList(windowList_.SelectedTitle());
-    form_.SetAppPointer(formkit::Pointer::Default);
-  };
+  c_.cmdReload.onClick = [this] { ReloadList(); };
   c_.chkAutoReloadList.onClick = [this] {
     if (c_.chkAutoReloadList.checked() && tabStrip_ && tabStrip_->SelectedItem() == kTabList) {
       c_.Timer1.SetEnabled(true);
@@ -108,6 +104,14 @@ void MainForm::Wire() {
   c_.list.lstWindows.onClick = [this] { windowList_.ListClick(); };
   picker_.Wire();
 }
+
+void MainForm::ReloadList() {
+  form_.SetAppPointer(formkit::Pointer::Hourglass);
+  if (c_.list.lstWindows.count() > 0) windowList_.ReloadWindowList(windowList_.SelectedTitle());
+  form_.SetAppPointer(formkit::Pointer::Default);
+}
+
+void MainForm::ExecSelected() { apply_.ExecClick(windowList_.SelectedHandle()); }
 
 void MainForm::ClearPanel() { ClearInfoPanel(c_.list.panel); }
 
@@ -197,43 +201,31 @@ void MainForm::ApplyOpacity() {
 }
 
 void MainForm::WriteDefaults() {
-  struct Default {
-    const char* section;
-    const char* key;
-    const char* value;
-  } static const defaults[] = {{"EXCLAMATIONDIALOG", "COMPULSION", "0"},
-                               {"EXCLAMATIONDIALOG", "ALWAYSTOP", "0"},
-                               {"EXCLAMATIONDIALOG", "TRANCEPARENT", "0"},
-                               {"AUTORELOAD", "RELOADSECOND", "1"},
-                               {"BORDER", "BORDER_WIDTH", "2"},
-                               {"BORDER", "BORDER_COLOR", "255"}};
   // All are looked up before any is written, so held reads take one reading of the file.
-  std::vector<const Default*> missing;
-  for (const Default& d : defaults)
-    if (options_.ReadOptionValue(d.section, d.key).empty()) missing.push_back(&d);
-  for (const Default* d : missing) options_.WriteOptionValue(d->section, d->key, d->value);
+  std::vector<const SettingDefault*> missing;
+  for (const SettingDefault& d : kSettingDefaults)
+    if (ReadSetting(options_, d.setting).empty()) missing.push_back(&d);
+  for (const SettingDefault* d : missing) WriteSetting(options_, d->setting, d->value);
 }
 
 bool MainForm::ReadBorder() {
-  auto width = ToInteger32(options_.ReadOptionValue("BORDER", "BORDER_WIDTH"));
+  auto width = StoredBorderWidth(options_);
   if (!width) return false;
   program_.lngBorderWidth = *width;
-  auto color = ToInteger32(options_.ReadOptionValue("BORDER", "BORDER_COLOR"));
+  auto color = StoredBorderColor(options_);
   if (!color) return false;
-  program_.lngBorderColor = *color;
+  program_.lngBorderColor = static_cast<std::int32_t>(*color);
   return true;
 }
 
 bool MainForm::SetTimerInterval() {
-  auto seconds = ToReal(options_.ReadOptionValue("AUTORELOAD", "RELOADSECOND"));
-  if (!seconds) return false;
-  double ms = RoundHalfEven(*seconds * 1000);
-  if (ms < -1e15 || ms > 1e15) return false;
-  return c_.Timer1.SetInterval(static_cast<long long>(ms));
+  auto ms = StoredListIntervalMs(options_);
+  return ms && c_.Timer1.SetInterval(*ms);
 }
 
+// Topmost exactly at a stored 1; a value that is not a number fails the step.
 bool MainForm::RestoreTopMost() {
-  auto onTop = ToReal(options_.ReadOptionValue("APP", "ALWAYSONTOP"));
+  auto onTop = ToReal(ReadSetting(options_, kAlwaysOnTopSetting));
   constexpr std::uint32_t flags = win::kSwpNoSize | win::kSwpNoMove | win::kSwpShowWindow;
   if (onTop && *onTop == 1) {
     windows_.SetWindowPos(self_, win::kHwndTopmost, 0, 0, 0, 0, flags);
@@ -308,7 +300,7 @@ void MainForm::Load(WindowHandle self, const std::function<void()>& show) {
                               static_cast<formkit::Control*>(&c_.picButton),
                               static_cast<formkit::Control*>(&c_.picContainer)})
     c->SetBackColor(formkit::Color::ButtonFace());
-  auto undoErr = options_.ReadOptionValue("DIALOG", "NOSHOWUNDOERR");
+  auto undoErr = ReadSetting(options_, kNoUndoNoticeSetting);
   state_.flgNoShowUndoErr = false;
   if (!undoErr.empty()) {
     auto truth = ToTruth(undoErr);
@@ -323,9 +315,8 @@ void MainForm::Load(WindowHandle self, const std::function<void()>& show) {
   // Program-wide values, with the defaults the switches and the frame rely on.
   WriteDefaults();
   step(ReadBorder());
-  // Not a failing step: an absent or unknown basis is the whole window, as it always was.
-  program_.sizeBasis =
-      SizeBasisFromText(options_.ReadOptionValue(kSizeBasisSection, kSizeBasisKey));
+  // Not a failing step: an absent or unknown basis is the whole window.
+  program_.sizeBasis = StoredSizeBasis(options_);
 
   // Only what fails from here on decides whether the stored size comes back.
   state_.restoreFailure = false;
@@ -384,7 +375,7 @@ void MainForm::TabClick() {
     switches().CompulsionClick();
     s.chkMaxMin[0].SetEnabled(false);
     s.chkMaxMin[1].SetEnabled(false);
-    c_.list.lstWindows.UserClick();
+    windowList_.ListClick();
   }
   c_.picTab.SetVisible(true);  // redrawn with the page on top
 }
@@ -400,11 +391,12 @@ void MainForm::QueryUnload() {
 
 void MainForm::KeyDown(int keyCode, int shift) {
   if (keyCode == win::kVkEscape) {
-    state_.flgValidTarget = false;
-    c_.imgTarget.UserMouseUp({0, 0, 0, 0});
+    Escape();
   } else if (keyCode == win::kVkZ && shift == formkit::kCtrlKey) {
-    if (c_.settings.cmdUndo.enabled()) c_.settings.cmdUndo.UserClick();
+    if (c_.settings.cmdUndo.enabled()) undo_.Click();
   }
 }
+
+void MainForm::Escape() { picker_.Cancel(); }
 
 }  // namespace pemka

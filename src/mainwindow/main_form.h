@@ -80,9 +80,11 @@ class MainForm {
   // The closing sequence; it never refuses.
   void QueryUnload();
   // The key handling (keyboard preview); shift is a sum of formkit::kShiftKey, kCtrlKey, kAltKey.
+  // Esc runs Escape whatever shift keys are held; Ctrl+Z alone undoes.
   void KeyDown(int keyCode, int shift);
-  // The key handling with no shift keys: the window hook and the highlight frame call it.
-  void Escape(int keyCode) { KeyDown(keyCode, 0); }
+  // A drag in progress ends without applying anything and the information panel empties. The
+  // window hook runs it at every change of the active application.
+  void Escape();
   // The tab switch reaction.
   void TabClick();
   // Empties the four labels of the target information panel.
@@ -90,6 +92,10 @@ class MainForm {
 
  private:
   void Wire();
+  // cmdReload: the list is built again, keeping the selected title.
+  void ReloadList();
+  // cmdExec, a double click or Enter on the list: the selected window gets the settings.
+  void ExecSelected();
   void CreateTabStrip();
   void KeepOnScreen();
   void ApplyOpacity();

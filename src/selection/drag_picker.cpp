@@ -31,7 +31,7 @@ WindowHandle DragPicker::GetWindowUnderCursor() {
   return windows_.WindowFromPoint(windows_.GetCursorPos());
 }
 
-bool DragPicker::IsForeignWindow(WindowHandle h) {
+bool DragPicker::IsOutsideMainWindow(WindowHandle h) {
   if (h == self_) return false;
   // The parent of an owned pop-up is its owner: the frame and the program's pop-ups count too.
   int guard = 0;
@@ -46,7 +46,7 @@ bool DragPicker::Accepts(WindowHandle h) {
   if (!h) return false;
   auto style = static_cast<std::uint32_t>(windows_.GetWindowLongValue(h, win::kGwlStyle));
   bool accepted =
-      state_.flgCompulsion ? IsForeignWindow(h) : HasResizableStyle(style) && h != self_;
+      state_.flgCompulsion ? IsOutsideMainWindow(h) : HasResizableStyle(style) && h != self_;
   // A child window (an MDI child) cannot stay on top or be translucent on its own.
   if ((style & win::kWsChild) && (c_.chkAlwaysTop.checked() || c_.chkTransparent.checked()))
     return false;
@@ -68,10 +68,7 @@ bool DragPicker::CheckNumbers() {
 }
 
 void DragPicker::MouseDown(const formkit::MouseEvent& e) {
-  if (e.button == 2) {
-    state_.flgValidTarget = false;
-    MouseUp({});
-  }
+  if (e.button == 2) Cancel();
   if (!CheckNumbers()) return;
   if (e.button != 1) return;
   ShowPointer(kIdcProhibited);
@@ -92,7 +89,7 @@ void DragPicker::MouseMove(const formkit::MouseEvent&) {
   WindowHandle h = GetWindowUnderCursor();
   Rect r = windows_.GetWindowRect(h);
   bool valid = Accepts(h);
-  if (IsForeignWindow(h))
+  if (IsOutsideMainWindow(h))
     ShowInPanel(c_.panel, windows_, h, r);
   else
     ClearInfoPanel(c_.panel);
@@ -133,10 +130,13 @@ void DragPicker::MouseUp(const formkit::MouseEvent&) {
   ui_.SetAppPointer(formkit::Pointer::Default);
 }
 
-void DragPicker::CaptureLost() {
-  if (!state_.flgMouseDown) return;
+void DragPicker::Cancel() {
   state_.flgValidTarget = false;
   MouseUp({});
+}
+
+void DragPicker::CaptureLost() {
+  if (state_.flgMouseDown) Cancel();
 }
 
 }  // namespace pemka

@@ -53,15 +53,18 @@ class DragPicker {
 
   void MouseDown(const formkit::MouseEvent& e);
   void MouseMove(const formkit::MouseEvent& e);
-  // The release, and the cancel path (Esc, the right button, a change of application).
+  // The release: a drag over an acceptable window applies to it.
   void MouseUp(const formkit::MouseEvent& e);
+  // Esc, the right button, a change of the active application: the drag ends as a release does,
+  // applying nothing. Without a drag it empties the information panel.
+  void Cancel();
   // Another program took the mouse capture: the drag ends like a cancel.
   void CaptureLost();
 
   WindowHandle GetWindowUnderCursor();
   // False for the main window and for every window it holds or owns (its controls, the frame,
   // its pop-ups).
-  bool IsForeignWindow(WindowHandle h);
+  bool IsOutsideMainWindow(WindowHandle h);
   // Whether a release over h would change it.
   bool Accepts(WindowHandle h);
 

@@ -7,7 +7,7 @@ int DrawnBorderWidth(std::int32_t stored) {
   return stored > kMaxDrawnBorderWidth ? kMaxDrawnBorderWidth : static_cast<int>(stored);
 }
 
-FrameBars LayOutBars(int s, int h, int w, const FrameBars& previous) {
+FrameBars LayOutBars(int width, int height, int thickness, const FrameBars& previous) {
   FrameBars b = previous;
   auto set = [](int& field, int value) {
     if (value >= 0) field = value;
@@ -15,23 +15,23 @@ FrameBars LayOutBars(int s, int h, int w, const FrameBars& previous) {
   // Top.
   b[0].left = 3;
   b[0].top = 3;
-  set(b[0].width, s - 6);
-  set(b[0].height, w);
+  set(b[0].width, width - 6);
+  set(b[0].height, thickness);
   // Left: the full inner height.
   b[1].left = 3;
   b[1].top = 3;
-  set(b[1].width, w);
-  set(b[1].height, h - 6);
+  set(b[1].width, thickness);
+  set(b[1].height, height - 6);
   // Right: as the left one, at the other side.
-  b[2].left = s - w - 3;
+  b[2].left = width - thickness - 3;
   b[2].top = b[1].top;
-  set(b[2].width, w);
+  set(b[2].width, thickness);
   set(b[2].height, b[1].height);
   // Bottom: as the top one, at the bottom.
   b[3].left = b[0].left;
-  b[3].top = h - w - 3;
+  b[3].top = height - thickness - 3;
   set(b[3].width, b[0].width);
-  set(b[3].height, w);
+  set(b[3].height, thickness);
   return b;
 }
 

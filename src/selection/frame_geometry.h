@@ -25,10 +25,10 @@ inline constexpr int kMaxDrawnBorderWidth = 5;
 // The thickness drawn for a stored one: 0..kMaxDrawnBorderWidth.
 int DrawnBorderWidth(std::int32_t stored);
 
-// The bars for a frame of interior width s and height h with thickness w. A length that would come
-// out negative (a frame narrower or lower than 6 pixels) keeps the bar's previous value, each
-// assignment on its own.
-FrameBars LayOutBars(int s, int h, int w, const FrameBars& previous);
+// The bars for an outline on a target `width` by `height` pixels, `thickness` pixels thick. A
+// length that would come out negative (a target narrower or lower than 6 pixels) keeps the bar's
+// previous value, each assignment on its own.
+FrameBars LayOutBars(int width, int height, int thickness, const FrameBars& previous);
 
 // The bars before the first layout: a small square at the origin.
 inline constexpr FrameBars kInitialBars = {

@@ -13,7 +13,7 @@ namespace {
 bool Contains(const Rect& r, Point p) {
   return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
-std::string Hex(WindowHandle h) { return std::to_string(h); }
+std::string HandleText(WindowHandle h) { return std::to_string(h); }
 }  // namespace
 
 FakeDesktop::FakeDesktop() = default;
@@ -124,7 +124,7 @@ bool FakeDesktop::IsWindowVisible(WindowHandle h) {
   return Alive(h);
 }
 
-bool FakeDesktop::IsForeignWindow(WindowHandle h) {
+bool FakeDesktop::BelongsToOtherProcess(WindowHandle h) {
   auto* w = Find(h);
   return w && w->foreign;
 }
@@ -220,9 +220,9 @@ bool FakeDesktop::IsOfHigherIntegrity(WindowHandle h) {
 bool FakeDesktop::SetWindowPos(WindowHandle h, std::intptr_t insertAfter, std::int32_t x,
                                std::int32_t y, std::int32_t cx, std::int32_t cy,
                                std::uint32_t flags) {
-  Log("SetWindowPos(" + Hex(h) + "," + std::to_string(insertAfter) + "," + std::to_string(x) + "," +
-      std::to_string(y) + "," + std::to_string(cx) + "," + std::to_string(cy) + "," +
-      std::to_string(flags) + ")");
+  Log("SetWindowPos(" + HandleText(h) + "," + std::to_string(insertAfter) + "," +
+      std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(cx) + "," +
+      std::to_string(cy) + "," + std::to_string(flags) + ")");
   auto* w = Find(h);
   if (!w || w->hung) return w != nullptr && (flags & kSwpAsyncWindowPos);
   if (w->higherIntegrity) return false;
@@ -248,7 +248,7 @@ bool FakeDesktop::SetWindowPos(WindowHandle h, std::intptr_t insertAfter, std::i
 
 bool FakeDesktop::MoveWindow(WindowHandle h, std::int32_t x, std::int32_t y, std::int32_t cx,
                              std::int32_t cy, bool) {
-  Log("MoveWindow(" + Hex(h) + "," + std::to_string(x) + "," + std::to_string(y) + "," +
+  Log("MoveWindow(" + HandleText(h) + "," + std::to_string(x) + "," + std::to_string(y) + "," +
       std::to_string(cx) + "," + std::to_string(cy) + ")");
   auto* w = Find(h);
   if (!w || w->higherIntegrity) return false;
@@ -273,7 +273,7 @@ void FakeDesktop::Restore(FakeWindow& w) {
 }
 
 bool FakeDesktop::ShowWindow(WindowHandle h, int command) {
-  Log("ShowWindow(" + Hex(h) + "," + std::to_string(command) + ")");
+  Log("ShowWindow(" + HandleText(h) + "," + std::to_string(command) + ")");
   auto* w = Find(h);
   if (!w || w->higherIntegrity) return false;
   bool wasVisible = w->visible;
@@ -308,7 +308,7 @@ bool FakeDesktop::ShowWindow(WindowHandle h, int command) {
 }
 
 bool FakeDesktop::OpenIcon(WindowHandle h) {
-  Log("OpenIcon(" + Hex(h) + ")");
+  Log("OpenIcon(" + HandleText(h) + ")");
   auto* w = Find(h);
   if (!w || w->higherIntegrity) return false;
   if (w->iconic) Restore(*w);
@@ -316,7 +316,7 @@ bool FakeDesktop::OpenIcon(WindowHandle h) {
 }
 
 bool FakeDesktop::SetForegroundWindow(WindowHandle h) {
-  Log("SetForegroundWindow(" + Hex(h) + ")");
+  Log("SetForegroundWindow(" + HandleText(h) + ")");
   if (!Alive(h) || windows_[h].higherIntegrity) return false;
   foreground_ = h;
   if (!windows_[h].parent) BringToTop(h);
@@ -324,8 +324,8 @@ bool FakeDesktop::SetForegroundWindow(WindowHandle h) {
 }
 
 std::int32_t FakeDesktop::SetWindowLongValue(WindowHandle h, int index, std::int32_t value) {
-  Log("SetWindowLongValue(" + Hex(h) + "," + std::to_string(index) + "," + std::to_string(value) +
-      ")");
+  Log("SetWindowLongValue(" + HandleText(h) + "," + std::to_string(index) + "," +
+      std::to_string(value) + ")");
   auto* w = Find(h);
   if (!w || w->higherIntegrity) return 0;
   std::int32_t old = GetWindowLongValue(h, index);
@@ -342,7 +342,8 @@ std::int32_t FakeDesktop::SetWindowLongValue(WindowHandle h, int index, std::int
 std::optional<std::intptr_t> FakeDesktop::SendMessageBounded(WindowHandle h, std::uint32_t message,
                                                              std::uintptr_t wParam, std::intptr_t,
                                                              std::uint32_t) {
-  Log("SendMessage(" + Hex(h) + "," + std::to_string(message) + "," + std::to_string(wParam) + ")");
+  Log("SendMessage(" + HandleText(h) + "," + std::to_string(message) + "," +
+      std::to_string(wParam) + ")");
   auto* w = Find(h);
   if (!w || w->hung || w->higherIntegrity) return std::nullopt;
   switch (message) {
@@ -363,7 +364,7 @@ std::optional<std::intptr_t> FakeDesktop::SendMessageBounded(WindowHandle h, std
 
 bool FakeDesktop::SetLayeredWindowAttributes(WindowHandle h, std::uint32_t colorKey,
                                              std::uint8_t alpha, std::uint32_t flags) {
-  Log("SetLayeredWindowAttributes(" + Hex(h) + "," + std::to_string(alpha) + "," +
+  Log("SetLayeredWindowAttributes(" + HandleText(h) + "," + std::to_string(alpha) + "," +
       std::to_string(flags) + ")");
   auto* w = Find(h);
   if (!layeredFunctions_ || !w || w->higherIntegrity || !(w->exStyle & kWsExLayered)) return false;

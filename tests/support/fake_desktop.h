@@ -87,7 +87,7 @@ class FakeDesktop final : public WindowSystem {
   WindowHandle FindWindowByTitle(const std::string& title) override;
   bool IsWindow(WindowHandle h) override { return Alive(h); }
   bool IsWindowVisible(WindowHandle h) override;
-  bool IsForeignWindow(WindowHandle h) override;
+  bool BelongsToOtherProcess(WindowHandle h) override;
   bool IsCloaked(WindowHandle h) override;
   bool IsHungAppWindow(WindowHandle h) override;
   Rect GetWindowRect(WindowHandle h) override;

@@ -5,11 +5,7 @@ namespace pemka {
 void FakeTabStrip::SetPictureBox(formkit::Control& pictureBox) {
   box = &pictureBox;
   pictureBox.SetBorder(false);
-  createdStyle = 0x54010000 |
-                 (Style == 1   ? 0x0100
-                  : Style == 2 ? 0x0108
-                               : 0) |
-                 (HotTracking ? 0x1040 : 0);
+  createdStyle = static_cast<int>(CreationStyle());
   tabs.clear();
   selected_ = -1;
 }

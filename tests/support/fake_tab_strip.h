@@ -27,7 +27,7 @@ class FakeTabStrip final : public TabStrip {
 
   std::vector<std::string> tabs;
   formkit::Control* box = nullptr;
-  int createdStyle = -1;  // the window style the control was created with
+  int createdStyle = -1;  // the style the system's control is created with, from CreationStyle()
 
  private:
   int selected_ = -1;

@@ -8,8 +8,8 @@ void HeadlessBackend::Attach(Form& form) {
   for (auto& c : form.controls()) c->AttachView(this);
 }
 
-int HeadlessBackend::ShowMessageBox(const std::string& text, const std::string& caption,
-                                    std::uint32_t flags) {
+int HeadlessBackend::ShowMessageBox(const std::string& text, std::uint32_t flags,
+                                    const std::string& caption) {
   int answer;
   if (!answers_.empty()) {
     answer = answers_.front();

@@ -45,8 +45,8 @@ class HeadlessBackend final : public FormBackend, public ControlView {
   // Attaches itself as the view of every control of the form, so focus requests land here.
   void Attach(Form& form);
 
-  int ShowMessageBox(const std::string& text, const std::string& caption,
-                     std::uint32_t flags) override;
+  int ShowMessageBox(const std::string& text, std::uint32_t flags,
+                     const std::string& caption) override;
   void SetAppPointer(Pointer p, int resourceId) override;
   void DoEvents() override { ++doEventsCount; }
   void PopupMenu(Form& form, Menu& menu) override;

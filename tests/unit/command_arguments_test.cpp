@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 #include <sstream>
 
-#include "commandline/command_request.h"
+#include "adjustment/size_settings.h"
+#include "commandline/command_arguments.h"
+#include "commandline/command_help.h"
+#include "commandline/command_line_split.h"
+#include "common/command_line_rows.h"
 #include "foundation/utf16_text.h"
 #include "unit/case_names.h"
 
@@ -472,13 +477,7 @@ TEST(HandleArgument, TakesTheWidestValueAPointerHolds) {
   }
 }
 
-struct SplitCase {
-  const char* label;
-  std::u16string line;
-  std::vector<std::u16string> tokens;
-};
-
-class SplitCommandLines : public ::testing::TestWithParam<SplitCase> {};
+class SplitCommandLines : public ::testing::TestWithParam<testing::SplitRow> {};
 
 std::vector<std::string> InUtf8(const std::vector<std::u16string>& tokens) {
   std::vector<std::string> utf8;
@@ -487,92 +486,78 @@ std::vector<std::string> InUtf8(const std::vector<std::u16string>& tokens) {
 }
 
 TEST_P(SplitCommandLines, AsWindowsProgramsDo) {
-  const SplitCase& c = GetParam();
-  EXPECT_EQ(InUtf8(SplitCommandLine(c.line)), InUtf8(c.tokens)) << ToUtf8(c.line);
+  const testing::SplitRow& c = GetParam();
+  EXPECT_EQ(InUtf8(SplitCommandLine(c.line)), InUtf8(c.words)) << ToUtf8(c.line);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SplitCommandLines,
-    ::testing::Values(
-        SplitCase{"program only", u"Pemka.exe", {u"Pemka.exe"}},
-        SplitCase{"empty line", u"", {u""}},
-        SplitCase{"leading blank gives an empty name", u" a b", {u"", u"a", u"b"}},
-        SplitCase{"blanks and tabs", u"p  a\t\tb   ", {u"p", u"a", u"b"}},
-        SplitCase{"quoted program with blanks and backslashes",
-                  u"\"C:\\Program Files\\Pemka\\Pemka.exe\" --foreground",
-                  {u"C:\\Program Files\\Pemka\\Pemka.exe", u"--foreground"}},
-        SplitCase{
-            "program backslash before quote is literal", u"\"C:\\dir\\\" x", {u"C:\\dir\\", u"x"}},
-        SplitCase{"program ends at its closing quote", u"\"a b\"c d", {u"a b", u"c", u"d"}},
-        SplitCase{"unquoted program keeps its quotes", u"a\"b c", {u"a\"b", u"c"}},
-        SplitCase{"japanese title",
-                  u"Pemka.exe --title \"メモ帳 - 無題\" --center",
-                  {u"Pemka.exe", u"--title", u"メモ帳 - 無題", u"--center"}},
-        SplitCase{"quotes inside a word join it", u"p a\"b c\"d", {u"p", u"ab cd"}},
-        SplitCase{"empty quoted argument", u"p \"\" x", {u"p", u"", u"x"}},
-        SplitCase{"unclosed quote runs to the end", u"p \"a b", {u"p", u"a b"}},
-        SplitCase{"backslashes not before a quote are literal",
-                  u"p a\\\\b\\c C:\\dir\\",
-                  {u"p", u"a\\\\b\\c", u"C:\\dir\\"}},
-        // 2n backslashes and a quote: n backslashes, and the quote opens or closes.
-        SplitCase{"two backslashes and a quote", u"p a\\\\\"b c\"", {u"p", u"a\\b c"}},
-        SplitCase{"quoted folder ending in a backslash",
-                  u"p \"C:\\dir\\\\\" x",
-                  {u"p", u"C:\\dir\\", u"x"}},
-        // 2n + 1 backslashes and a quote: n backslashes and a literal quote.
-        SplitCase{"one backslash and a quote", u"p a\\\"b", {u"p", u"a\"b"}},
-        SplitCase{"three backslashes and a quote", u"p a\\\\\\\"b", {u"p", u"a\\\"b"}},
-        SplitCase{"escaped quote inside quotes", u"p \"a\\\" b\" c", {u"p", u"a\" b", u"c"}},
-        // A doubled quote inside a quoted run is a literal quote, and the run goes on.
-        SplitCase{"doubled quote inside quotes", u"p \"a\"\"b c\" d", {u"p", u"a\"b c", u"d"}},
-        SplitCase{"four quotes", u"p \"\"\"\" x", {u"p", u"\"", u"x"}},
-        SplitCase{"doubled quote outside quotes is empty", u"p a\"\"b", {u"p", u"ab"}}),
-    [](const auto& info) { return CaseName(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Table, SplitCommandLines, ::testing::ValuesIn(testing::SplitRows()),
+                         [](const auto& info) { return CaseName(info.param.label); });
 
-TEST(CommandHelp, NamesEveryOptionAndEveryExitCode) {
-  const std::string help = CommandHelpText();
-  for (const char* name : {"--title ",
-                           "--title-like ",
-                           "--process ",
-                           "--handle ",
-                           "--foreground",
-                           "--all",
-                           "--size ",
-                           "--resolution ",
-                           "--desktop ",
-                           "half-width",
-                           "half-height",
-                           "quarter",
-                           "whole",
-                           "--basis ",
-                           "window",
-                           "frame",
-                           "client",
-                           "--maximize",
-                           "--minimize",
-                           "--corner",
-                           "--center",
-                           "--centre",
-                           "--topmost on|off",
-                           "--alpha ",
-                           "--dry-run",
-                           "--help",
-                           "-h",
-                           "/?",
-                           "VGA",
-                           "SVGA",
-                           "XGA",
-                           "SXGA",
-                           "UXGA"}) {
-    EXPECT_NE(help.find(name), std::string::npos) << name;
+// The names an option line of the help text lists in its first column: "  --title 文字列   …"
+// lists --title, "  --help, -h, /?   …" lists three. A line without a description after the
+// column (a note, an example) lists nothing.
+std::set<std::string> ListedNames(std::string_view text) {
+  std::set<std::string> names;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (line.size() < 3 || line.substr(0, 2) != "  " || (line[2] != '-' && line[2] != '/'))
+      continue;
+    const std::size_t column = line.find("  ", 2);
+    if (column == std::string_view::npos) continue;
+    std::string_view items = line.substr(2, column - 2);
+    while (!items.empty()) {
+      const std::size_t comma = std::min(items.find(", "), items.size());
+      const std::string_view item = items.substr(0, comma);
+      names.emplace(item.substr(0, item.find(' ')));
+      items.remove_prefix(std::min(comma + 2, items.size()));
+    }
   }
-  for (CommandExit code :
-       {CommandExit::Done, CommandExit::BadArguments, CommandExit::NoWindow,
-        CommandExit::NotAnswering, CommandExit::HigherRights, CommandExit::SizeNotTaken}) {
-    const std::string line = "\n  " + std::to_string(static_cast<int>(code)) + "  ";
-    const std::size_t japanese = help.find(line);
-    ASSERT_NE(japanese, std::string::npos) << line;
-    EXPECT_NE(help.find(line, japanese + 1), std::string::npos) << "in English too: " << line;
+  return names;
+}
+
+// The word stands in the text with no letter, digit or hyphen on either side.
+bool HasWord(std::string_view text, std::string_view word) {
+  auto part = [](char ch) {
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+           ch == '-';
+  };
+  for (std::size_t at = text.find(word); at != std::string_view::npos;
+       at = text.find(word, at + 1)) {
+    const std::size_t after = at + word.size();
+    if ((at == 0 || !part(text[at - 1])) && (after == text.size() || !part(text[after])))
+      return true;
+  }
+  return false;
+}
+
+TEST(CommandHelp, ListsEveryOptionOfTheParserAndEveryExitCodeInBothLanguages) {
+  const std::string help = CommandHelpText();
+  const std::size_t english = help.find("\nUsage:");
+  ASSERT_NE(english, std::string::npos);
+  const std::pair<const char*, std::string> halves[] = {{"Japanese", help.substr(0, english)},
+                                                        {"English", help.substr(english)}};
+  for (const auto& [language, half] : halves) {
+    SCOPED_TRACE(language);
+    const std::set<std::string> listed = ListedNames(half);
+    for (const CommandOption& option : CommandOptions())
+      EXPECT_EQ(listed.count(std::string(option.name)), 1u) << option.name;
+    for (std::string_view word : kHelpWords) EXPECT_EQ(listed.count(std::string(word)), 1u) << word;
+    for (CommandExit code :
+         {CommandExit::Done, CommandExit::BadArguments, CommandExit::NoWindow,
+          CommandExit::NotAnswering, CommandExit::HigherRights, CommandExit::SizeNotTaken}) {
+      const std::string line = "\n  " + std::to_string(static_cast<int>(code)) + "  ";
+      EXPECT_NE(half.find(line), std::string::npos) << line;
+    }
+    // The resolution table's names, in its order; the desktop kinds and the bases as words.
+    std::string resolutions;
+    for (std::string_view row : kResolutionRows)
+      resolutions += (resolutions.empty() ? "" : ", ") + std::string(row.substr(0, row.find(' ')));
+    EXPECT_NE(half.find(": " + resolutions + "\n"), std::string::npos) << resolutions;
+    for (const char* word :
+         {"half-width", "half-height", "quarter", "whole", "window", "frame", "client"})
+      EXPECT_TRUE(HasWord(half, word)) << word;
   }
   EXPECT_LT(help.find("終了コード"), help.find("Exit codes"));
 }

@@ -13,6 +13,7 @@
 
 #include "dialogs/about_dialog.h"
 #include "dialogs/options_dialog.h"
+#include "options_dialog_fixture.h"
 #include "dialogs/shell.h"
 #include "foundation/win_constants.h"
 #include "support/fake_desktop.h"
@@ -23,62 +24,6 @@ namespace pemka {
 namespace {
 
 using formkit::Form;
-
-// A colour chooser that answers as scripted: a colour (OK) or nothing (Cancel).
-class ScriptedChooser final : public cCommonDlg {
- public:
-  explicit ScriptedChooser(std::optional<std::uint32_t> answer, std::vector<std::uint32_t>* starts)
-      : answer_(answer), starts_(starts) {}
-  void ShowColor() override {
-    starts_->push_back(Color);
-    cancelButton_ = !answer_;
-    if (answer_) Color = *answer_;
-  }
-
- private:
-  std::optional<std::uint32_t> answer_;
-  std::vector<std::uint32_t>* starts_;
-};
-
-class OptionsDialogTest : public ::testing::Test {
- protected:
-  ProgramState program{.productName = "Pemka", .appTitle = "Pemka v2.00", .flgLayered = true};
-  MemoryOptions options;
-  FakeDesktop desktop;
-  formkit::HeadlessBackend backend;
-  formkit::Timer timer{"Timer1"};
-  WindowHandle main = desktop.Add({.title = "Pemka v2.00",
-                                   .style = 0x00CA0000,
-                                   .exStyle = win::kWsExLayered,
-                                   .foreign = false});
-  std::deque<std::optional<std::uint32_t>> chooserAnswers;
-  std::vector<std::uint32_t> chooserStarts;
-
-  OptionsContext Context() {
-    return {.program = program,
-            .options = options,
-            .windows = desktop,
-            .mainWindow = main,
-            .listTimer = &timer,
-            .makeColorDialog = [this]() -> std::unique_ptr<cCommonDlg> {
-              auto answer = chooserAnswers.front();
-              chooserAnswers.pop_front();
-              return std::make_unique<ScriptedChooser>(answer, &chooserStarts);
-            }};
-  }
-  // Opens the dialog; `user` acts on it while it is shown.
-  void Open(std::function<void(Form&)> user) {
-    backend.onModal = std::move(user);
-    ShowOptionsDialog(Context(), backend, nullptr);
-  }
-  bool Closed() const { return !backend.closed.empty(); }
-  bool MainTopmost() { return (desktop.At(main).exStyle & win::kWsExTopmost) != 0; }
-  // The text typed into a box the focus never leaves.
-  static void Type(Form& f, const char* box, const std::string& text) {
-    f.textBox(box).UserFocusChanged(true);
-    f.textBox(box).UserSetText(text);
-  }
-};
 
 TEST_F(OptionsDialogTest, CaptionsNameTheProductAndTheAccessKeysDiffer) {
   Open([](Form& f) {
@@ -112,110 +57,70 @@ TEST_F(OptionsDialogTest, CaptionsNameTheProductAndTheAccessKeysDiffer) {
   });
 }
 
+// What the dialog shows for a file; a field left out is what an empty file shows.
 struct LoadCase {
   const char* name;
   std::vector<std::pair<const char*, const char*>> keys;  // "SECTION/KEY", value
-  bool layered;
-  int alwaysOnTop, transparent, level;
-  const char* levelText;
-  int warnings[3];
+  bool layered = true;
+  int alwaysOnTop = 0;
+  int transparent = 0;
+  int level = 255;
+  const char* levelText = "255";
+  int warnings[3] = {0, 0, 0};
   std::optional<std::uint32_t> color;  // nullopt: the button face
-  int row;                             // -1: none
-  int shapeWidth;
-  const char* interval;
+  int row = -1;                        // -1: none
+  int shapeWidth = 1;
+  const char* interval = "";
 };
 
 void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 const LoadCase kLoadCases[] = {
-    {"Empty", {}, true, 0, 0, 255, "255", {0, 0, 0}, std::nullopt, -1, 1, ""},
-    {"Full",
-     {{"APP/ALWAYSONTOP", "1"},
-      {"APP/TRANCEPARENT", "1"},
-      {"APP/TRANC_LEVEL", "128"},
-      {"EXCLAMATIONDIALOG/COMPULSION", "1"},
-      {"EXCLAMATIONDIALOG/ALWAYSTOP", "0"},
-      {"EXCLAMATIONDIALOG/TRANCEPARENT", "1"},
-      {"BORDER/BORDER_WIDTH", "3"},
-      {"BORDER/BORDER_COLOR", "&HFF00"},
-      {"AUTORELOAD/RELOADSECOND", "05"}},
-     true,
-     1,
-     1,
-     128,
-     "128",
-     {1, 0, 1},
-     0xFF00,
-     2,
-     3,
-     "05"},
-    {"DecimalRed",
-     {{"BORDER/BORDER_COLOR", "255"}, {"BORDER/BORDER_WIDTH", "1"}},
-     true,
-     0,
-     0,
-     255,
-     "255",
-     {0, 0, 0},
-     255,
-     0,
-     1,
-     ""},
-    {"HexBlueWidthFive",
-     {{"BORDER/BORDER_COLOR", "&HFF0000"}, {"BORDER/BORDER_WIDTH", "5"}},
-     true,
-     0,
-     0,
-     255,
-     "255",
-     {0, 0, 0},
-     0xFF0000,
-     4,
-     5,
-     ""},
-    {"WidthNine", {{"BORDER/BORDER_WIDTH", "9"}}, true, 0, 0, 255, "255", {0, 0, 0}, {}, -1, 1, ""},
-    {"WidthZero", {{"BORDER/BORDER_WIDTH", "0"}}, true, 0, 0, 255, "255", {0, 0, 0}, {}, -1, 1, ""},
-    {"LevelTooHigh",
-     {{"APP/TRANCEPARENT", "1"}, {"APP/TRANC_LEVEL", "300"}},
-     true,
-     0,
-     1,
-     255,
-     "255",
-     {0, 0, 0},
-     {},
-     -1,
-     1,
-     ""},
-    {"LevelTooLow", {{"APP/TRANC_LEVEL", "9"}}, true, 0, 0, 255, "255", {0, 0, 0}, {}, -1, 1, ""},
-    {"LevelHalf", {{"APP/TRANC_LEVEL", "100.5"}}, true, 0, 0, 100, "100", {0, 0, 0}, {}, -1, 1, ""},
-    {"NotNumbers",
-     {{"APP/ALWAYSONTOP", "yes"},
-      {"APP/TRANC_LEVEL", "abc"},
-      {"BORDER/BORDER_COLOR", "red"},
-      {"EXCLAMATIONDIALOG/COMPULSION", "7"}},
-     true,
-     0,
-     0,
-     255,
-     "255",
-     {0, 0, 0},
-     {},
-     -1,
-     1,
-     ""},
-    {"NoLayeredWindows",
-     {{"APP/TRANCEPARENT", "1"}, {"APP/TRANC_LEVEL", "128"}},
-     false,
-     0,
-     0,
-     255,
-     "",
-     {0, 0, 0},
-     {},
-     -1,
-     1,
-     ""},
+    {.name = "Empty"},
+    {.name = "Full",
+     .keys = {{"APP/ALWAYSONTOP", "1"},
+              {"APP/TRANCEPARENT", "1"},
+              {"APP/TRANC_LEVEL", "128"},
+              {"EXCLAMATIONDIALOG/COMPULSION", "1"},
+              {"EXCLAMATIONDIALOG/ALWAYSTOP", "0"},
+              {"EXCLAMATIONDIALOG/TRANCEPARENT", "1"},
+              {"BORDER/BORDER_WIDTH", "3"},
+              {"BORDER/BORDER_COLOR", "&HFF00"},
+              {"AUTORELOAD/RELOADSECOND", "05"}},
+     .alwaysOnTop = 1,
+     .transparent = 1,
+     .level = 128,
+     .levelText = "128",
+     .warnings = {1, 0, 1},
+     .color = 0xFF00,
+     .row = 2,
+     .shapeWidth = 3,
+     .interval = "05"},
+    {.name = "DecimalRed",
+     .keys = {{"BORDER/BORDER_COLOR", "255"}, {"BORDER/BORDER_WIDTH", "1"}},
+     .color = 255,
+     .row = 0},
+    {.name = "HexBlueWidthFive",
+     .keys = {{"BORDER/BORDER_COLOR", "&HFF0000"}, {"BORDER/BORDER_WIDTH", "5"}},
+     .color = 0xFF0000,
+     .row = 4,
+     .shapeWidth = 5},
+    {.name = "WidthNine", .keys = {{"BORDER/BORDER_WIDTH", "9"}}},
+    {.name = "WidthZero", .keys = {{"BORDER/BORDER_WIDTH", "0"}}},
+    {.name = "LevelTooHigh",
+     .keys = {{"APP/TRANCEPARENT", "1"}, {"APP/TRANC_LEVEL", "300"}},
+     .transparent = 1},
+    {.name = "LevelTooLow", .keys = {{"APP/TRANC_LEVEL", "9"}}},
+    {.name = "LevelHalf", .keys = {{"APP/TRANC_LEVEL", "100.5"}}, .level = 100, .levelText = "100"},
+    {.name = "NotNumbers",
+     .keys = {{"APP/ALWAYSONTOP", "yes"},
+              {"APP/TRANC_LEVEL", "abc"},
+              {"BORDER/BORDER_COLOR", "red"},
+              {"EXCLAMATIONDIALOG/COMPULSION", "7"}}},
+    {.name = "NoLayeredWindows",
+     .keys = {{"APP/TRANCEPARENT", "1"}, {"APP/TRANC_LEVEL", "128"}},
+     .layered = false,
+     .levelText = ""},
 };
 
 class OptionsLoadTest : public OptionsDialogTest, public ::testing::WithParamInterface<LoadCase> {};

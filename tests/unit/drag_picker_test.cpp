@@ -136,11 +136,11 @@ TEST_F(DragPickerTest, PemkasOwnWindowsAreNeverTargets) {
   for (bool forced : {false, true}) {
     main->state().flgCompulsion = forced;
     for (WindowHandle own : {self, control, popup}) {
-      EXPECT_FALSE(picker().IsForeignWindow(own)) << own;
+      EXPECT_FALSE(picker().IsOutsideMainWindow(own)) << own;
       EXPECT_FALSE(picker().Accepts(own)) << "forced " << forced << ", window " << own;
     }
   }
-  EXPECT_TRUE(picker().IsForeignWindow(target));
+  EXPECT_TRUE(picker().IsOutsideMainWindow(target));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -289,8 +289,8 @@ TEST_P(CancelTest, EveryCancelAppliesNothingAndLeavesNoFrame) {
     case Cancel::Esc:
       main->KeyDown(27, 0);
       break;
-    case Cancel::ActivationChange:  // the window hook runs Escape(27)
-      main->Escape(27);
+    case Cancel::ActivationChange:  // the window hook runs Escape
+      main->Escape();
       break;
     case Cancel::CaptureLost:
       picker().CaptureLost();
@@ -337,7 +337,7 @@ TEST_F(DragPickerTest, EscWithNoDragEmptiesThePanelAndChangesNothingElse) {
 
 struct BarsCase {
   const char* name;
-  int s, h, w;
+  int width, height, thickness;
   FrameBars bars;
 };
 
@@ -363,7 +363,7 @@ class BarsTest : public ::testing::TestWithParam<BarsCase> {};
 
 TEST_P(BarsTest, LieThreePixelsInsideAndOverlapAtTheCorners) {
   const BarsCase& c = GetParam();
-  EXPECT_EQ(LayOutBars(c.s, c.h, c.w, kInitialBars), c.bars);
+  EXPECT_EQ(LayOutBars(c.width, c.height, c.thickness, kInitialBars), c.bars);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, BarsTest, ::testing::ValuesIn(kBarsCases),

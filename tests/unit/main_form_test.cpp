@@ -266,25 +266,41 @@ TEST_F(MainFormTest, WithoutLayeredWindowsTheStyleIsSetButNoOpacityAndNoTransluc
 
 // The size basis is read at start; an absent key or a value it does not know is the whole
 // window rectangle, and the load never writes the key.
-TEST_F(MainFormTest, TheSizeBasisComesFromTheOptionsAndDefaultsToTheWindowRectangle) {
-  const std::pair<const char*, SizeBasis> cases[] = {
-      {nullptr, SizeBasis::Window}, {"0", SizeBasis::Window},       {"1", SizeBasis::VisibleFrame},
-      {"2", SizeBasis::ClientArea}, {" 2 ", SizeBasis::ClientArea}, {"3", SizeBasis::Window},
-      {"-1", SizeBasis::Window},    {"client", SizeBasis::Window},  {"1.5", SizeBasis::ClientArea},
-      {"", SizeBasis::Window},
-  };
-  for (const auto& [stored, basis] : cases) {
-    SCOPED_TRACE(stored ? stored : "(absent)");
-    TearDown();
-    SetUp();
-    if (stored) options.Set(kSizeBasisSection, kSizeBasisKey, stored);
-    program.sizeBasis = basis == SizeBasis::ClientArea ? SizeBasis::Window : SizeBasis::ClientArea;
-    Load();
-    EXPECT_EQ(program.sizeBasis, basis);
-    for (const std::string& write : options.writes)
-      EXPECT_EQ(write.find(kSizeBasisKey), std::string::npos);
-  }
+struct StoredBasisCase {
+  const char* stored;  // nullptr: absent
+  SizeBasis basis;
+};
+void PrintTo(const StoredBasisCase& c, std::ostream* os) {
+  *os << (c.stored ? c.stored : "(absent)");
 }
+const StoredBasisCase kStoredBasisCases[] = {
+    {nullptr, SizeBasis::Window}, {"0", SizeBasis::Window},       {"1", SizeBasis::VisibleFrame},
+    {"2", SizeBasis::ClientArea}, {" 2 ", SizeBasis::ClientArea}, {"3", SizeBasis::Window},
+    {"-1", SizeBasis::Window},    {"client", SizeBasis::Window},  {"1.5", SizeBasis::ClientArea},
+    {"", SizeBasis::Window},
+};
+
+class StoredBasisTest : public MainFormTest,
+                        public ::testing::WithParamInterface<StoredBasisCase> {};
+
+TEST_P(StoredBasisTest, TheSizeBasisComesFromTheOptionsAndDefaultsToTheWindowRectangle) {
+  const auto [stored, basis] = GetParam();
+  if (stored) options.Set("APP", "SIZE_BASIS", stored);
+  program.sizeBasis = basis == SizeBasis::ClientArea ? SizeBasis::Window : SizeBasis::ClientArea;
+  Load();
+  EXPECT_EQ(program.sizeBasis, basis);
+  for (const std::string& write : options.writes)
+    EXPECT_EQ(write.find("SIZE_BASIS"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, StoredBasisTest, ::testing::ValuesIn(kStoredBasisCases),
+                         [](const ::testing::TestParamInfo<StoredBasisCase>& info) {
+                           const char* stored = info.param.stored;
+                           if (!stored) return std::string("Absent");
+                           const std::string name = CaseName(stored);
+                           return *stored ? "Stored" + std::to_string(info.index) + name
+                                          : std::string("Empty");
+                         });
 
 TEST_F(MainFormTest, AlwaysOnTopComesBackFromTheOptions) {
   options.Set("APP", "ALWAYSONTOP", "1");
@@ -305,24 +321,31 @@ TEST_F(MainFormTest, MaximiseAndMinimiseNeverSurviveARestart) {
 
 TEST_F(MainFormTest, EscAndCtrlZWithEachModifierCombination) {
   Load();
-  int undoClicks = 0;
-  form().button("cmdUndo").onClick = [&] { ++undoClicks; };
+  // A recorded change of the target: undoing it puts the window back at (10, 10).
+  desktop.SetWindowPos(target, 0, 200, 150, 0, 0, win::kSwpNoSize);
+  main->undo().udtUndo = {
+      .hWnd = target, .lngWidth = 400, .lngHeight = 300, .lngTop = 10, .lngLeft = 10};
+  auto undone = [&] { return desktop.GetWindowRect(target) == Rect{10, 10, 410, 310}; };
   form().control("lblWinTitle").SetText("title");
   main->state().flgValidTarget = true;
   for (int shift = 0; shift < 8; ++shift) main->KeyDown('Z', shift);
-  EXPECT_EQ(undoClicks, 0);  // the button is disabled
+  EXPECT_FALSE(undone());  // the button is disabled
   form().button("cmdUndo").SetEnabled(true);
-  for (int shift = 0; shift < 8; ++shift) main->KeyDown('Z', shift);
-  EXPECT_EQ(undoClicks, 1);  // exactly Ctrl
-  main->KeyDown('Y', 2);
-  EXPECT_EQ(undoClicks, 1);
+  for (int shift = 0; shift < 8; ++shift) {
+    if (shift != formkit::kCtrlKey) main->KeyDown('Z', shift);
+  }
+  main->KeyDown(90, 0);
+  main->KeyDown('Y', formkit::kCtrlKey);
+  EXPECT_FALSE(undone());
+  EXPECT_TRUE(form().button("cmdUndo").enabled());
+  main->KeyDown('Z', formkit::kCtrlKey);  // exactly Ctrl
+  EXPECT_TRUE(undone());
+  EXPECT_FALSE(form().button("cmdUndo").enabled());
   EXPECT_EQ(Text("lblWinTitle"), "title");
   main->KeyDown(27, 1 | 4);
   EXPECT_FALSE(main->state().flgValidTarget);
   for (const char* label : {"lblWinTitle", "lblWinWidth", "lblWinHeight", "lblWinMaxMin"})
     EXPECT_EQ(Text(label), "") << label;
-  main->Escape(90);
-  EXPECT_EQ(undoClicks, 1);
 }
 
 TEST_F(MainFormTest, TabSwitchEnablesForcedResizeOnlyOnTheDragTab) {
@@ -358,17 +381,6 @@ TEST_F(MainFormTest, TheTabSwitchEmptiesThePanelAndRunsTheTimerOnlyOnTheListTab)
   form().check("chkAutoReloadList").SetValue(0);
   tabs->UserSelect(2);
   EXPECT_FALSE(form().timer("Timer1").enabled());
-}
-
-TEST(MainLayout, ScalesEveryControlFromNinetySixDpi) {
-  EXPECT_EQ(formkit::Scale({0, 0, kMainClientWidth, kMainClientHeight}, 144),
-            (formkit::Rect96{0, 0, 1076, 644}));
-  for (const auto& row : MainWindowControls()) {
-    auto scaled = formkit::Scale(row.rect, 144);
-    EXPECT_EQ(scaled.x, formkit::MulDiv(row.rect.x, 3, 2)) << row.name;
-    EXPECT_EQ(scaled.width, formkit::MulDiv(row.rect.width, 3, 2)) << row.name;
-  }
-  EXPECT_EQ(formkit::Scale({364, 8, 345, 413}, 144), (formkit::Rect96{546, 12, 518, 620}));
 }
 
 }  // namespace

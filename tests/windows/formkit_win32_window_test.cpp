@@ -418,7 +418,13 @@ TEST_F(FormkitWin32, DestroyingTheFormReleasesItsHandles) {
   using win32::HandleKind;
   using win32::LiveHandles;
   int fonts = LiveHandles(HandleKind::Font), brushes = LiveHandles(HandleKind::Brush);
+  int windows = LiveHandles(HandleKind::Window);
   Open();
+  // The tooltip and the notice balloon have no owner: the form destroys them itself.
+  HWND tip = backend.TooltipOf(*form);
+  form->ShowNotice(form->control("cmdApply"), "", "知らせ");
+  HWND balloon = backend.NoticeOf(*form);
+  EXPECT_EQ(LiveHandles(HandleKind::Window), windows + 2);
   // Colours are painted through cached brushes.
   form->control("lblTitle").SetBackColor(Color::Rgb(1, 2, 3));
   HDC dc = GetDC(window);
@@ -438,6 +444,9 @@ TEST_F(FormkitWin32, DestroyingTheFormReleasesItsHandles) {
   EXPECT_EQ(backend.WindowOf(form->control("chkTop")), nullptr);
   EXPECT_EQ(LiveHandles(HandleKind::Font), fonts);
   EXPECT_EQ(LiveHandles(HandleKind::Brush), brushes);
+  EXPECT_FALSE(IsWindow(tip));
+  EXPECT_FALSE(IsWindow(balloon));
+  EXPECT_EQ(LiveHandles(HandleKind::Window), windows);
   // The models outlive the windows and no longer reach them.
   form->check("chkTop").SetValue(1);
   form->textBox("txtWidth").SetText("1");

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,9 @@ std::array<int, static_cast<int>(HandleKind::Count)> Counts() {
 }
 
 std::string Text(const std::array<int, static_cast<int>(HandleKind::Count)>& c) {
-  const char* names[] = {"font",   "brush", "pen",    "menu",  "region",
-                         "bitmap", "icon",  "cursor", "kernel"};
+  static constexpr const char* names[] = {"font",   "brush", "pen",    "menu",   "region",
+                                          "bitmap", "icon",  "cursor", "kernel", "window"};
+  static_assert(std::size(names) == static_cast<std::size_t>(HandleKind::Count));
   std::string s;
   for (int k = 0; k < static_cast<int>(HandleKind::Count); ++k)
     s += std::string(names[k]) + "=" + std::to_string(c[k]) + " ";

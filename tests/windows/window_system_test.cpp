@@ -69,7 +69,7 @@ TEST_F(WindowSystemTest, ReadsRectanglesStylesAndShowState) {
   EXPECT_EQ(style & win::kWsThickFrame, win::kWsThickFrame);
   EXPECT_EQ(style & win::kWsMaximizeBox, win::kWsMaximizeBox);
   EXPECT_TRUE(ws.IsWindowVisible(W(h)));
-  EXPECT_FALSE(ws.IsForeignWindow(W(h)));
+  EXPECT_FALSE(ws.BelongsToOtherProcess(W(h)));
   EXPECT_FALSE(ws.IsCloaked(W(h)));  // a failed query counts as not cloaked
 
   ws.ShowWindow(W(h), win::kSwMinimize);

@@ -2,9 +2,11 @@
 
 #include <windows.h>
 
-#include "commandline/command_request.h"
+#include "commandline/command_arguments.h"
+#include "commandline/command_line_split.h"
 #include "commandline/command_runner.h"
 #include "foundation/utf16_text.h"
+#include "foundation/win32/unique_handle.h"
 
 namespace pemka {
 
@@ -21,18 +23,14 @@ class ConsoleOutput final : public CommandOutput {
   ConsoleOutput() {
     out_ = GetStdHandle(STD_OUTPUT_HANDLE);
     if (!Usable(out_) && AttachConsole(ATTACH_PARENT_PROCESS)) {
-      out_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-      owned_ = Usable(out_);
+      console_out_ = win32::Adopt<win32::UniqueHandle>(
+          CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, 0, nullptr));
+      out_ = console_out_.get();
     }
     DWORD mode = 0;
     console_ = Usable(out_) && GetConsoleMode(out_, &mode);
   }
-  ~ConsoleOutput() override {
-    if (owned_) CloseHandle(out_);
-  }
-  ConsoleOutput(const ConsoleOutput&) = delete;
-  ConsoleOutput& operator=(const ConsoleOutput&) = delete;
 
   void Line(const std::string& utf8) override {
     if (!Usable(out_)) return;
@@ -51,8 +49,8 @@ class ConsoleOutput final : public CommandOutput {
   }
 
  private:
-  HANDLE out_ = nullptr;
-  bool owned_ = false;
+  HANDLE out_ = nullptr;  // the given output is the caller's; the console's own is ours
+  win32::UniqueHandle console_out_;
   bool console_ = false;
 };
 

@@ -13,9 +13,9 @@
 #include "foundation/utf16_text.h"
 #include "foundation/startup.h"
 #include "foundation/win32/profile_option_file_win32.h"
+#include "foundation/win32/system_function.h"
 #include "foundation/win32/unique_handle.h"
 #include "foundation/win32/window_system_win32.h"
-#include "foundation/win_constants.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/win32/tab_strip_win32.h"
 #include "mainwindow/win32/window_hook_win32.h"
@@ -27,15 +27,10 @@ namespace {
 // Per-monitor DPI awareness as the manifest asks for it; a system that refuses it (older
 // Windows, Wine) keeps whatever awareness it gives, which is never fatal.
 void EnableDpiAwareness() {
-  using SetContextFn = BOOL(WINAPI*)(HANDLE);
-  auto set = reinterpret_cast<SetContextFn>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
-  if (set && set(reinterpret_cast<HANDLE>(-4))) return;  // per-monitor v2
-  if (set && set(reinterpret_cast<HANDLE>(-3))) return;  // per-monitor
-  using SetAwareFn = BOOL(WINAPI*)();
-  auto setAware = reinterpret_cast<SetAwareFn>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDPIAware")));
-  if (setAware) setAware();
+  const auto set = win32::Late<win32::kSetProcessDpiAwarenessContext>();
+  if (set && set(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) return;
+  if (set && set(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE)) return;
+  if (const auto setAware = win32::Late<win32::kSetProcessDPIAware>()) setAware();
 }
 
 void CentreOnWorkArea(HWND hwnd) {
@@ -101,7 +96,7 @@ class Win32StartupHost final : public StartupHost {
   // The parts that live on Win32 only: the system menu's entries and the window hook on the main
   // window and the highlight frame, the dialogs, the shell and the frame itself.
   void Connect(HWND hwnd) {
-    actions_ = {.activateApp = [this] { main_->Escape(win::kVkEscape); },
+    actions_ = {.activateApp = [this] { main_->Escape(); },
                 .showOptions = [this] { ShowOptions(); },
                 .showAbout = [this] { ShowAbout(); },
                 .showReadme = [this] { ShowReadme(AboutContextNow(), main_->form()); },

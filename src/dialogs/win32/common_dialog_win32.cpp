@@ -22,10 +22,8 @@ void Win32CommonDlg::ShowColor() {
   chooser.lpCustColors = customColours;
   chooser.Flags = flags;
   // comdlg32 is loaded at the first opening (see system_function.h).
-  static const auto choose =
-      win32::SystemFunction<decltype(&ChooseColorW)>(L"comdlg32.dll", "ChooseColorW");
-  static const auto lastError = win32::SystemFunction<decltype(&CommDlgExtendedError)>(
-      L"comdlg32.dll", "CommDlgExtendedError");
+  const auto choose = win32::Late<win32::kChooseColorW>();
+  const auto lastError = win32::Late<win32::kCommDlgExtendedError>();
   if (choose && choose(&chooser)) {
     cancelButton_ = false;
     Color = chooser.rgbResult;

@@ -14,8 +14,7 @@ std::intptr_t Win32Shell::Open(const std::string& target, WindowHandle owner) {
   // integer, never cut to 32 bits.
   // shell32 is loaded at the first open (see system_function.h); without it the outcome is 0,
   // the system's answer when it lacks the memory or resources.
-  static const auto execute =
-      win32::SystemFunction<decltype(&ShellExecuteW)>(L"shell32.dll", "ShellExecuteW");
+  const auto execute = win32::Late<win32::kShellExecuteW>();
   if (!execute) return 0;
   HINSTANCE result = execute(reinterpret_cast<HWND>(owner), L"open",
                              reinterpret_cast<const wchar_t*>(file.c_str()), nullptr, L"", SW_SHOW);

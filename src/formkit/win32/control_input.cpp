@@ -330,7 +330,7 @@ void RelayToTooltip(FormState& s, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   s.EnsureTooltip();
   if (!s.tooltip) return;
   MSG m{hwnd, msg, wp, lp, static_cast<DWORD>(GetMessageTime()), {}};
-  SendMessageW(s.tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
+  SendMessageW(s.tooltip.get(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
 }
 
 // Every standard control: the pointer, focus and mouse reports; what its kind handles itself

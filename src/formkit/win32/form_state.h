@@ -1,6 +1,12 @@
 // The Win32 backend's own state, shared by its files: what it keeps for each form and each of
 // its controls, what all forms of one backend share, the guard of a form's lifetime, the row
 // that describes each kind of control, and the functions the files share.
+//
+// A model change reaches its window through the view each model holds, FormState::Changed
+// (control_output.cpp), which applies it by the kind's row with `echo` raised, so the window's
+// answering notification runs no handler. A click or a key reaches the form's window procedure
+// (WM_COMMAND, WM_HSCROLL) or the control's own (ControlProc); control_input.cpp hands it to the
+// model's User... call, which updates the model and runs its handler under the form's guard.
 #pragma once
 
 #include <windows.h>
@@ -87,9 +93,9 @@ struct FormState final : ControlView, Timer::View {
   struct BackendShared* impl = nullptr;
   Form* form = nullptr;
   HWND hwnd = nullptr;
-  HWND tooltip = nullptr;      // made by EnsureTooltip when first needed
-  HWND notice = nullptr;       // the notice balloon, made at the first notice
-  bool tooltipFailed = false;  // the tooltip window could not be made: not tried again
+  win32::UniqueWindow tooltip;  // made by EnsureTooltip when first needed
+  win32::UniqueWindow notice;   // the notice balloon, made at the first notice
+  bool tooltipFailed = false;   // the tooltip window could not be made: not tried again
   int dpi = 96;
   std::vector<std::unique_ptr<ControlState>> controls;
   std::map<const Control*, ControlState*> byModel;

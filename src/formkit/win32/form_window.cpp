@@ -121,14 +121,10 @@ HWND FormState::FocusTarget(HWND h) const {
 
 void FormState::OnDestroy() {
   for (auto& [timer, id] : timerIds) KillTimer(hwnd, id);
-  if (tooltip) {
-    DestroyWindow(tooltip);
-    tooltip = nullptr;
-  }
+  tooltip.reset();
   if (notice) {
     KillTimer(hwnd, kNoticeTimerId);
-    DestroyWindow(notice);
-    notice = nullptr;
+    notice.reset();
   }
 }
 
@@ -196,7 +192,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_TIMER:
       if (wp == kNoticeTimerId) {
         KillTimer(hwnd, kNoticeTimerId);
-        if (s->notice) SendMessageW(s->notice, TTM_TRACKACTIVATE, FALSE, 0);
+        if (s->notice) SendMessageW(s->notice.get(), TTM_TRACKACTIVATE, FALSE, 0);
         return 0;
       }
       for (auto& [timer, id] : s->timerIds) {

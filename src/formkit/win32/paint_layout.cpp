@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "foundation/win32/scoped_gdi.h"
+#include "foundation/win32/system_function.h"
 
 namespace pemka::formkit::win32_detail {
 
@@ -16,15 +17,8 @@ namespace {
 
 using win32::Adopt;
 
-template <typename Fn>
-Fn User32Function(const char* name) {
-  return reinterpret_cast<Fn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
-}
-
 void AdjustForDpi(RECT& rc, DWORD style, DWORD exStyle, int dpi) {
-  using AdjustFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-  static const auto adjust = User32Function<AdjustFn>("AdjustWindowRectExForDpi");
+  const auto adjust = win32::Late<win32::kAdjustWindowRectExForDpi>();
   if (adjust && adjust(&rc, style, FALSE, exStyle, static_cast<UINT>(dpi))) return;
   AdjustWindowRectEx(&rc, style, FALSE, exStyle);
 }
@@ -152,7 +146,7 @@ void FormState::Relayout(int newDpi, const RECT* suggested) {
     Place(*cs);
     if (cs->kind->pictures != PictureOrder::None) LoadPicture(*this, *cs);
   }
-  if (tooltip) SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, MulDiv(400, dpi, 96));
+  if (tooltip) SendMessageW(tooltip.get(), TTM_SETMAXTIPWIDTH, 0, MulDiv(400, dpi, 96));
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 

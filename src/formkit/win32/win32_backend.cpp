@@ -18,15 +18,15 @@ using namespace win32_detail;
 // SetWindowPos(HWND_TOPMOST) succeeds and changes nothing). The form destroys it.
 void FormState::EnsureTooltip() {
   if (tooltip || !hwnd || tooltipFailed) return;
-  tooltip =
+  tooltip = win32::Adopt<win32::UniqueWindow>(
       CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                       WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                      CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, impl->instance, nullptr);
+                      CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, impl->instance, nullptr));
   if (!tooltip) {
     tooltipFailed = true;
     return;
   }
-  SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, MulDiv(400, dpi, 96));
+  SendMessageW(tooltip.get(), TTM_SETMAXTIPWIDTH, 0, MulDiv(400, dpi, 96));
   for (auto& cs : controls) {
     if (cs->model->tooltip().empty() || !cs->hwnd) continue;
     std::wstring tip = Wide(cs->model->tooltip());
@@ -37,7 +37,7 @@ void FormState::EnsureTooltip() {
     ti.hwnd = hwnd;
     ti.uId = reinterpret_cast<UINT_PTR>(cs->hwnd);
     ti.lpszText = tip.data();
-    SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    SendMessageW(tooltip.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
   }
 }
 using win32::Adopt;
@@ -247,7 +247,7 @@ HWND Win32Backend::TooltipOf(const Form& form) const {
   auto it = impl_->byForm.find(&form);
   if (it == impl_->byForm.end()) return nullptr;
   it->second->EnsureTooltip();
-  return it->second->tooltip;
+  return it->second->tooltip.get();
 }
 
 void Win32Backend::UpdateCaption(Form& form) {
@@ -301,8 +301,8 @@ bool Win32Backend::PreTranslateMessage(MSG& msg) {
   return handled;
 }
 
-int Win32Backend::ShowMessageBox(const std::string& text, const std::string& caption,
-                                 std::uint32_t flags) {
+int Win32Backend::ShowMessageBox(const std::string& text, std::uint32_t flags,
+                                 const std::string& caption) {
   HWND owner = GetActiveWindow();
   if (!owner || !impl_->FormOfWindow(owner)) owner = impl_->lastForm;
   if (owner && !IsWindow(owner)) owner = nullptr;
@@ -429,36 +429,36 @@ void Win32Backend::ShowNotice(Form& form, Control& anchor, const std::string& ti
   ti.uId = 1;
   if (s.notice) {
     KillTimer(s.hwnd, kNoticeTimerId);
-    SendMessageW(s.notice, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&ti));
+    SendMessageW(s.notice.get(), TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&ti));
   }
   ControlState* at = s.Find(anchor);
   if (text.empty() || !at || !at->hwnd) return;
   std::wstring wideText = Wide(text), wideTitle = Wide(title);
   ti.lpszText = wideText.data();
   if (!s.notice) {
-    s.notice = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                               WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                               impl_->instance, nullptr);
+    s.notice = Adopt<win32::UniqueWindow>(CreateWindowExW(
+        WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+        WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, impl_->instance, nullptr));
     if (!s.notice) return;
-    SendMessageW(s.notice, TTM_SETMAXTIPWIDTH, 0, MulDiv(360, s.dpi, 96));
-    SendMessageW(s.notice, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    SendMessageW(s.notice.get(), TTM_SETMAXTIPWIDTH, 0, MulDiv(360, s.dpi, 96));
+    SendMessageW(s.notice.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
   } else {
-    SendMessageW(s.notice, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
+    SendMessageW(s.notice.get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
   }
-  SendMessageW(s.notice, TTM_SETTITLEW, title.empty() ? TTI_NONE : TTI_WARNING,
+  SendMessageW(s.notice.get(), TTM_SETTITLEW, title.empty() ? TTI_NONE : TTI_WARNING,
                reinterpret_cast<LPARAM>(wideTitle.c_str()));
   // The balloon's stem points at the middle of the anchor's lower edge.
   RECT r{};
   GetWindowRect(at->hwnd, &r);
-  SendMessageW(s.notice, TTM_TRACKPOSITION, 0, MAKELPARAM((r.left + r.right) / 2, r.bottom));
-  SendMessageW(s.notice, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&ti));
+  SendMessageW(s.notice.get(), TTM_TRACKPOSITION, 0, MAKELPARAM((r.left + r.right) / 2, r.bottom));
+  SendMessageW(s.notice.get(), TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&ti));
   SetTimer(s.hwnd, kNoticeTimerId, kNoticeShownMs, nullptr);
 }
 
 HWND Win32Backend::NoticeOf(const Form& form) const {
   auto it = impl_->byForm.find(&form);
-  return it == impl_->byForm.end() ? nullptr : it->second->notice;
+  return it == impl_->byForm.end() ? nullptr : it->second->notice.get();
 }
 
 void Win32Backend::SetCapture(Control& c) {

@@ -64,8 +64,8 @@ class Win32Backend final : public FormBackend {
   void SetQuitOnLastWindow(bool quit);
 
   // FormBackend
-  int ShowMessageBox(const std::string& text, const std::string& caption,
-                     std::uint32_t flags) override;
+  int ShowMessageBox(const std::string& text, std::uint32_t flags,
+                     const std::string& caption) override;
   void SetAppPointer(Pointer p, int resourceId) override;
   void DoEvents() override;
   void PopupMenu(Form& form, Menu& menu) override;

@@ -3,9 +3,6 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
-#include <new>
-#include <utility>
-
 #include "foundation/win32/system_function.h"
 
 namespace pemka::win32 {
@@ -14,28 +11,24 @@ namespace {
 
 // The system functions this needs, found at the first question.
 struct AccessibilityLibrary {
-  decltype(&CreateStdAccessibleObject) createStandard = nullptr;
-  decltype(&LresultFromObject) lresultFromObject = nullptr;
-  decltype(&SysAllocStringLen) allocString = nullptr;
-  decltype(&CoInitializeEx) initialize = nullptr;
+  decltype(Late<kCreateStdAccessibleObject>()) createStandard = nullptr;
+  decltype(Late<kLresultFromObject>()) lresultFromObject = nullptr;
+  decltype(Late<kSysAllocStringLen>()) allocString = nullptr;
   bool ready = false;
 };
 
 const AccessibilityLibrary& Library() {
-  static AccessibilityLibrary library = [] {
+  static const AccessibilityLibrary library = [] {
     AccessibilityLibrary l;
-    l.createStandard = SystemFunction<decltype(&CreateStdAccessibleObject)>(
-        L"oleacc.dll", "CreateStdAccessibleObject");
-    l.lresultFromObject =
-        SystemFunction<decltype(&LresultFromObject)>(L"oleacc.dll", "LresultFromObject");
-    l.allocString =
-        SystemFunction<decltype(&SysAllocStringLen)>(L"oleaut32.dll", "SysAllocStringLen");
-    l.initialize = SystemFunction<decltype(&CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
-    l.ready = l.createStandard && l.lresultFromObject && l.allocString && l.initialize;
+    l.createStandard = Late<kCreateStdAccessibleObject>();
+    l.lresultFromObject = Late<kLresultFromObject>();
+    l.allocString = Late<kSysAllocStringLen>();
+    auto initialize = Late<kCoInitializeEx>();
+    l.ready = l.createStandard && l.lresultFromObject && l.allocString && initialize;
     // The object is handed to the screen reader through COM: the thread joins a single-threaded
     // apartment (the screen reader's calls then arrive through this thread's messages), once;
     // a thread that is in one already keeps it.
-    if (l.ready) l.initialize(nullptr, COINIT_APARTMENTTHREADED);
+    if (l.ready) initialize(nullptr, COINIT_APARTMENTTHREADED);
     return l;
   }();
   return library;
@@ -408,25 +401,6 @@ class AccessibleObject final : public IAccessible, public IOleWindow {
   IAccessible* standard_;
 };
 
-constexpr UINT_PTR kSubclassId = 0xACC5;
-
-LRESULT CALLBACK FixedFactsProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
-                                DWORD_PTR data) {
-  auto* facts = reinterpret_cast<AccessibleFacts*>(data);
-  if (msg == WM_GETOBJECT) {
-    if (LRESULT answer = AnswerAccessibleObject(window, wp, lp)) return answer;
-  } else if (msg >= 0xC000 && msg == AccessibleFactsMessage()) {
-    AccessibleFacts* out = AskedFacts(lp);
-    if (!out) return 0;
-    *out = *facts;
-    return 1;
-  } else if (msg == WM_NCDESTROY) {
-    RemoveWindowSubclass(window, FixedFactsProc, kSubclassId);
-    delete facts;
-  }
-  return DefSubclassProc(window, msg, wp, lp);
-}
-
 }  // namespace
 
 UINT AccessibleFactsMessage() {
@@ -461,12 +435,18 @@ LRESULT AnswerAccessibleObject(HWND window, WPARAM wParam, LPARAM lParam) {
   return answer > 0 ? answer : 0;
 }
 
-bool AnswerAccessibleObjectsOf(HWND window, AccessibleFacts facts) {
-  auto* kept = new AccessibleFacts(std::move(facts));
-  if (SetWindowSubclass(window, FixedFactsProc, kSubclassId, reinterpret_cast<DWORD_PTR>(kept)))
-    return true;
-  delete kept;
-  return false;
+bool AnswerFromFacts(HWND window, UINT msg, WPARAM wParam, LPARAM lParam,
+                     const AccessibleFacts& facts, LRESULT& result) {
+  if (msg == WM_GETOBJECT) {
+    result = AnswerAccessibleObject(window, wParam, lParam);
+    return result != 0;
+  }
+  if (msg < 0xC000 || msg != AccessibleFactsMessage()) return false;
+  AccessibleFacts* out = AskedFacts(lParam);
+  if (!out) return false;
+  *out = facts;
+  result = 1;
+  return true;
 }
 
 }  // namespace pemka::win32

@@ -48,9 +48,11 @@ UINT AccessibleClickMessage();
 // would) for any other object, or when the system's accessibility library cannot be loaded.
 LRESULT AnswerAccessibleObject(HWND window, WPARAM wParam, LPARAM lParam);
 
-// For a window the program does not make itself (the system's tab control): a subclass that
-// answers WM_GETOBJECT with these facts (the state and the items read from the window at each
-// question), until the window is destroyed.
-bool AnswerAccessibleObjectsOf(HWND window, AccessibleFacts facts);
+// For a window the program does not make itself (the system's tab control), in its subclass's
+// procedure: WM_GETOBJECT and the object's questions answered from fixed facts (the state and
+// the items are read from the window at each question). True when the message was one of them,
+// with its result.
+bool AnswerFromFacts(HWND window, UINT msg, WPARAM wParam, LPARAM lParam,
+                     const AccessibleFacts& facts, LRESULT& result);
 
 }  // namespace pemka::win32

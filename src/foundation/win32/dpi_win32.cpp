@@ -1,6 +1,7 @@
 #include "foundation/win32/dpi_win32.h"
 
 #include "foundation/win32/scoped_gdi.h"
+#include "foundation/win32/system_function.h"
 
 namespace pemka::win32 {
 
@@ -11,9 +12,7 @@ int ScreenDpi() {
 }
 
 int WindowDpi(HWND hwnd) {
-  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-  static const auto getDpi = reinterpret_cast<GetDpiForWindowFn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  const auto getDpi = Late<kGetDpiForWindow>();
   if (getDpi && hwnd) {
     if (UINT dpi = getDpi(hwnd)) return static_cast<int>(dpi);
   }

@@ -6,6 +6,7 @@
 
 #include "foundation/ansi_text.h"
 #include "foundation/utf16_text.h"
+#include "foundation/win32/unique_handle.h"
 
 namespace pemka {
 namespace {
@@ -21,18 +22,19 @@ std::string Utf8(const wchar_t* wide, size_t length) {
 
 // The file's bytes, read as the system's profile functions find it; empty when it cannot be read.
 std::string FileBytes(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {};
+  const win32::UniqueHandle file = win32::Adopt<win32::UniqueHandle>(
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return {};
   std::string bytes;
   LARGE_INTEGER size{};
-  if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart < (1LL << 30)) {
+  if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0 && size.QuadPart < (1LL << 30)) {
     bytes.resize(static_cast<size_t>(size.QuadPart));
     DWORD read = 0;
-    if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) read = 0;
+    if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr))
+      read = 0;
     bytes.resize(read);
   }
-  CloseHandle(file);
   return bytes;
 }
 
@@ -71,18 +73,20 @@ void ProfileOptionFile::WriteOptionValue(std::string_view section, std::string_v
 
 bool ProfileOptionFile::Understood() {
   if (understood_ >= 0) return understood_ == 1;
-  HANDLE file = CreateFileW(widePath_.c_str(), GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    // Missing (the file a write creates is the program's own), or not to be opened (a write
-    // fails by itself): nothing to damage.
-    const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) understood_ = 1;
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
-           error == ERROR_ACCESS_DENIED;
+  {
+    // Opened only to tell a file that is there from one that is not, or may not be read.
+    const win32::UniqueHandle file = win32::Adopt<win32::UniqueHandle>(CreateFileW(
+        widePath_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+      // Missing (the file a write creates is the program's own), or not to be opened (a write
+      // fails by itself): nothing to damage.
+      const DWORD error = GetLastError();
+      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) understood_ = 1;
+      return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+             error == ERROR_ACCESS_DENIED;
+    }
   }
-  CloseHandle(file);
   understood_ = UnderstoodOptionText(FileBytes(widePath_),
                                      [](std::string_view text) {
                                        return text.empty() ||

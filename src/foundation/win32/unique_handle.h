@@ -1,5 +1,7 @@
 // Owning wrappers for the GDI, USER and kernel handles the program creates: std::unique_ptr
-// with a deleter per handle type, so a handle is released exactly once and never copied.
+// with a deleter per handle type, so a handle is released exactly once and never copied. A
+// window is owned this way only where nothing else destroys it: a window without a parent or an
+// owner that the program keeps beside another (a form's tooltip and notice balloon).
 //
 // Wrap a freshly created handle with Adopt<UniqueX>(handle). In test builds
 // (PEMKA_COUNT_HANDLES) every wrapper type keeps a count of its live handles, which tests read
@@ -14,7 +16,19 @@
 
 namespace pemka::win32 {
 
-enum class HandleKind { Font, Brush, Pen, Menu, Region, Bitmap, Icon, Cursor, Kernel, Count };
+enum class HandleKind {
+  Font,
+  Brush,
+  Pen,
+  Menu,
+  Region,
+  Bitmap,
+  Icon,
+  Cursor,
+  Kernel,
+  Window,
+  Count
+};
 
 #ifdef PEMKA_COUNT_HANDLES
 inline std::atomic<int> liveHandleCounts[static_cast<int>(HandleKind::Count)];
@@ -79,6 +93,8 @@ using UniqueCursor =
     std::unique_ptr<std::remove_pointer_t<HCURSOR>,
                     HandleDeleter<HCURSOR, HandleKind::Cursor, BOOL, DestroyCursor>>;
 using UniqueHandle = std::unique_ptr<void, KernelHandleDeleter>;
+using UniqueWindow = std::unique_ptr<std::remove_pointer_t<HWND>,
+                                     HandleDeleter<HWND, HandleKind::Window, BOOL, DestroyWindow>>;
 
 // Takes ownership of a freshly created handle; a null (or, for kernel handles, invalid) handle
 // gives an empty wrapper.

@@ -4,6 +4,7 @@
 
 #include "foundation/utf16_text.h"
 #include "foundation/win32/system_function.h"
+#include "foundation/win32/unique_handle.h"
 #include "foundation/win_constants.h"
 
 namespace pemka {
@@ -19,45 +20,27 @@ static_assert(win::kWsCaption == WS_CAPTION && win::kWsThickFrame == WS_THICKFRA
 HWND H(WindowHandle h) { return reinterpret_cast<HWND>(h); }
 WindowHandle W(HWND h) { return reinterpret_cast<WindowHandle>(h); }
 
-// Functions that older systems lack are looked up by name at their first use.
-template <typename F>
-F User32(const char* name) {
-  return reinterpret_cast<F>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
-}
-
-using SetLayeredFn = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
-using GetLayeredFn = BOOL(WINAPI*)(HWND, COLORREF*, BYTE*, DWORD*);
-using IsHungFn = BOOL(WINAPI*)(HWND);
-using DwmGetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
-
 constexpr DWORD kDwmCloaked = 14;             // DWMWA_CLOAKED
 constexpr DWORD kDwmExtendedFrameBounds = 9;  // DWMWA_EXTENDED_FRAME_BOUNDS
-
-DwmGetWindowAttributeFn DwmAttributeReader() {
-  static const auto get =
-      win32::SystemFunction<DwmGetWindowAttributeFn>(L"dwmapi.dll", "DwmGetWindowAttribute");
-  return get;
-}
 
 // The integrity level of a process (its mandatory label's last sub-authority: 0x2000 medium,
 // 0x3000 high); nullopt when it cannot be read.
 std::optional<DWORD> IntegrityOf(HANDLE process) {
-  HANDLE token = nullptr;
-  if (!::OpenProcessToken(process, TOKEN_QUERY, &token)) return std::nullopt;
+  HANDLE opened = nullptr;
+  if (!::OpenProcessToken(process, TOKEN_QUERY, &opened)) return std::nullopt;
+  const win32::UniqueHandle token = win32::Adopt<win32::UniqueHandle>(opened);
   std::optional<DWORD> level;
   DWORD size = 0;
-  ::GetTokenInformation(token, TokenIntegrityLevel, nullptr, 0, &size);
+  ::GetTokenInformation(token.get(), TokenIntegrityLevel, nullptr, 0, &size);
   if (size >= sizeof(TOKEN_MANDATORY_LABEL) && size < 4096) {
     alignas(TOKEN_MANDATORY_LABEL) unsigned char buffer[4096];
     auto* label = reinterpret_cast<TOKEN_MANDATORY_LABEL*>(buffer);
-    if (::GetTokenInformation(token, TokenIntegrityLevel, buffer, size, &size) &&
+    if (::GetTokenInformation(token.get(), TokenIntegrityLevel, buffer, size, &size) &&
         ::IsValidSid(label->Label.Sid)) {
       const UCHAR count = *::GetSidSubAuthorityCount(label->Label.Sid);
       if (count > 0) level = *::GetSidSubAuthority(label->Label.Sid, count - 1u);
     }
   }
-  ::CloseHandle(token);
   return level;
 }
 
@@ -84,13 +67,12 @@ WindowHandle Win32WindowSystem::GetForegroundWindow() { return W(::GetForeground
 std::string Win32WindowSystem::GetProcessImageName(WindowHandle h) {
   DWORD pid = 0;
   if (!::GetWindowThreadProcessId(H(h), &pid)) return {};
-  HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  const win32::UniqueHandle process = win32::Adopt<win32::UniqueHandle>(
+      ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
   if (!process) return {};
   wchar_t path[MAX_PATH * 2];
   DWORD size = MAX_PATH * 2;
-  const bool read = ::QueryFullProcessImageNameW(process, 0, path, &size) != FALSE;
-  ::CloseHandle(process);
-  if (!read) return {};
+  if (!::QueryFullProcessImageNameW(process.get(), 0, path, &size)) return {};
   std::u16string_view full(reinterpret_cast<const char16_t*>(path), size);
   const size_t slash = full.find_last_of(u"\\/");
   return ToUtf8(slash == std::u16string_view::npos ? full : full.substr(slash + 1));
@@ -107,14 +89,14 @@ bool Win32WindowSystem::IsWindow(WindowHandle h) { return ::IsWindow(H(h)) != FA
 
 bool Win32WindowSystem::IsWindowVisible(WindowHandle h) { return ::IsWindowVisible(H(h)) != FALSE; }
 
-bool Win32WindowSystem::IsForeignWindow(WindowHandle h) {
+bool Win32WindowSystem::BelongsToOtherProcess(WindowHandle h) {
   DWORD pid = 0;
   if (!::GetWindowThreadProcessId(H(h), &pid)) return false;
   return pid != ::GetCurrentProcessId();
 }
 
 bool Win32WindowSystem::IsCloaked(WindowHandle h) {
-  const auto get = DwmAttributeReader();
+  const auto get = win32::Late<win32::kDwmGetWindowAttribute>();
   if (!get) return false;
   DWORD cloaked = 0;
   if (FAILED(get(H(h), kDwmCloaked, &cloaked, sizeof cloaked))) return false;
@@ -122,7 +104,7 @@ bool Win32WindowSystem::IsCloaked(WindowHandle h) {
 }
 
 bool Win32WindowSystem::IsHungAppWindow(WindowHandle h) {
-  static const auto isHung = User32<IsHungFn>("IsHungAppWindow");
+  const auto isHung = win32::Late<win32::kIsHungAppWindow>();
   return isHung && isHung(H(h));
 }
 
@@ -133,7 +115,7 @@ Rect Win32WindowSystem::GetWindowRect(WindowHandle h) {
 }
 
 std::optional<Rect> Win32WindowSystem::GetVisibleFrame(WindowHandle h) {
-  const auto get = DwmAttributeReader();
+  const auto get = win32::Late<win32::kDwmGetWindowAttribute>();
   RECT r{};
   if (!get || FAILED(get(H(h), kDwmExtendedFrameBounds, &r, sizeof r)) || r.right <= r.left ||
       r.bottom <= r.top)
@@ -151,10 +133,10 @@ std::optional<Rect> Win32WindowSystem::GetClientArea(WindowHandle h) {
 bool Win32WindowSystem::IsOfHigherIntegrity(WindowHandle h) {
   DWORD pid = 0;
   if (!::GetWindowThreadProcessId(H(h), &pid) || pid == ::GetCurrentProcessId()) return false;
-  HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  const win32::UniqueHandle process = win32::Adopt<win32::UniqueHandle>(
+      ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
   if (!process) return false;
-  const std::optional<DWORD> theirs = IntegrityOf(process);
-  ::CloseHandle(process);
+  const std::optional<DWORD> theirs = IntegrityOf(process.get());
   const std::optional<DWORD> ours = IntegrityOf(::GetCurrentProcess());
   return theirs && ours && *theirs > *ours;
 }
@@ -193,7 +175,7 @@ bool NotAnswering(HWND h) {
   DWORD pid = 0;
   DWORD thread = ::GetWindowThreadProcessId(h, &pid);
   if (!thread || thread == ::GetCurrentThreadId()) return false;
-  static const auto isHung = User32<IsHungFn>("IsHungAppWindow");
+  static const auto isHung = win32::Late<win32::kIsHungAppWindow>();
   if (isHung && isHung(h)) return true;
   DWORD_PTR ignored = 0;
   return !::SendMessageTimeoutW(h, WM_NULL, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG,
@@ -260,22 +242,17 @@ std::optional<std::intptr_t> Win32WindowSystem::SendMessageBounded(WindowHandle 
 
 bool Win32WindowSystem::SetLayeredWindowAttributes(WindowHandle h, std::uint32_t colorKey,
                                                    std::uint8_t alpha, std::uint32_t flags) {
-  static const auto set = User32<SetLayeredFn>("SetLayeredWindowAttributes");
+  static const auto set = win32::Late<win32::kSetLayeredWindowAttributes>();
   // Like a style change, it may wait for the window.
   return set && !NotAnswering(H(h)) && set(H(h), colorKey, alpha, flags);
 }
 
-namespace {
-GetLayeredFn GetLayeredFunction() {
-  static const auto get = User32<GetLayeredFn>("GetLayeredWindowAttributes");
-  return get;
+bool Win32WindowSystem::CanReadTranslucency() {
+  return win32::Late<win32::kGetLayeredWindowAttributes>() != nullptr;
 }
-}  // namespace
-
-bool Win32WindowSystem::CanReadTranslucency() { return GetLayeredFunction() != nullptr; }
 
 std::optional<LayeredAttributes> Win32WindowSystem::GetLayeredWindowAttributes(WindowHandle h) {
-  const auto get = GetLayeredFunction();
+  const auto get = win32::Late<win32::kGetLayeredWindowAttributes>();
   COLORREF key = 0;
   BYTE alpha = 0;
   DWORD flags = 0;

@@ -17,7 +17,7 @@ class Win32WindowSystem final : public WindowSystem {
   WindowHandle FindWindowByTitle(const std::string& title) override;
   bool IsWindow(WindowHandle h) override;
   bool IsWindowVisible(WindowHandle h) override;
-  bool IsForeignWindow(WindowHandle h) override;
+  bool BelongsToOtherProcess(WindowHandle h) override;
   bool IsCloaked(WindowHandle h) override;
   bool IsHungAppWindow(WindowHandle h) override;
   Rect GetWindowRect(WindowHandle h) override;

@@ -15,8 +15,6 @@ static_assert((WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP) == 0x540100
               TCS_BUTTONS == 0x0100 && (TCS_BUTTONS | TCS_FLATBUTTONS) == 0x0108 &&
               (TCS_HOTTRACK | TCS_FOCUSONBUTTONDOWN) == 0x1040);
 
-constexpr UINT_PTR kSubclassId = 0x7AB5;
-
 }  // namespace
 
 Win32TabStrip::Win32TabStrip(std::function<HWND(const formkit::Control&)> windowOf)
@@ -45,22 +43,26 @@ void Win32TabStrip::SetPictureBox(formkit::Control& pictureBox) {
   SendMessageW(tab_, WM_SETFONT, reinterpret_cast<WPARAM>(font), 1);
   ComputeDisplayArea();
   // A screen reader hears a list of tabs named as the box that hosts it, and each tab.
-  win32::AccessibleFacts facts;
   const std::u16string name = ToUtf16(pictureBox.accessibleName());
-  facts.name.assign(name.begin(), name.end());
-  facts.role = ROLE_SYSTEM_PAGETABLIST;
-  facts.items = win32::AccessibleItems::Tabs;
-  win32::AnswerAccessibleObjectsOf(tab_, std::move(facts));
-  // The box is hooked once; its window gets its own reference to this object.
-  if (SetWindowSubclass(box, BoxProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) box_ = box;
+  tabFacts_.name.assign(name.begin(), name.end());
+  tabFacts_.role = ROLE_SYSTEM_PAGETABLIST;
+  tabFacts_.items = win32::AccessibleItems::Tabs;
+  tabHook_ = std::make_unique<win32::WindowSubclass>(
+      tab_, [this](HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+        LRESULT result = 0;
+        if (win32::AnswerFromFacts(h, message, wParam, lParam, tabFacts_, result)) return result;
+        return DefSubclassProc(h, message, wParam, lParam);
+      });
+  boxHook_ = std::make_unique<win32::WindowSubclass>(
+      box, [this](HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+        return CallBackWindowProc(h, message, wParam, lParam);
+      });
 }
 
 void Win32TabStrip::Release() {
-  if (tab_ && IsWindow(tab_)) {
-    if (box_) RemoveWindowSubclass(box_, BoxProc, kSubclassId);
-    box_ = nullptr;
-    DestroyWindow(tab_);
-  }
+  boxHook_.reset();
+  tabHook_.reset();
+  if (tab_ && IsWindow(tab_)) DestroyWindow(tab_);
   tab_ = nullptr;
 }
 
@@ -106,15 +108,9 @@ void Win32TabStrip::ComputeDisplayArea() {
   clientHeight_ = (place.bottom - place.top + r.bottom - r.top) * twips;
 }
 
-LRESULT CALLBACK Win32TabStrip::BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
-                                        UINT_PTR, DWORD_PTR self) {
-  return reinterpret_cast<Win32TabStrip*>(self)->CallBackWindowProc(box, message, wParam, lParam);
-}
-
 LRESULT Win32TabStrip::CallBackWindowProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+  // The box goes, and the tab control with it; the subclass removes itself.
   if (message == WM_NCDESTROY) {
-    RemoveWindowSubclass(box, BoxProc, kSubclassId);
-    box_ = nullptr;
     tab_ = nullptr;
     return DefSubclassProc(box, message, wParam, lParam);
   }

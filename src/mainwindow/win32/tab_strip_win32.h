@@ -1,11 +1,14 @@
 // The tab strip on the system's tab control, created inside a picture box whose window is
-// subclassed (per window, with its own reference data) to receive the control's notifications.
+// subclassed to receive the control's notifications.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 
+#include "foundation/win32/accessible_win32.h"
+#include "foundation/win32/window_subclass.h"
 #include "mainwindow/tab_strip.h"
 
 namespace pemka {
@@ -30,14 +33,16 @@ class Win32TabStrip final : public TabStrip {
   HWND hWnd() const { return tab_; }
 
  private:
-  static LRESULT CALLBACK BoxProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
   LRESULT CallBackWindowProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
   void Release();
   void ComputeDisplayArea();
 
   std::function<HWND(const formkit::Control&)> windowOf_;
   formkit::Control* pictureBox_ = nullptr;
-  HWND box_ = nullptr;  // the hooked picture box
+  // What a screen reader is told of the tab control, by the hook on it (made after, gone before).
+  win32::AccessibleFacts tabFacts_;
+  std::unique_ptr<win32::WindowSubclass> boxHook_;  // on the picture box
+  std::unique_ptr<win32::WindowSubclass> tabHook_;  // on the tab control
   HWND tab_ = nullptr;
   bool busy_ = false;
   float clientLeft_ = 0, clientTop_ = 0, clientWidth_ = 0, clientHeight_ = 0;

@@ -44,7 +44,7 @@ void RegisterFrameClass(HINSTANCE instance) {
 Win32HighlightFrame::Win32HighlightFrame(HWND owner, std::int32_t borderWidth, std::uint32_t color,
                                          std::function<void(HWND)> created,
                                          std::function<void(HWND)> destroying)
-    : width_(DrawnBorderWidth(borderWidth)), destroying_(std::move(destroying)) {
+    : thickness_(DrawnBorderWidth(borderWidth)), destroying_(std::move(destroying)) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   RegisterFrameClass(instance);
   hwnd_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kFrameClass, L"",
@@ -64,8 +64,8 @@ Win32HighlightFrame::~Win32HighlightFrame() {
 
 void Win32HighlightFrame::ShowOn(const Rect& target) {
   if (!hwnd_) return;
-  const int s = target.Width(), h = target.Height();
-  bars_ = LayOutBars(s, h, width_, bars_);
+  const int width = target.Width(), height = target.Height();
+  bars_ = LayOutBars(width, height, thickness_, bars_);
   // The union of the bars; the single bars are ours to delete, the union the window's once set.
   auto region = win32::Adopt<win32::UniqueRegion>(CreateRectRgn(0, 0, 0, 0));
   if (region) {
@@ -80,7 +80,8 @@ void Win32HighlightFrame::ShowOn(const Rect& target) {
       (void)region.release();
     }
   }
-  SetWindowPos(hwnd_, HWND_TOPMOST, target.left, target.top, s, h, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  SetWindowPos(hwnd_, HWND_TOPMOST, target.left, target.top, width, height,
+               SWP_NOACTIVATE | SWP_SHOWWINDOW);
   RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 

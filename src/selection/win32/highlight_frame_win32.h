@@ -37,7 +37,7 @@ class Win32HighlightFrame final : public HighlightFrame {
  private:
   HWND hwnd_ = nullptr;
   win32::UniqueBrush brush_;
-  int width_;
+  int thickness_;
   std::function<void(HWND)> destroying_;
   FrameBars bars_ = kInitialBars;
 };
