@@ -126,6 +126,12 @@ const LayoutRow kControls[] = {
     {"cmdCancel", Kind::Button, nullptr, {296, 350, 81, 25}, "ｷｬﾝｾﾙ(&C)", "", kCancel},
 };
 
+// The names a screen reader gives the controls whose name does not follow from the table.
+const formkit::AccessibleNameRow kAccessibleNames[] = {
+    {"hscLevel", "透明度"},
+    {"shpBorder", "枠線の見本"},
+};
+
 // A check box from a stored "0" or "1"; anything else leaves it as it is.
 void SetCheckFrom(formkit::CheckBox& box, std::optional<bool> stored) {
   if (stored) box.SetValue(*stored ? 1 : 0);
@@ -180,6 +186,7 @@ formkit::Form& Built(formkit::Form& form) {
   form.caption = "オプション";
   form.clientArea = {0, 0, kOptionsClientWidth, kOptionsClientHeight};
   form.Build(OptionsDialogControls());
+  form.SetAccessibleNames(kAccessibleNames);
   return form;
 }
 

@@ -7,6 +7,7 @@
 
 #include "foundation/aspect_ratio.h"
 #include "foundation/monitors.h"
+#include "pemka_version.h"
 
 namespace pemka {
 
@@ -16,7 +17,9 @@ struct ProgramVersion {
   int revision = 0;
 };
 
-inline constexpr ProgramVersion kProgramVersion{2, 0, 0};
+// From VERSION, through the generated pemka_version.h, as the version resource has it.
+inline constexpr ProgramVersion kProgramVersion{PEMKA_VERSION_MAJOR, PEMKA_VERSION_MINOR,
+                                                PEMKA_VERSION_REVISION};
 
 // Resource ids shared by the .rc file and the code.
 inline constexpr int kIdsProductName = 101;

@@ -256,6 +256,21 @@ const LayoutRow kControls[] = {
      kDisabled},
 };
 
+// The names a screen reader gives the controls whose name does not follow from the table:
+// pictures, containers, and fields without a label before them.
+const formkit::AccessibleNameRow kAccessibleNames[] = {
+    {"picTab", "ウィンドウの指定方法"},
+    {"picDrag", "ドラッグ＆ドロップ"},
+    {"imgTarget", "ドラッグするアイコン"},
+    {"lstWindows", "ウィンドウ一覧"},
+    {"lstHWND", "ウィンドウハンドル一覧"},
+    {"picButton", "一覧の操作"},
+    {"lblWinMaxMin", "最大化・最小化"},
+    {"picContainer", "ターゲットウィンドウの設定"},
+    {"hscLevel", "透明度"},
+    {"imgIcon", "アプリケーションについて"},
+};
+
 }  // namespace
 
 std::span<const LayoutRow> MainWindowControls() { return kControls; }
@@ -264,6 +279,7 @@ void BuildMainWindow(formkit::Form& form) {
   form.clientArea = {0, 0, kMainClientWidth, kMainClientHeight};
   form.icon = kIdiProgram;
   form.Build(MainWindowControls());
+  form.SetAccessibleNames(kAccessibleNames);
   form.picture("imgIcon").SetPicture(kIdiProgram);
   form.picture("picDrag").SetPicture(kIdbDragBackdrop);
   form.AddTimer("Timer1").SetInterval(500);

@@ -11,8 +11,6 @@
 namespace pemka::e2e {
 namespace {
 
-constexpr wchar_t kMainCaption[] = L"Pemka v2.00";
-
 RECT WorkArea() {
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
@@ -231,7 +229,7 @@ TEST_P(SwitchWarningTest, AsksBeforeCheckingAndNoLeavesTheBoxClear) {
   ASSERT_NE(StartPemka(With(ListTabSettings(), "EXCLAMATIONDIALOG", c.key, "0")), nullptr);
   for (int answer : {IDNO, IDYES}) {
     ASSERT_TRUE(main_->Click(c.box)) << main_->Error();
-    HWND box = WaitForMessageBox(pemka_->Pid(), kMainCaption);
+    HWND box = WaitForMessageBox(pemka_->Pid(), kMainTitle);
     ASSERT_NE(box, nullptr) << "no warning";
     ASSERT_TRUE(AnswerMessageBox(box, answer));
     EXPECT_TRUE(
@@ -306,7 +304,7 @@ TEST_F(ApplyTest, AWindowThatStoppedAnsweringIsToldAndNotChanged) {
         << "the system does not report the window as not answering";
     auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(main_->Click(step.button)) << main_->Error();
-    HWND box = WaitForMessageBox(pemka_->Pid(), kMainCaption, kHang);
+    HWND box = WaitForMessageBox(pemka_->Pid(), kMainTitle, kHang);
     ASSERT_NE(box, nullptr) << "Pemka said nothing";
     auto elapsed = std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - start);
     EXPECT_LT(elapsed.count(), kForeignMessageTimeoutMs) << "Pemka waited for the window";
@@ -336,7 +334,7 @@ TEST_F(ApplyTest, ASizeLargerThanTheScreenAsksFirstAndNoLeavesTheWindowAlone) {
   ASSERT_TRUE(ChooseRow(main_->RowOf(target)));
   ASSERT_TRUE(main_->Click("cmdExec")) << main_->Error();
 
-  HWND box = WaitForMessageBox(pemka_->Pid(), kMainCaption);
+  HWND box = WaitForMessageBox(pemka_->Pid(), kMainTitle);
   ASSERT_NE(box, nullptr) << "no warning";
   std::string text = MessageBoxText(box);
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN),

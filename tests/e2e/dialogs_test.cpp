@@ -193,7 +193,7 @@ TEST_F(DialogsTest, AboutFromTheIconKeepsTheMainCaptionIgnoresEscAndClosesWithIt
   EXPECT_FALSE(Topmost(main_->hwnd())) << "not topmost while the dialog is open";
   MainWindow about(dialog, AboutDialogControls());
   EXPECT_EQ(about.Text("lblApp(0)"), "Pemka");
-  EXPECT_EQ(about.Text("lblApp(1)"), "Version 2.00");
+  EXPECT_EQ(about.Text("lblApp(1)"), "Version " PEMKA_VERSION_TEXT);
   ASSERT_TRUE(BringToFront(dialog));
   ASSERT_TRUE(PressKeys({VK_ESCAPE}));
   Sleep(300);

@@ -16,7 +16,6 @@
 
 namespace pemka::e2e {
 
-inline constexpr wchar_t kMainCaption[] = L"Pemka v2.00";
 // Long enough for anything Pemka does for one click, even against a window that never answers.
 inline constexpr Millis kAnswerBound{15000};
 

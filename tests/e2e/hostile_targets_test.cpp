@@ -61,7 +61,7 @@ TEST_F(HostileTest, AWindowClosedAfterTheListWasBuiltIsToldGoneAndLeavesTheList)
 
   auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(main_->Click("cmdExec")) << main_->Error();
-  HWND box = WaitForMessageBox(pemka_->Pid(), kMainCaption, kAnswerBound);
+  HWND box = WaitForMessageBox(pemka_->Pid(), kMainTitle, kAnswerBound);
   ASSERT_NE(box, nullptr) << "実行 said nothing";
   Count(start);
   const std::string text = MessageBoxText(box);
@@ -87,7 +87,7 @@ TEST_F(HostileTest, AWindowThatEndsItselfWhileBeingResizedLeavesAnUndoThatSaysIt
   ASSERT_TRUE(ProbeClick());
   ASSERT_TRUE(WaitUntil([&] { return main_->Enabled("cmdUndo"); }, kActionTimeout));
   ASSERT_TRUE(main_->Click("cmdUndo")) << main_->Error();
-  HWND box = WaitForMessageBox(pemka_->Pid(), kMainCaption, kAnswerBound);
+  HWND box = WaitForMessageBox(pemka_->Pid(), kMainTitle, kAnswerBound);
   ASSERT_NE(box, nullptr) << "the undo said nothing";
   EXPECT_NE(MessageBoxText(box).find("見つかりませんでした"), std::string::npos)
       << MessageBoxText(box);
@@ -119,7 +119,7 @@ TEST_F(HostileTest, UndoAfterTheWindowWasForceClosedSaysItIsGone) {
   Count(start);
 
   ASSERT_TRUE(main_->Click("cmdUndo")) << main_->Error();
-  HWND box = WaitForMessageBox(pemka_->Pid(), kMainCaption, kAnswerBound);
+  HWND box = WaitForMessageBox(pemka_->Pid(), kMainTitle, kAnswerBound);
   ASSERT_NE(box, nullptr) << "the undo said nothing";
   EXPECT_NE(MessageBoxText(box).find("見つかりませんでした"), std::string::npos)
       << MessageBoxText(box);

@@ -112,7 +112,7 @@ class NotAnsweringTest : public HostileTest {
   // Pemka's message box once it comes, its first line checked, answered, and Pemka taking clicks
   // again; the time from `start` to the box counts as an answer.
   void ExpectBox(std::chrono::steady_clock::time_point start, const char* message) {
-    HWND box = WaitForMessageBox(pemka_->Pid(), kMainCaption, kAnswerBound);
+    HWND box = WaitForMessageBox(pemka_->Pid(), kMainTitle, kAnswerBound);
     ASSERT_NE(box, nullptr) << "no message";
     auto took = std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - start);
     Count(start);

@@ -314,6 +314,10 @@ void PaintShape(FormState& s, ControlState& cs, HDC dc);
 bool HandleChildMessage(const FormState::Guard& form, UINT msg, WPARAM wp, LPARAM lp,
                         LRESULT& result);
 void ReportMouse(const FormState::Guard& form, ControlState& cs, UINT msg, WPARAM wp, LPARAM lp);
+// What a screen reader asks of a control (control_accessible.cpp): WM_GETOBJECT, the facts the
+// answer reads, and the click of its default action. True when the message was handled.
+bool HandleAccessibilityMessage(const FormState::Guard& form, ControlState& cs, UINT msg, WPARAM wp,
+                                LPARAM lp, LRESULT& result);
 void SyncEditSelection(ControlState& cs);
 
 LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

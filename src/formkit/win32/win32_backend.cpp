@@ -219,6 +219,9 @@ HWND Win32Backend::CreateFormWindow(Form& form, DWORD style, DWORD exStyle, HWND
   // The tooltip window is made when the pointer first moves over the form (EnsureTooltip): a
   // start that nobody points at spares its tools.
 
+  // The focus shows from the start, also for a form opened with the mouse (FormProc keeps it so).
+  SendMessageW(hwnd, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+
   UINT_PTR timerId = 1;
   for (const auto& timer : form.timers()) {
     s->timerIds[timer.get()] = timerId++;
