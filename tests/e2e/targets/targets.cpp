@@ -467,13 +467,14 @@ DWORD WINAPI TargetThread(void* param) {
   for (;;) {
     if (t.request.kind == Kind::kTitleSpin) {
       // A new title about every millisecond, while every message is still handled at once.
-      if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT) == WAIT_TIMEOUT) {
-        if (IsWindow(t.hwnd)) {
-          std::wstring title = t.request.title + L" " + std::to_wstring(++spin);
-          SetWindowTextW(t.hwnd, title.c_str());
-        }
-        continue;
+      if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT) == WAIT_TIMEOUT &&
+          IsWindow(t.hwnd)) {
+        std::wstring title = t.request.title + L" " + std::to_wstring(++spin);
+        SetWindowTextW(t.hwnd, title.c_str());
       }
+      // Every round asks for a message, as a program that handles its messages does: a thread
+      // that has asked for none for 5 seconds and is not waiting for one counts as hung, to the
+      // system and to Pemka, and this one is busy with its title between its waits.
       if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) continue;
       if (msg.message == WM_QUIT) break;
     } else if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
