@@ -1,5 +1,7 @@
 // Apply-and-undo benchmark: one ChangeWindowStyle plus one undo on a real window, against the
-// bare SetWindowPos and MoveWindow calls that the round trip boils down to, in the same run.
+// bare SetWindowPos and MoveWindow calls that the round trip boils down to, in the same run: once
+// on a window of the benchmark's own thread, once on a window of another thread (as every window
+// of another program is), where each call waits for that thread to handle it.
 //
 //   pemka_apply_bench [--runs=N]
 //
@@ -25,6 +27,33 @@ namespace {
 using pemka::bench::Median;
 using pemka::bench::NowMs;
 
+constexpr wchar_t kTargetClass[] = L"PemkaApplyBenchTarget";
+
+HWND CreateTarget() {
+  return CreateWindowExW(0, kTargetClass, L"target", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100,
+                         400, 300, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+// A target window on a thread of its own that handles its messages until it is closed.
+struct OtherThreadTarget {
+  HWND hwnd = nullptr;
+  HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE thread = nullptr;
+};
+
+DWORD WINAPI TargetThread(void* param) {
+  auto& t = *static_cast<OtherThreadTarget*>(param);
+  t.hwnd = CreateTarget();
+  SetEvent(t.ready);
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message == WM_CLOSE && msg.hwnd == t.hwnd) break;
+    DispatchMessageW(&msg);
+  }
+  DestroyWindow(t.hwnd);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -35,10 +64,8 @@ int wmain(int argc, wchar_t** argv) {
   WNDCLASSW wc{};
   wc.lpfnWndProc = DefWindowProcW;
   wc.hInstance = GetModuleHandleW(nullptr);
-  wc.lpszClassName = L"PemkaApplyBenchTarget";
+  wc.lpszClassName = kTargetClass;
   RegisterClassW(&wc);
-  HWND target = CreateWindowExW(0, wc.lpszClassName, L"target", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                100, 100, 400, 300, nullptr, nullptr, wc.hInstance, nullptr);
 
   pemka::formkit::Win32Backend backend(GetModuleHandleW(nullptr));
   backend.SetQuitOnLastWindow(false);
@@ -57,31 +84,45 @@ int wmain(int argc, wchar_t** argv) {
   pemka::IniOptionFile options(std::wstring(temp) + L"pemka-apply-bench.ini");
   pemka::Undo undo(controls.settings.cmdUndo, form, state, program, options, windows);
   pemka::Apply apply(controls.settings, form, state, program, options, windows, undo);
-  auto h = reinterpret_cast<pemka::WindowHandle>(target);
+  auto measure = [&](HWND target, const char* where) {
+    auto h = reinterpret_cast<pemka::WindowHandle>(target);
+    std::vector<double> bare, pemka;
+    for (int run = 0; run < runs; ++run) {
+      double t0 = NowMs();
+      SetWindowPos(target, HWND_TOP, 0, 0, 800, 600, SWP_NOMOVE);
+      MoveWindow(target, 100, 100, 400, 300, TRUE);
+      SetWindowPos(target, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
+      ShowWindow(target, SW_SHOWNORMAL);
+      double t1 = NowMs();
+      apply.ChangeWindowStyle(h, false);
+      undo.Click();
+      double t2 = NowMs();
+      bare.push_back(t1 - t0);
+      pemka.push_back(t2 - t1);
+      backend.DoEvents();
+    }
+    RECT r{};
+    GetWindowRect(target, &r);
+    std::printf("%s\n", where);
+    std::printf("  target after the last undo: %ld,%ld %ldx%ld\n", r.left, r.top, r.right - r.left,
+                r.bottom - r.top);
+    std::printf("  bare calls (floor):    median %8.3f ms\n", Median(bare));
+    std::printf("  apply + undo:          median %8.3f ms   ratio %.2f\n", Median(pemka),
+                Median(pemka) / Median(bare));
+  };
 
-  std::vector<double> bare, pemka;
-  for (int run = 0; run < runs; ++run) {
-    double t0 = NowMs();
-    SetWindowPos(target, HWND_TOP, 0, 0, 800, 600, SWP_NOMOVE);
-    MoveWindow(target, 100, 100, 400, 300, TRUE);
-    SetWindowPos(target, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
-    ShowWindow(target, SW_SHOWNORMAL);
-    double t1 = NowMs();
-    apply.ChangeWindowStyle(h, false);
-    undo.Click();
-    double t2 = NowMs();
-    bare.push_back(t1 - t0);
-    pemka.push_back(t2 - t1);
-    backend.DoEvents();
-  }
-  RECT r{};
-  GetWindowRect(target, &r);
-  std::printf("target after the last undo: %ld,%ld %ldx%ld\n", r.left, r.top, r.right - r.left,
-              r.bottom - r.top);
-  std::printf("bare calls (floor):    median %8.3f ms\n", Median(bare));
-  std::printf("apply + undo:          median %8.3f ms   ratio %.2f\n", Median(pemka),
-              Median(pemka) / Median(bare));
+  HWND own = CreateTarget();
+  measure(own, "a window of this thread:");
+  DestroyWindow(own);
+
+  OtherThreadTarget other;
+  other.thread = CreateThread(nullptr, 0, TargetThread, &other, 0, nullptr);
+  WaitForSingleObject(other.ready, INFINITE);
+  measure(other.hwnd, "a window of another thread:");
+  PostMessageW(other.hwnd, WM_CLOSE, 0, 0);
+  WaitForSingleObject(other.thread, 5000);
+  CloseHandle(other.thread);
+  CloseHandle(other.ready);
   backend.DestroyFormWindow(form);
-  DestroyWindow(target);
   return 0;
 }

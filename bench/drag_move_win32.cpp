@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench_clock.h"
+#include "bench_process.h"
 #include "formkit/form.h"
 #include "formkit/win32/win32_backend.h"
 #include "foundation/win32/window_system_win32.h"
@@ -35,16 +36,15 @@ void Pump() {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  if (auto kind = pemka::bench::Option(argc, argv, L"--host-windows="))
+    return pemka::bench::HostWindows(*kind);
   const int runs = Arg(argc, argv, L"--runs=", 2000);
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = DefWindowProcW;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.lpszClassName = L"PemkaDragBenchTarget";
-  RegisterClassW(&wc);
-  HWND a = CreateWindowExW(0, wc.lpszClassName, L"target A", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 700,
-                           100, 300, 200, nullptr, nullptr, wc.hInstance, nullptr);
-  HWND b = CreateWindowExW(0, wc.lpszClassName, L"target B", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 700,
-                           400, 300, 200, nullptr, nullptr, wc.hInstance, nullptr);
+  // The two targets belong to another process, as every window a drag accepts does.
+  pemka::bench::ForeignWindows targets(L"drag", 2);
+  if (targets.windows.size() < 2) {
+    std::fprintf(stderr, "bench: the target windows did not open\n");
+    return 1;
+  }
 
   pemka::formkit::Win32Backend backend(GetModuleHandleW(nullptr));
   backend.SetQuitOnLastWindow(false);
@@ -100,9 +100,10 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("move %-18s bare calls (floor) median %8.4f ms   picker %8.4f ms   ratio %.2f\n",
                 s.name, Median(bare), Median(pemka), Median(pemka) / Median(bare));
   }
+  // The moves above must have been over windows a drop takes, or they measured less work.
+  std::printf("the last move %s\n",
+              state.flgValidTarget ? "outlined its window" : "outlined nothing");
   picker.MouseUp({});
   backend.DestroyFormWindow(form);
-  DestroyWindow(a);
-  DestroyWindow(b);
   return 0;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench_clock.h"
+#include "bench_process.h"
 #include "formkit/form.h"
 #include "formkit/win32/win32_backend.h"
 #include "foundation/win32/window_system_win32.h"
@@ -25,7 +26,6 @@
 namespace {
 
 using pemka::bench::Arg;
-using pemka::bench::CreateCandidateWindows;
 using pemka::bench::Median;
 using pemka::bench::NowMs;
 
@@ -65,10 +65,18 @@ size_t BareWalkAndFill(HWND start, HWND listBox, int expected) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  if (auto kind = pemka::bench::Option(argc, argv, L"--host-windows="))
+    return pemka::bench::HostWindows(*kind);
   int windowCount = Arg(argc, argv, L"--windows=", 1000);
   int runs = Arg(argc, argv, L"--runs=", 7);
 
-  std::vector<HWND> targets = CreateCandidateWindows(windowCount, L"PemkaListBenchTarget");
+  // The candidates belong to another process, as the windows Pemka lists always do.
+  pemka::bench::ForeignWindows targets(L"list:" + std::to_wstring(windowCount),
+                                       static_cast<size_t>(windowCount));
+  if (targets.windows.empty()) {
+    std::fprintf(stderr, "bench: the candidate windows did not open\n");
+    return 1;
+  }
 
   pemka::formkit::Win32Backend backend(GetModuleHandleW(nullptr));
   backend.SetQuitOnLastWindow(false);
@@ -130,6 +138,5 @@ int wmain(int argc, wchar_t** argv) {
 
   DestroyWindow(bareWindow);
   backend.DestroyFormWindow(form);
-  for (HWND h : targets) DestroyWindow(h);
   return 0;
 }

@@ -1,5 +1,6 @@
-// The size group's arithmetic on any input: whole values and their text, the 4:3 ratio between
-// the typed fields, the shares of the work area, and the key filter of the numeric fields. The
+// The size group's arithmetic on any input: whole values and their text, the ratio between the
+// typed fields (4:3 and the others the options offer), the shares of the work area, a window
+// carried to another monitor's work area, and the key filter of the numeric fields. The
 // main window runs on the in-memory desktop and the headless backend, as in the unit tests.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -17,6 +18,7 @@
 #include "formhelpers/input_helpers.h"
 #include "support/headless_backend.h"
 #include "support/fake_desktop.h"
+#include "foundation/monitors.h"
 #include "foundation/option_file.h"
 #include "foundation/option_value.h"
 #include "support/fake_tab_strip.h"
@@ -123,8 +125,12 @@ void CheckKey(Harness& h, std::int16_t key, bool clipboard) {
   PEMKA_FUZZ_CHECK(h.width().UserKeyPress(key) == NumericKeyFilter(key, false));
 }
 
-// Typing into one field with the 4:3 box checked sets the other to the ratio's whole number.
-void CheckRatio(Harness& h, bool intoWidth, const std::string& typed) {
+// Typing into one field with the ratio box checked sets the other to the ratio's whole number,
+// 4:3 unless the options chose another ratio.
+void CheckRatio(Harness& h, bool intoWidth, const std::string& typed,
+                AspectRatio ratio = AspectRatio::R4x3) {
+  h.program.ratio = ratio;
+  const RatioSides sides = SidesOf(ratio);
   formkit::TextBox& box = intoWidth ? h.width() : h.height();
   formkit::TextBox& other = intoWidth ? h.height() : h.width();
   std::string before = other.text();
@@ -147,10 +153,37 @@ void CheckRatio(Harness& h, bool intoWidth, const std::string& typed) {
     return;
   }
   double result = ShownWhole(other);
-  double exact = intoWidth ? *value * 3 / 4 : *value * 4 / 3;
-  PEMKA_FUZZ_CHECK(std::fabs(result - exact) <= 0.5);
-  // A width that is a multiple of 4 gives the exact height, which the ratio box accepts as 4:3.
-  if (intoWidth && std::fmod(*value, 4) == 0) PEMKA_FUZZ_CHECK(result == *value / 4 * 3);
+  double exact =
+      intoWidth ? *value * sides.height / sides.width : *value * sides.width / sides.height;
+  PEMKA_FUZZ_CHECK(std::fabs(result - exact) <= 0.5 + std::fabs(exact) * 1e-15);
+  // A width that is a multiple of the ratio's own gives the exact height, which the ratio box
+  // accepts as having the ratio.
+  if (intoWidth && std::fmod(*value, sides.width) == 0 && std::fabs(*value) < kExact / 32)
+    PEMKA_FUZZ_CHECK(result == *value / sides.width * sides.height);
+}
+
+// A window carried to another work area: never larger than it and never outside it; a window
+// inside the old area has each edge at its place in proportion, rounded, a half to the even one.
+void CheckCarry(const Rect& window, const Rect& from, const Rect& to) {
+  const Rect r = CarriedRect(window, from, to);
+  if (to.Width() < 0 || to.Height() < 0) return;
+  PEMKA_FUZZ_CHECK(r.Width() >= 0 && r.Width() <= to.Width());
+  PEMKA_FUZZ_CHECK(r.Height() >= 0 && r.Height() <= to.Height());
+  PEMKA_FUZZ_CHECK(r.left >= to.left && r.right <= to.right);
+  PEMKA_FUZZ_CHECK(r.top >= to.top && r.bottom <= to.bottom);
+  const bool inside = window.left >= from.left && window.right <= from.right &&
+                      window.top >= from.top && window.bottom <= from.bottom &&
+                      window.Width() >= 0 && window.Height() >= 0;
+  if (!inside || from.Width() <= 0 || from.Height() <= 0) return;
+  auto edge = [](std::int32_t e, std::int32_t low, std::int32_t high, std::int32_t toLow,
+                 std::int32_t toHigh) {
+    const double scale = (static_cast<double>(toHigh) - toLow) / (static_cast<double>(high) - low);
+    return RoundHalfEven((static_cast<double>(e) - low) * scale) + toLow;
+  };
+  PEMKA_FUZZ_CHECK(r.left == edge(window.left, from.left, from.right, to.left, to.right));
+  PEMKA_FUZZ_CHECK(r.right == edge(window.right, from.left, from.right, to.left, to.right));
+  PEMKA_FUZZ_CHECK(r.top == edge(window.top, from.top, from.bottom, to.top, to.bottom));
+  PEMKA_FUZZ_CHECK(r.bottom == edge(window.bottom, from.top, from.bottom, to.top, to.bottom));
 }
 
 // Leaving a field writes its whole value back; text that is not a number stays as it is.
@@ -190,8 +223,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Harness& h = *harness;
   h.Reset();
   FuzzedDataProvider in(data, size);
+  // Corners within ±(2^30 - 1) keep a rectangle's sides inside 32 bits, as on any screen.
+  constexpr std::int32_t kFar = (1 << 30) - 1;
+  auto rect = [&in] {
+    return pemka::Rect{
+        in.ConsumeIntegralInRange(-kFar, kFar), in.ConsumeIntegralInRange(-kFar, kFar),
+        in.ConsumeIntegralInRange(-kFar, kFar), in.ConsumeIntegralInRange(-kFar, kFar)};
+  };
   for (int step = 0; step < 16 && in.remaining_bytes() > 0; ++step) {
-    switch (in.ConsumeIntegralInRange(0, 5)) {
+    switch (in.ConsumeIntegralInRange(0, 7)) {
       case 0:
         CheckWholeValue(in.ConsumeRandomLengthString(40));
         break;
@@ -214,12 +254,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       case 5: {
-        // Corners within ±(2^30 - 1) keep the work area's sides inside 32 bits, as on any screen.
-        constexpr std::int32_t kFar = (1 << 30) - 1;
-        pemka::Rect work{
-            in.ConsumeIntegralInRange(-kFar, kFar), in.ConsumeIntegralInRange(-kFar, kFar),
-            in.ConsumeIntegralInRange(-kFar, kFar), in.ConsumeIntegralInRange(-kFar, kFar)};
+        pemka::Rect work = rect();
         CheckPattern(h, work, in.ConsumeIntegralInRange(0, 3));
+        break;
+      }
+      case 6: {
+        bool intoWidth = in.ConsumeBool();
+        auto ratio = static_cast<pemka::AspectRatio>(
+            in.ConsumeIntegralInRange(0, pemka::kAspectRatioCount - 1));
+        CheckRatio(h, intoWidth, in.ConsumeRandomLengthString(12), ratio);
+        h.program.ratio = pemka::AspectRatio::R4x3;
+        break;
+      }
+      case 7: {
+        pemka::Rect window = rect(), from = rect(), to = rect();
+        CheckCarry(window, from, to);
         break;
       }
     }

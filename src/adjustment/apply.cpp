@@ -1,6 +1,5 @@
 #include "adjustment/apply.h"
 
-#include "adjustment/recorded_apply.h"
 #include "adjustment/size_basis.h"
 #include "adjustment/size_settings.h"
 #include "adjustment/window_adjustment.h"
@@ -9,6 +8,14 @@
 #include "foundation/win_constants.h"
 
 namespace pemka {
+
+const char* const kTargetNotFound = "選択したウィンドウが見つかりませんでした";
+const char* const kNotAnsweringMessage =
+    "このウィンドウは応答していないため、変更しませんでした。\r\n\r\n"
+    "プログラムが応答するようになってから、もう一度実行してください。";
+const char* const kStoppedAnsweringMessage =
+    "このウィンドウは変更の途中で応答しなくなったため、一部しか変更できませんでした。\r\n\r\n"
+    "それまでの変更は「元に戻す」で戻せます。";
 
 std::string LargerThanScreenWarning(int screenWidth, int screenHeight, const std::string& width,
                                     const std::string& height) {
@@ -19,29 +26,11 @@ std::string LargerThanScreenWarning(int screenWidth, int screenHeight, const std
          "\r\n\r\nウィンドウサイズを変更してよろしいですか？";
 }
 
-Adjustment PanelAdjustment(const SettingsControls& c, SizeBasis basis) {
-  auto checkedAndEnabled = [](const formkit::CheckBox& box) {
-    return box.checked() && box.enabled();
-  };
-  // Maximise or minimise (then neither the size nor always on top), else the size unless kept,
-  // with always on top or a raise; translucency; the move. Only reached with sizes that fit (see
-  // CheckSizeFields); 0 stands in should anything else arrive.
-  Adjustment a;
-  a.basis = basis;
-  if (checkedAndEnabled(c.chkMaxMin[0])) {
-    a.show = ShowChange::Maximize;
-  } else if (checkedAndEnabled(c.chkMaxMin[1])) {
-    a.show = ShowChange::Minimize;
-  } else if (!c.chkNoChangeWindowSize.checked()) {
-    a.width = WindowSizeValue(c.txtWidth.text()).value_or(0);
-    a.height = WindowSizeValue(c.txtHeight.text()).value_or(0);
-  }
-  a.zOrder = c.chkAlwaysTop.checked() ? ZOrderChange::Topmost : ZOrderChange::Raise;
-  if (c.chkTransparent.checked()) a.alpha = static_cast<std::uint8_t>(c.hscLevel.value());
-  a.placement = checkedAndEnabled(c.chkMove0)       ? Placement::Corner
-                : checkedAndEnabled(c.chkCentering) ? Placement::Centre
-                                                    : Placement::Keep;
-  return a;
+const char* const kOwnMonitorPatternTitle = "ウィンドウのあるモニターで計算しました";
+
+std::string OwnMonitorPatternText(const Rect& work, Point size) {
+  return "作業領域 " + std::to_string(work.Width()) + "×" + std::to_string(work.Height()) +
+         " から " + std::to_string(size.x) + "×" + std::to_string(size.y);
 }
 
 Apply::Apply(const SettingsControls& controls, formkit::FormServices& ui, MainState& state,
@@ -54,9 +43,41 @@ Apply::Apply(const SettingsControls& controls, formkit::FormServices& ui, MainSt
       windows_(windows),
       undo_(undo) {}
 
+namespace {
+
+bool CheckedAndEnabled(const formkit::CheckBox& box) { return box.checked() && box.enabled(); }
+
+}  // namespace
+
+Adjustment PanelAdjustment(const SettingsControls& c, SizeBasis basis) {
+  // Maximise or minimise (then neither the size nor always on top), else the size unless kept,
+  // with always on top or a raise; translucency; the move. Only reached with sizes that fit (see
+  // CheckSizeFields); 0 stands in should anything else arrive.
+  const bool nextMonitor = CheckedAndEnabled(c.chkNextMonitor);
+  Adjustment a;
+  a.basis = basis;
+  if (CheckedAndEnabled(c.chkMaxMin[0])) {
+    a.show = ShowChange::Maximize;
+  } else if (CheckedAndEnabled(c.chkMaxMin[1])) {
+    a.show = ShowChange::Minimize;
+  } else if (!c.chkNoChangeWindowSize.checked() && !nextMonitor) {
+    a.width = WindowSizeWithinLimits(
+        static_cast<std::int64_t>(WindowSizeValue(c.txtWidth.text()).value_or(0)));
+    a.height = WindowSizeWithinLimits(
+        static_cast<std::int64_t>(WindowSizeValue(c.txtHeight.text()).value_or(0)));
+  }
+  a.zOrder = c.chkAlwaysTop.checked() ? ZOrderChange::Topmost : ZOrderChange::Raise;
+  if (c.chkTransparent.checked()) a.alpha = static_cast<std::uint8_t>(c.hscLevel.value());
+  a.placement = CheckedAndEnabled(c.chkMove0)       ? Placement::Corner
+                : CheckedAndEnabled(c.chkCentering) ? Placement::Centre
+                : nextMonitor                       ? Placement::NextMonitor
+                                                    : Placement::Keep;
+  return a;
+}
+
 bool PanelAppliesSize(const SettingsControls& c) {
-  auto used = [](const formkit::CheckBox& box) { return box.checked() && box.enabled(); };
-  return !c.chkNoChangeWindowSize.checked() && !used(c.chkMaxMin[0]) && !used(c.chkMaxMin[1]);
+  return !c.chkNoChangeWindowSize.checked() && !CheckedAndEnabled(c.chkMaxMin[0]) &&
+         !CheckedAndEnabled(c.chkMaxMin[1]) && !CheckedAndEnabled(c.chkNextMonitor);
 }
 
 std::optional<SizeFieldFault> FirstSizeFieldFault(const SettingsControls& c) {
@@ -77,6 +98,12 @@ bool Apply::CheckSizeFields() {
 
 void Apply::ExecClick(WindowHandle selected) {
   if (!selected) return;
+  // A row of a window closed since the list was built (with the refresh off rows stay).
+  if (!windows_.IsWindow(selected)) {
+    ui_.MsgBox(kTargetNotFound, win::kMbOk | win::kMbIconWarning, program_.appTitle);
+    if (targetGone) targetGone();
+    return;
+  }
   // Text that is not a number can reach the fields by pasting; where the size is going to be
   // applied it gets the same message as the drag picker's check instead of a made-up size.
   if (PanelAppliesSize(c_) && !CheckSizeFields()) return;
@@ -84,12 +111,17 @@ void Apply::ExecClick(WindowHandle selected) {
 }
 
 void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
+  auto checkedAndEnabled = [](const formkit::CheckBox& box) {
+    return box.checked() && box.enabled();
+  };
   const std::string& widthText = c_.txtWidth.text();
   const std::string& heightText = c_.txtHeight.text();
   // Only reached with sizes that fit (see CheckSizeFields); 0 stands in should anything else
   // arrive.
   double w = WindowSizeValue(widthText).value_or(0), h = WindowSizeValue(heightText).value_or(0);
-  bool keepSize = c_.chkNoChangeWindowSize.checked();
+  // The next monitor carries the window with its own size: no size is applied then.
+  const bool nextMonitor = checkedAndEnabled(c_.chkNextMonitor);
+  bool keepSize = c_.chkNoChangeWindowSize.checked() || nextMonitor;
   const SizeBasis basis = program_.sizeBasis;
 
   // A window of a program with higher rights refuses every change (or the system drops them
@@ -100,8 +132,20 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
     return;
   }
 
-  // The screen check: a size larger than the screen is asked about first.
-  Rect screen = windows_.GetScreenRect();
+  // The target's monitor, before anything changes. Measured on it, a desktop pattern gives the
+  // size anew and the screen is that monitor's.
+  Adjustment a;
+  NoteTargetBefore(windows_, hWnd, a);
+  a.workArea = program_.workArea;
+  const bool ownMonitor = a.workArea == WorkAreaOf::TargetMonitor && a.monitor;
+  std::optional<Point> patternSize;
+  if (ownMonitor && c_.SizeMode() == 2)
+    patternSize = PatternSize(c_.lstPattern.listIndex(), a.monitor->work);
+  if (patternSize) w = patternSize->x, h = patternSize->y;
+
+  // The screen check: a size larger than the screen (the target's monitor in that choice) is
+  // asked about first.
+  Rect screen = ownMonitor ? a.monitor->area : windows_.GetScreenRect();
   if ((screen.Width() < w || screen.Height() < h) && !keepSize) {
     int answer =
         ui_.MsgBox(LargerThanScreenWarning(screen.Width(), screen.Height(), widthText, heightText),
@@ -109,21 +153,80 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
     if (answer != win::kIdYes) return;
   }
 
-  // The undo record (after the notice where the system cannot read a level of translucency
-  // back), readying the target, and the change as the panel states it.
-  const Adjustment a = PanelAdjustment(c_, basis);
-  auto confirm = [this] {
-    return state_.flgNoShowUndoErr ||
-           ConfirmTransparencyNotice(ui_, state_, options_, program_, kCancelApplyLine);
-  };
-  if (!RecordAndApply(windows_, hWnd, a, flgFromList, undo_.udtUndo, confirm,
-                      [this] { c_.cmdUndo.SetEnabled(true); }))
-    return;
+  // The undo record, translucency: a level already set is kept, where the system can read it.
+  UndoInfo record;
+  auto exStyle = static_cast<std::uint32_t>(windows_.GetWindowLongValue(hWnd, win::kGwlExStyle));
+  if (exStyle & win::kWsExLayered) {
+    auto level = windows_.GetLayeredWindowAttributes(hWnd);
+    if (!windows_.CanReadTranslucency() && !state_.flgNoShowUndoErr &&
+        !ConfirmTransparencyNotice(ui_, state_, options_, program_, kCancelApplyLine))
+      return;
+    record.flgWasLayered = true;
+    record.intAlpha = level ? level->alpha : 0;
+  }
 
-  // A size the target did not take is told beside the undo button, without a box.
-  if (auto now = SizeTakenInstead(windows_, hWnd, a))
+  // The undo record, the rest: the window, its Z band and its show state.
+  record.hWnd = hWnd;
+  record.flgWasTopMost = (exStyle & win::kWsExTopmost) != 0;
+  record.lngShowState = windows_.IsZoomed(hWnd) ? 2 : windows_.IsIconic(hWnd) ? 1 : 0;
+  // The rectangle is read once the window is restored: the undo puts it back before showing the
+  // window maximised or minimised again, and the maximised or icon rectangle put there would
+  // become the window's restored one.
+  auto recordRect = [&] {
+    Rect r = windows_.GetWindowRect(hWnd);
+    record.lngTop = r.top;
+    record.lngLeft = r.left;
+    record.lngHeight = r.Height();
+    record.lngWidth = r.Width();
+  };
+
+  // The change, as the panel states it: maximise or minimise (then neither the size nor always on
+  // top), else the size unless kept, with always on top or a raise; translucency; the move.
+  a.basis = basis;
+  if (checkedAndEnabled(c_.chkMaxMin[0])) {
+    a.show = ShowChange::Maximize;
+  } else if (checkedAndEnabled(c_.chkMaxMin[1])) {
+    a.show = ShowChange::Minimize;
+  } else if (!keepSize) {
+    // The fields hold any 32-bit number; the window is asked for what the system accepts.
+    a.width = WindowSizeWithinLimits(static_cast<std::int64_t>(w));
+    a.height = WindowSizeWithinLimits(static_cast<std::int64_t>(h));
+  }
+  a.zOrder = c_.chkAlwaysTop.checked() ? ZOrderChange::Topmost : ZOrderChange::Raise;
+  if (c_.chkTransparent.checked()) a.alpha = static_cast<std::uint8_t>(c_.hscLevel.value());
+  a.placement = checkedAndEnabled(c_.chkMove0)       ? Placement::Corner
+                : checkedAndEnabled(c_.chkCentering) ? Placement::Centre
+                : nextMonitor                        ? Placement::NextMonitor
+                                                     : Placement::Keep;
+  const ApplyOutcome outcome = AdjustWindow(windows_, hWnd, a, flgFromList, recordRect);
+
+  // A window that does not answer is told at once, and keeps what it was: nothing is recorded,
+  // and the undo of the previous apply stays as it was.
+  if (outcome.reach == ApplyReach::NotAnswering) {
+    ui_.MsgBox(kNotAnsweringMessage, win::kMbOk | win::kMbIconWarning, program_.appTitle);
+    return;
+  }
+  // The record is taken and undo becomes available. A window that is gone gets its (all-zero)
+  // record too; its undo then says it is gone.
+  if (outcome.reach == ApplyReach::Gone) recordRect();
+  undo_.udtUndo = record;
+  c_.cmdUndo.SetEnabled(true);
+  if (outcome.reach == ApplyReach::Partly) {
+    ui_.MsgBox(kStoppedAnsweringMessage, win::kMbOk | win::kMbIconWarning, program_.appTitle);
+    return;
+  }
+  // A size the target did not take is told beside the undo button, without a box; so is a
+  // desktop pattern measured on the target's monitor to other numbers than the fields show.
+  if (outcome.sizeTaken) {
     ui_.ShowNotice(c_.cmdUndo, SizeNotAchievedTitle(basis),
-                   SizeNotAchievedText(*a.width, *a.height, now->Width(), now->Height()));
+                   SizeNotAchievedText(*a.width, *a.height, outcome.sizeTaken->Width(),
+                                       outcome.sizeTaken->Height()));
+  } else if (patternSize && a.SizeAsked() &&
+             (WindowSizeValue(widthText) != patternSize->x ||
+              WindowSizeValue(heightText) != patternSize->y)) {
+    ui_.ShowNotice(c_.cmdUndo, kOwnMonitorPatternTitle,
+                   OwnMonitorPatternText(a.monitor->work, *patternSize));
+  }
 }
 
 }  // namespace pemka

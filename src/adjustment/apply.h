@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -17,17 +18,24 @@
 
 namespace pemka {
 
+// The message of 実行 on a window that has gone since the list showed it.
+extern const char* const kTargetNotFound;
+// The messages for a window that does not answer: before anything was changed (nothing was), or
+// after part of the change was made (that part can be undone).
+extern const char* const kNotAnsweringMessage;
+extern const char* const kStoppedAnsweringMessage;
+
 // The larger-than-screen warning with the screen's and the fields' sizes.
 std::string LargerThanScreenWarning(int screenWidth, int screenHeight, const std::string& width,
                                     const std::string& height);
 
-// What the panel states, as the execute button applies it: the size of the fields (unless it is
-// kept, or the window is maximised or minimised by force), always on top or a raise, the level
-// of translucency, the move.
+// What the panel states, as the execute button applies it on the primary monitor: the size of
+// the fields (unless it is kept, the window is maximised or minimised by force or carried to the
+// next monitor), always on top or a raise, the level of translucency, the move.
 Adjustment PanelAdjustment(const SettingsControls& c, SizeBasis basis);
 
 // Whether the execute button would apply the size fields: the size is not kept and the window is
-// not maximised or minimised by force.
+// neither maximised or minimised by force nor carried to the next monitor.
 bool PanelAppliesSize(const SettingsControls& c);
 // The first size field (the width, then the height) that holds no window size, with its message;
 // nullopt when both hold one.
@@ -37,6 +45,11 @@ struct SizeFieldFault {
 };
 std::optional<SizeFieldFault> FirstSizeFieldFault(const SettingsControls& c);
 
+// The notice after a desktop pattern measured on the target's own monitor: which work area gave
+// which size ("作業領域 1024×768 から 512×768").
+extern const char* const kOwnMonitorPatternTitle;
+std::string OwnMonitorPatternText(const Rect& work, Point size);
+
 class Apply {
  public:
   Apply(const SettingsControls& controls, formkit::FormServices& ui, MainState& state,
@@ -44,8 +57,10 @@ class Apply {
 
   // ChangeWindowStyle: from the list (restored and activated first) or from a drop.
   void ChangeWindowStyle(WindowHandle hWnd, bool flgFromList);
-  // The click of cmdExec with the window selected in the list (0: none is selected).
+  // The click of cmdExec with the window selected in the list (0: none is selected). A window
+  // that has gone is told with kTargetNotFound, nothing is recorded, and targetGone runs.
   void ExecClick(WindowHandle selected);
+  std::function<void()> targetGone;
 
   // The width and height fields must hold numbers; otherwise the error message is shown, the
   // focus goes to the field, and false comes back.

@@ -4,39 +4,40 @@
 
 namespace pemka {
 
-bool RecordAndApply(WindowSystem& windows, WindowHandle h, const Adjustment& a, bool activate,
-                    UndoInfo& record, const std::function<bool()>& confirmTranslucency,
-                    const std::function<void()>& recorded) {
+std::optional<ApplyOutcome> RecordAndApply(WindowSystem& windows, WindowHandle h,
+                                           const Adjustment& a, bool activate, UndoInfo& record,
+                                           const std::function<bool()>& confirmTranslucency,
+                                           const std::function<void()>& recorded) {
   // Translucency already present: its level is kept for the undo where it can be read.
   UndoInfo taken;
   auto exStyle = static_cast<std::uint32_t>(windows.GetWindowLongValue(h, win::kGwlExStyle));
   if (exStyle & win::kWsExLayered) {
     auto level = windows.GetLayeredWindowAttributes(h);
     if (!windows.CanReadTranslucency() && confirmTranslucency && !confirmTranslucency())
-      return false;
+      return std::nullopt;
     taken.flgWasLayered = true;
     taken.intAlpha = level ? level->alpha : 0;
   }
 
-  // The rest of the state.
+  // The rest of the state. The rectangle is read once the window is restored: the undo puts it
+  // back before showing the window maximised or minimised again, and the maximised or icon
+  // rectangle put there would become the window's restored one.
   taken.hWnd = h;
   taken.flgWasTopMost = (exStyle & win::kWsExTopmost) != 0;
   taken.lngShowState = windows.IsZoomed(h) ? 2 : windows.IsIconic(h) ? 1 : 0;
-
-  if (recorded) recorded();
-  ReadyTarget(windows, h, taken.lngShowState == 2, activate);
-  // The rectangle is read once the window is restored: the undo puts it back before showing the
-  // window maximised or minimised again, and the maximised or icon rectangle put there would
-  // become the window's restored one.
-  Rect r = windows.GetWindowRect(h);
-  taken.lngTop = r.top;
-  taken.lngLeft = r.left;
-  taken.lngHeight = r.Height();
-  taken.lngWidth = r.Width();
+  auto takeRect = [&] {
+    Rect r = windows.GetWindowRect(h);
+    taken.lngTop = r.top;
+    taken.lngLeft = r.left;
+    taken.lngHeight = r.Height();
+    taken.lngWidth = r.Width();
+  };
+  const ApplyOutcome outcome = AdjustWindow(windows, h, a, activate, takeRect);
+  if (outcome.reach == ApplyReach::NotAnswering) return outcome;
+  if (outcome.reach == ApplyReach::Gone) takeRect();
   record = taken;
-
-  ApplyAdjustment(windows, h, a);
-  return true;
+  if (recorded) recorded();
+  return outcome;
 }
 
 }  // namespace pemka

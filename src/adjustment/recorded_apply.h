@@ -1,9 +1,10 @@
-// The part of the execute button's apply that comes after its questions: the undo record of the
-// target's state, then the change itself. The main window and a preset's hotkey both run it, so a
-// change made either way is recorded and made alike.
+// The part of the execute button's apply that comes after its questions, for a preset's hotkey:
+// the undo record of the target's state, then the change itself through AdjustWindow, with the
+// record kept as the execute button keeps it.
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "adjustment/undo.h"
 #include "adjustment/window_adjustment.h"
@@ -11,14 +12,15 @@
 
 namespace pemka {
 
-// Records the target's state in `record` and applies `a`: a maximised window is restored first
-// (and, with `activate`, a minimised one opened and brought to the foreground), the rectangle is
-// read once it is restored, then ApplyAdjustment runs. `confirmTranslucency` is asked when the
-// target is already translucent and the system cannot read its level back; when it answers false
-// nothing is recorded or changed and false comes back. `recorded` runs once the record is taken,
-// before the target is touched (the main window enables its undo button there).
-bool RecordAndApply(WindowSystem& windows, WindowHandle h, const Adjustment& a, bool activate,
-                    UndoInfo& record, const std::function<bool()>& confirmTranslucency,
-                    const std::function<void()>& recorded);
+// Applies `a` (AdjustWindow) and records the target's state in `record`: its translucency, Z band
+// and show state before, its rectangle once it is restored. A window that does not answer keeps
+// `record` as it was (nothing was changed); any other outcome replaces it and runs `recorded`.
+// `confirmTranslucency` is asked when the target is already translucent and the system cannot
+// read its level back; when it answers false nothing is recorded or changed and nullopt comes
+// back.
+std::optional<ApplyOutcome> RecordAndApply(WindowSystem& windows, WindowHandle h,
+                                           const Adjustment& a, bool activate, UndoInfo& record,
+                                           const std::function<bool()>& confirmTranslucency,
+                                           const std::function<void()>& recorded);
 
 }  // namespace pemka

@@ -14,9 +14,11 @@ struct SettingsControls {
   formkit::CheckBox& chkVGA;
   formkit::ListControl& lstResolution;
   formkit::ListControl& lstPattern;
-  // Where the window goes, and forced resizing with maximise and minimise.
+  // Where the window goes (the corner, the centre or the next monitor), and forced resizing with
+  // maximise and minimise.
   formkit::CheckBox& chkMove0;
   formkit::CheckBox& chkCentering;
+  formkit::CheckBox& chkNextMonitor;
   formkit::CheckBox& chkCompulsion;
   formkit::ControlArray<formkit::CheckBox, 2> chkMaxMin;
   // Style: always on top, translucency with its level, leaving the size alone.

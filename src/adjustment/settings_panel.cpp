@@ -13,6 +13,7 @@ void SettingsPanel::Wire() {
   size_.compulsionClick = [this] { switches_.CompulsionClick(); };
   switches_.Wire();
   switches_.sizeModeClick = [this](int i) { size_.SizeModeClick(i); };
+  switches_.sizeModeControls = [this](int i) { size_.EnableModeControls(i); };
   switches_.compulsionChanged = [this] {
     if (compulsionChanged) compulsionChanged();
   };

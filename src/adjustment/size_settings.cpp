@@ -139,13 +139,18 @@ void SizeSettings::FillPatternRows() {
   c_.lstPattern.EndUpdate();
 }
 
-void SizeSettings::SizeModeClick(int index) {
+void SizeSettings::EnableModeControls(int index) {
   bool typed = index == 0, resolution = index == 1, pattern = index == 2;
   SetControlEnabled(c_.txtWidth, typed);
   SetControlEnabled(c_.txtHeight, typed);
   c_.chkVGA.SetEnabled(typed);
   SetControlEnabled(c_.lstResolution, resolution);
   SetControlEnabled(c_.lstPattern, pattern);
+}
+
+void SizeSettings::SizeModeClick(int index) {
+  bool resolution = index == 1, pattern = index == 2;
+  EnableModeControls(index);
   if (resolution) ResolutionClick();
   if (pattern) PatternClick();
 
@@ -226,9 +231,10 @@ void SizeSettings::PatternClick() {
 
 namespace {
 
-// The change routine of one field; `other` receives the ratio computed from it.
+// The change routine of one field; `other` receives the side that keeps the ratio with it: this
+// field's whole value divided by `own` and multiplied by `opposite`, the sides of the ratio.
 void FieldChange(const formkit::CheckBox& vga, formkit::TextBox& box, formkit::TextBox& other,
-                 bool& ownFlag, bool& otherFlag, double ratio) {
+                 bool& ownFlag, bool& otherFlag, int own, int opposite) {
   if (box.text().empty()) {
     box.SetText("0");
     SelectAllText(box);
@@ -238,20 +244,39 @@ void FieldChange(const formkit::CheckBox& vga, formkit::TextBox& box, formkit::T
   auto value = WholeValue(box.text());
   if (!value) return;
   otherFlag = true;
-  other.SetText(NumberText(RoundHalfEven(*value * ratio)));
+  other.SetText(NumberText(RoundHalfEven(*value / own * opposite)));
   otherFlag = false;
 }
 
 }  // namespace
 
+std::string RatioCaption(AspectRatio ratio) { return RatioName(ratio) + "比率に自動計算(&V)"; }
+
+std::string RatioTooltip(AspectRatio ratio) {
+  return "入力された値から、縦横比が自動的に" + RatioName(ratio) + "になるように数値を計算します。";
+}
+
+void SizeSettings::ShowRatio() {
+  // 4:3 keeps the box's own texts, with the note on SXGA's 5:4.
+  if (vgaTexts_.first.empty()) vgaTexts_ = {c_.chkVGA.text(), c_.chkVGA.tooltip()};
+  const AspectRatio ratio = program_.ratio;
+  const bool own = ratio == AspectRatio::R4x3;
+  const std::string caption = own ? vgaTexts_.first : RatioCaption(ratio);
+  const std::string tip = own ? vgaTexts_.second : RatioTooltip(ratio);
+  if (c_.chkVGA.text() != caption) c_.chkVGA.SetText(caption);
+  if (c_.chkVGA.tooltip() != tip) c_.chkVGA.SetTooltip(tip);
+}
+
 void SizeSettings::WidthChange() {
+  const RatioSides sides = SidesOf(program_.ratio);
   FieldChange(c_.chkVGA, c_.txtWidth, c_.txtHeight, state_.flgSettingWidth, state_.flgSettingHeight,
-              3.0 / 4.0);
+              sides.width, sides.height);
 }
 
 void SizeSettings::HeightChange() {
+  const RatioSides sides = SidesOf(program_.ratio);
   FieldChange(c_.chkVGA, c_.txtHeight, c_.txtWidth, state_.flgSettingHeight, state_.flgSettingWidth,
-              4.0 / 3.0);
+              sides.height, sides.width);
 }
 
 void SizeSettings::VgaClick() {
@@ -272,7 +297,8 @@ void SizeSettings::VgaClick() {
     return;
   }
   auto w = WholeValue(width), h = WholeValue(height);
-  if (w && h && *h == *w / 4 * 3) return;
+  const RatioSides sides = SidesOf(program_.ratio);
+  if (w && h && *h == *w / sides.width * sides.height) return;
   int answer =
       ui_.MsgBox(kVgaQuestion, win::kMbYesNoCancel | win::kMbIconQuestion, program_.appTitle);
   if (answer == win::kIdYes)

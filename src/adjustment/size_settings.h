@@ -1,12 +1,13 @@
-// The size group: three size modes (typed numbers with an optional 4:3 ratio, a resolution
-// table, a pattern of the desktop work area) whose result always stands as text in txtWidth and
-// txtHeight.
+// The size group: three size modes (typed numbers with an optional ratio, 4:3 unless the options
+// chose another; a resolution table; a pattern of the desktop work area) whose result always
+// stands as text in txtWidth and txtHeight.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "adjustment/settings_controls.h"
 #include "formkit/form.h"
@@ -26,6 +27,10 @@ extern const char* const kResolutionRows[5];
 extern const char* const kPatternRows[4];
 extern const char* const kVgaQuestion;
 
+// The ratio box's caption and tooltip for a ratio other than 4:3 ("16：9比率に自動計算(&V)").
+std::string RatioCaption(AspectRatio ratio);
+std::string RatioTooltip(AspectRatio ratio);
+
 // The size a row of the resolution table stands for; nullopt for a row that is not there.
 std::optional<Point> ResolutionSize(int row);
 // The size a desktop pattern gives for the work area, as the fields show it and the apply reads
@@ -44,6 +49,10 @@ class SizeSettings {
   void FillPatternRows();
 
   void SizeModeClick(int index);  // Click of optSelect(index)
+  // The enabled states of the size mode's controls, the first step of its click alone.
+  void EnableModeControls(int index);
+  // The ratio box's caption and tooltip for the ratio it keeps (ProgramState::ratio).
+  void ShowRatio();
   void ResolutionClick();
   void PatternClick();
   void WidthChange();
@@ -60,6 +69,7 @@ class SizeSettings {
   MainState& state_;
   const ProgramState& program_;
   WindowSystem& windows_;
+  std::pair<std::string, std::string> vgaTexts_;  // the box's own caption and tooltip (4:3)
 };
 
 }  // namespace pemka

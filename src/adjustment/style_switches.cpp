@@ -35,12 +35,18 @@ void StyleSwitches::Wire() {
   };
   c_.chkMaxMin[0].onClick = [this] { MaxMinClick(0); };
   c_.chkMaxMin[1].onClick = [this] { MaxMinClick(1); };
+  // The three moves exclude each other.
   c_.chkMove0.onClick = [this] {
-    if (c_.chkMove0.checked()) c_.chkCentering.SetValue(0);
+    if (!c_.chkMove0.checked()) return;
+    c_.chkCentering.SetValue(0);
+    c_.chkNextMonitor.SetValue(0);
   };
   c_.chkCentering.onClick = [this] {
-    if (c_.chkCentering.checked()) c_.chkMove0.SetValue(0);
+    if (!c_.chkCentering.checked()) return;
+    c_.chkMove0.SetValue(0);
+    c_.chkNextMonitor.SetValue(0);
   };
+  c_.chkNextMonitor.onClick = [this] { NextMonitorClick(); };
   WireLevelPair(c_.hscLevel, c_.txtLevel, 1);
   c_.hscLevel.onChange = [this] { LevelScrollChange(); };
   c_.txtLevel.onLostFocus = [this] { LevelValidate(); };
@@ -87,6 +93,7 @@ void StyleSwitches::CompulsionClick() {
     minimize.SetValue(0);
     c_.chkMove0.SetEnabled(true);
     c_.chkCentering.SetEnabled(true);
+    c_.chkNextMonitor.SetEnabled(true);
     state_.flgCompulsion = false;
   } else {
     if (!Confirm(Warning::Compulsion, kCompulsionWarning)) {
@@ -97,15 +104,17 @@ void StyleSwitches::CompulsionClick() {
     minimize.SetEnabled(true);
     c_.chkMove0.SetEnabled(false);
     c_.chkCentering.SetEnabled(false);
+    c_.chkNextMonitor.SetEnabled(false);
     state_.flgCompulsion = true;
   }
+  if (c_.chkNextMonitor.checked()) FollowNextMonitor();
   if (compulsionChanged) compulsionChanged();
 }
 
 void StyleSwitches::NoChangeWindowSizeClick() {
   auto& stays = c_.chkNoChangeWindowSize;
   c_.chkNoChangeWindowSize_Dummy.SetValue(stays.value());
-  EnableSizeControls(!stays.checked() && !c_.chkMaxMin[0].checked() && !c_.chkMaxMin[1].checked());
+  EnableSizeControls(SizeControlsWanted());
   auto& compulsion = c_.chkCompulsion;
   if (compulsion.checked()) compulsion.SetValue(stays.checked() ? 0 : 1);
   CompulsionClick();
@@ -116,8 +125,32 @@ void StyleSwitches::MaxMinClick(int index) {
   auto& self = c_.chkMaxMin[index];
   auto& other = c_.chkMaxMin[1 - index];
   if (self.checked()) other.SetValue(0);
-  EnableSizeControls(!c_.chkMaxMin[0].checked() && !c_.chkMaxMin[1].checked() &&
-                     !c_.chkNoChangeWindowSize.checked());
+  EnableSizeControls(SizeControlsWanted());
+}
+
+// The next monitor keeps the window's own size (in proportion to the work area), so the size
+// controls are off while it is in force, as they are for maximise and minimise.
+void StyleSwitches::NextMonitorClick() {
+  if (c_.chkNextMonitor.checked()) {
+    c_.chkMove0.SetValue(0);
+    c_.chkCentering.SetValue(0);
+  }
+  EnableSizeControls(SizeControlsWanted());
+}
+
+bool StyleSwitches::SizeControlsWanted() const {
+  const formkit::CheckBox& next = c_.chkNextMonitor;
+  return !c_.chkNoChangeWindowSize.checked() && !c_.chkMaxMin[0].checked() &&
+         !c_.chkMaxMin[1].checked() && !(next.checked() && next.enabled());
+}
+
+// Forced resizing takes the next-monitor box out of force (and gives it back): the size controls
+// follow. Only their enabled states change, because the size mode's click would run the
+// forced-resize routine that called this once more.
+void StyleSwitches::FollowNextMonitor() {
+  if (!SizeControlsWanted()) return EnableSizeControls(false);
+  for (int i = 0; i < 3; ++i) c_.optSelect[i].SetEnabled(true);
+  if (sizeModeControls) sizeModeControls(c_.SizeMode());
 }
 
 void StyleSwitches::EnableSizeControls(bool enabled) {

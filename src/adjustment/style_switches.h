@@ -1,7 +1,7 @@
 // The switches that decide what the next apply does besides the size: move to the desktop's
-// corner or centre, forced resize with maximise and minimise, always on top, translucency with
-// its level, and leaving the size alone. Three of them warn first unless the options turned the
-// warning off.
+// corner or centre or to the next monitor, forced resize with maximise and minimise, always on top,
+// translucency with its level, and leaving the size alone. Three of them warn first unless the
+// options turned the warning off.
 #pragma once
 
 #include <functional>
@@ -33,6 +33,7 @@ class StyleSwitches {
   void CompulsionClick();
   void NoChangeWindowSizeClick();
   void MaxMinClick(int index);
+  void NextMonitorClick();
   void EnableSizeControls(bool enabled);
   void LevelScrollChange();
   void LevelValidate();
@@ -41,8 +42,14 @@ class StyleSwitches {
   std::function<void()> compulsionChanged;
   // The size mode routine, run again when the size controls come back.
   std::function<void(int)> sizeModeClick;
+  // Enables the controls of a size mode as its routine does, and does nothing else.
+  std::function<void(int)> sizeModeControls;
 
  private:
+  // None of the boxes that take the place of the size (the size stays, maximise, minimise, the
+  // next monitor in force) is checked.
+  bool SizeControlsWanted() const;
+  void FollowNextMonitor();
   // Asks before turning a function on, unless the options turned its warning off: true when the
   // function may go on.
   bool Confirm(Warning warning, const std::string& text);

@@ -1,11 +1,15 @@
 #include "adjustment/undo.h"
 
+#include "foundation/monitors.h"
 #include "foundation/stored_settings.h"
 #include "foundation/win_constants.h"
 
 namespace pemka {
 
 const char* const kUndoNotFound = "アンドゥ対象のウィンドウが見つかりませんでした";
+const char* const kUndoNotAnswering =
+    "アンドゥ対象のウィンドウが応答していないため、元に戻せませんでした。\r\n\r\n"
+    "プログラムが応答するようになってから、もう一度「元に戻す」を押してください。";
 const char* const kCancelApplyLine = "スタイル変更処理をキャンセルする ";
 const char* const kCancelUndoLine = "アンドゥをキャンセルする ";
 
@@ -34,31 +38,6 @@ bool ConfirmTransparencyNotice(formkit::FormServices& ui, MainState& state, Opti
   return false;
 }
 
-bool RestoreUndoRecord(WindowSystem& windows, const UndoInfo& u) {
-  if (!windows.IsWindow(u.hWnd)) return false;
-  // A child window (a control resized by force) is placed in its parent's client area: the
-  // recorded screen position is converted so it goes back where it was.
-  Point at{u.lngLeft, u.lngTop};
-  auto style = static_cast<std::uint32_t>(windows.GetWindowLongValue(u.hWnd, win::kGwlStyle));
-  if (style & win::kWsChild) {
-    if (WindowHandle parent = windows.GetParent(u.hWnd)) at = windows.ScreenToClient(parent, at);
-  }
-  windows.MoveWindow(u.hWnd, at.x, at.y, u.lngWidth, u.lngHeight, true);
-  windows.SetWindowPos(u.hWnd, u.flgWasTopMost ? win::kHwndTopmost : win::kHwndNoTopmost, 0, 0, 0,
-                       0, win::kSwpNoSize | win::kSwpNoMove | win::kSwpShowWindow);
-  windows.ShowWindow(u.hWnd, u.lngShowState == 2   ? win::kSwShowMaximized
-                             : u.lngShowState == 1 ? win::kSwShowMinimized
-                                                   : win::kSwShowNormal);
-  auto exStyle = static_cast<std::uint32_t>(windows.GetWindowLongValue(u.hWnd, win::kGwlExStyle));
-  if ((exStyle & win::kWsExLayered) && !u.flgWasLayered)
-    windows.SetWindowLongValue(u.hWnd, win::kGwlExStyle,
-                               static_cast<std::int32_t>(exStyle ^ win::kWsExLayered));
-  if (u.intAlpha > 0)
-    windows.SetLayeredWindowAttributes(u.hWnd, 0, static_cast<std::uint8_t>(u.intAlpha),
-                                       win::kLwaAlpha);
-  return true;
-}
-
 Undo::Undo(formkit::Button& cmdUndo, formkit::FormServices& ui, MainState& state,
            const ProgramState& program, OptionFile& options, WindowSystem& windows)
     : cmdUndo_(cmdUndo),
@@ -72,6 +51,50 @@ void Undo::Wire() {
   cmdUndo_.onClick = [this] { Click(); };
 }
 
+// Within one deadline for all its calls, and only once the window has answered; false when it
+// did not answer, or stopped answering before the last call came back.
+bool RestoreUndoRecord(WindowSystem& windows, const UndoInfo& u) {
+  CallDeadline deadline(windows, kForeignChangeDeadlineMs);
+  auto answered = [](CallResult r) { return !r.NotAnswering(); };
+  if (!answered(windows.CheckAnswering(u.hWnd))) return false;
+  // A window maximised on another monitor than the one of its recorded place (the next monitor
+  // took it there) is restored first: moved while maximised it would keep its restored place on
+  // that monitor and be maximised there again.
+  const Rect recorded{u.lngLeft, u.lngTop, u.lngLeft + u.lngWidth, u.lngTop + u.lngHeight};
+  if (windows.IsZoomed(u.hWnd)) {
+    const std::optional<Monitor> now = windows.MonitorOfWindow(u.hWnd);
+    const std::optional<Monitor> then = MonitorOfRect(recorded, windows.GetMonitors());
+    if (now && then && *now != *then && !answered(windows.ShowWindow(u.hWnd, win::kSwRestore)))
+      return false;
+  }
+  // A child window (a control resized by force) is placed in its parent's client area: the
+  // recorded screen position is converted so it goes back where it was.
+  Point at{u.lngLeft, u.lngTop};
+  auto style = static_cast<std::uint32_t>(windows.GetWindowLongValue(u.hWnd, win::kGwlStyle));
+  if (style & win::kWsChild) {
+    if (WindowHandle parent = windows.GetParent(u.hWnd)) at = windows.ScreenToClient(parent, at);
+  }
+  if (!answered(windows.MoveWindow(u.hWnd, at.x, at.y, u.lngWidth, u.lngHeight, true)))
+    return false;
+  if (!answered(
+          windows.SetWindowPos(u.hWnd, u.flgWasTopMost ? win::kHwndTopmost : win::kHwndNoTopmost, 0,
+                               0, 0, 0, win::kSwpNoSize | win::kSwpNoMove | win::kSwpShowWindow)))
+    return false;
+  const int show = u.lngShowState == 2   ? win::kSwShowMaximized
+                   : u.lngShowState == 1 ? win::kSwShowMinimized
+                                         : win::kSwShowNormal;
+  if (!answered(windows.ShowWindow(u.hWnd, show))) return false;
+  auto exStyle = static_cast<std::uint32_t>(windows.GetWindowLongValue(u.hWnd, win::kGwlExStyle));
+  if ((exStyle & win::kWsExLayered) && !u.flgWasLayered &&
+      !answered(windows.SetWindowLongValue(u.hWnd, win::kGwlExStyle,
+                                           static_cast<std::int32_t>(exStyle ^ win::kWsExLayered))))
+    return false;
+  return u.intAlpha <= 0 || answered(windows.SetLayeredWindowAttributes(
+                                u.hWnd, 0, static_cast<std::uint8_t>(u.intAlpha), win::kLwaAlpha));
+}
+
+bool Undo::PutBack() { return RestoreUndoRecord(windows_, udtUndo); }
+
 void Undo::Click() {
   const UndoInfo& u = udtUndo;
   if (!windows_.IsWindow(u.hWnd)) {
@@ -82,7 +105,11 @@ void Undo::Click() {
         !ConfirmTransparencyNotice(ui_, state_, options_, program_, kCancelUndoLine))
       return;
 
-    RestoreUndoRecord(windows_, u);
+    if (!PutBack()) {
+      // Kept for a later try: putting the same state back again does no harm.
+      ui_.MsgBox(kUndoNotAnswering, win::kMbOk | win::kMbIconWarning, program_.appTitle);
+      return;
+    }
   }
   udtUndo = UndoInfo{};
   cmdUndo_.SetEnabled(false);

@@ -27,6 +27,8 @@ struct UndoInfo {
 };
 
 extern const char* const kUndoNotFound;
+// The record is kept when its window does not answer.
+extern const char* const kUndoNotAnswering;
 // The notice that translucency cannot be undone on this system; the last line names what Cancel
 // cancels.
 std::string TransparencyNotice(const std::string& cancelLine);
@@ -39,7 +41,8 @@ bool ConfirmTransparencyNotice(formkit::FormServices& ui, MainState& state, Opti
                                const ProgramState& program, const char* cancelLine);
 
 // Puts the recorded state back on its window (place and size, Z order, show state,
-// translucency). False when the window is gone.
+// translucency) within one deadline for all its calls, once the window has answered. False when
+// the window did not answer, or stopped answering before the last call came back.
 bool RestoreUndoRecord(WindowSystem& windows, const UndoInfo& u);
 
 class Undo {
@@ -54,6 +57,8 @@ class Undo {
   UndoInfo udtUndo;
 
  private:
+  bool PutBack();
+
   formkit::Button& cmdUndo_;
   formkit::FormServices& ui_;
   MainState& state_;

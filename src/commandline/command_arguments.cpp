@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "adjustment/size_settings.h"
+#include "adjustment/window_adjustment.h"
 
 namespace pemka {
 
@@ -30,6 +31,8 @@ constexpr CommandOption kOptions[] = {
     {"--corner", Opt::Corner, false},
     {"--center", Opt::Centre, false},
     {"--centre", Opt::Centre, false},
+    {"--next-monitor", Opt::NextMonitor, false},
+    {"--monitor", Opt::Monitor, true},
     {"--topmost", Opt::Topmost, true},
     {"--alpha", Opt::Alpha, true},
     {"--preset", Opt::Preset, true},
@@ -118,8 +121,8 @@ std::optional<Size> ParseSize(std::string_view text) {
   for (std::string_view separator : kSeparators) {
     const std::size_t at = text.find(separator);
     if (at == std::string_view::npos) continue;
-    auto width = Digits(TrimBlanks(text.substr(0, at)), 32767);
-    auto height = Digits(TrimBlanks(text.substr(at + separator.size())), 32767);
+    auto width = Digits(TrimBlanks(text.substr(0, at)), kLargestWindowSize);
+    auto height = Digits(TrimBlanks(text.substr(at + separator.size())), kLargestWindowSize);
     if (!width || !height || *width == 0 || *height == 0) return std::nullopt;
     return Size{static_cast<std::int32_t>(*width), static_cast<std::int32_t>(*height)};
   }
@@ -154,6 +157,7 @@ constexpr std::array<std::string_view, 4> kDesktopWords = {"half-width", "half-h
                                                            "whole"};
 constexpr std::array<std::string_view, 3> kBasisWords = {"window", "frame", "client"};
 constexpr std::array<std::string_view, 2> kSwitchWords = {"off", "on"};
+constexpr std::array<std::string_view, 2> kMonitorWords = {"primary", "own"};
 
 // Text from the command line shown in a one-line message: control characters are escaped.
 std::string Shown(std::string_view text) {
@@ -246,6 +250,12 @@ std::optional<ParsedCommand> TakeValue(Opt opt, const std::string& name, const s
       r.basis = static_cast<SizeBasis>(*basis);
       return std::nullopt;
     }
+    case Opt::Monitor: {
+      auto own = ParseWord(value, kMonitorWords);
+      if (!own) return notUnderstood();
+      r.workArea = *own == 1 ? WorkAreaOf::TargetMonitor : WorkAreaOf::Primary;
+      return std::nullopt;
+    }
     case Opt::Topmost: {
       auto on = ParseWord(value, kSwitchWords);
       if (!on) return notUnderstood();
@@ -287,6 +297,9 @@ void TakeFlag(Opt opt, Collected& c) {
       break;
     case Opt::Centre:
       r.move = MoveTo::Centre;
+      break;
+    case Opt::NextMonitor:
+      r.move = MoveTo::NextMonitor;
       break;
     case Opt::DryRun:
       r.dryRun = true;
@@ -414,28 +427,39 @@ ParsedCommand ParseCommandArguments(const std::vector<std::string>& args) {
   // with it.
   for (Opt showState : {Opt::Maximize, Opt::Minimize}) {
     if (!c.Has(showState)) continue;
-    for (Opt other :
-         {Opt::Size, Opt::Resolution, Opt::Desktop, Opt::Corner, Opt::Centre, Opt::Topmost}) {
+    for (Opt other : {Opt::Size, Opt::Resolution, Opt::Desktop, Opt::Corner, Opt::Centre,
+                      Opt::NextMonitor, Opt::Topmost}) {
       if (c.Has(other)) return CannotCombine(c.Name(showState), c.Name(other));
     }
   }
   if (c.Has(Opt::Corner) && c.Has(Opt::Centre)) {
     return CannotCombine(c.Name(Opt::Corner), c.Name(Opt::Centre));
   }
+  // The next monitor is one move of its own, and the window keeps its size (in proportion).
+  if (c.Has(Opt::NextMonitor)) {
+    for (Opt other : {Opt::Corner, Opt::Centre, Opt::Size, Opt::Resolution, Opt::Desktop}) {
+      if (c.Has(other)) return CannotCombine(c.Name(Opt::NextMonitor), c.Name(other));
+    }
+  }
   const CommandRequest& r = c.request;
   const bool sized = !c.sizeSources.empty();
   const bool moved = r.move != MoveTo::None;
+  const bool placed = r.move == MoveTo::Corner || r.move == MoveTo::Centre;
   if (!sized && !moved && !r.maximize && !r.minimize && !r.topmost && !r.alpha && !r.opaque) {
     return Failure(
         "操作がありません (--size, --resolution, --desktop, --maximize, --minimize, --corner, "
-        "--center, --topmost, --alpha のどれか)",
+        "--center, --next-monitor, --topmost, --alpha のどれか)",
         "No operation: give --size, --resolution, --desktop, --maximize, --minimize, --corner, "
-        "--center, --topmost or --alpha");
+        "--center, --next-monitor, --topmost or --alpha");
   }
-  if (c.Has(Opt::Basis) && !sized && !moved) {
+  if (c.Has(Opt::Basis) && !sized && !placed) {
     return Failure("--basis はサイズか移動と一緒に指定します",
                    "--basis needs a size (--size, --resolution, --desktop) or a move (--corner, "
                    "--center)");
+  }
+  if (c.Has(Opt::Monitor) && !c.Has(Opt::Desktop) && !placed) {
+    return Failure("--monitor は --desktop か移動 (--corner, --center) と一緒に指定します",
+                   "--monitor needs --desktop or a move (--corner, --center)");
   }
   return {c.request, {}};
 }

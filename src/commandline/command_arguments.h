@@ -28,6 +28,8 @@ enum class CommandOptionId {
   Minimize,
   Corner,
   Centre,
+  NextMonitor,
+  Monitor,
   Topmost,
   Alpha,
   Preset,

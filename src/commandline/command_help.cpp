@@ -31,11 +31,17 @@ std::string CommandHelpText() {
   --minimize             最小化する
   --corner               作業領域の左上へ移動する
   --center, --centre     作業領域の中央へ移動する
+  --next-monitor         次のモニターへ移動する (作業領域に対する位置と
+                         大きさの割合はそのまま)
+  --monitor 種類         --desktop, --corner, --center の作業領域:
+                         primary (プライマリモニター、既定),
+                         own (ウィンドウのあるモニター)
   --topmost on|off       常に手前に表示する / やめる
   --alpha 数値|off       半透明にする (10 から 255)。off で不透明に戻す
   --preset 名前          presets.txt のその名前のプリセットを適用する
                          (ほかの操作とは使えません。ない名前は終了コード 2)
   --maximize と --minimize は、サイズ、移動、--topmost と一緒に使えません。
+  --next-monitor は、サイズや他の移動と一緒に使えません。
 その他:
   --dry-run              対象を探すだけで、変えない
   --help, -h, /?         この説明を表示する
@@ -47,10 +53,11 @@ std::string CommandHelpText() {
   4  対象のウィンドウが応答しない
   5  対象のプロセスが Pemka より高い権限で動いている
   6  指定したサイズにならなかった
+  7  最大化、最小化、常に手前、半透明、移動のどれかが反映されなかった
   --all のときは、各ウィンドウの終了コードのうち最も大きいもの。
 
 例:
-  Pemka.exe --title "メモ帳 - 無題" --size 800x600 --center
+  Pemka.exe --title-like "* - メモ帳" --size 800x600 --center
   Pemka.exe --process notepad.exe --all --topmost on --alpha 200
   Pemka.exe --foreground --resolution XGA --basis client --corner
 
@@ -82,11 +89,17 @@ Operations (at least one, done in the execute button's order):
   --minimize             minimise
   --corner               move to the work area's top-left corner
   --center, --centre     move to the work area's centre
+  --next-monitor         move to the next monitor, keeping the place and size
+                         in proportion to the work area
+  --monitor WHICH        the work area of --desktop, --corner and --center:
+                         primary (the primary monitor's, the default),
+                         own (that of the monitor the window is on)
   --topmost on|off       keep always on top, or stop
   --alpha NUMBER|off     translucency from 10 to 255; off: opaque again
   --preset NAME          what the preset of that name in presets.txt does
                          (with no other operation; no such name: exit code 2)
   --maximize and --minimize go with no size, move or --topmost.
+  --next-monitor goes with no size and no other move.
 Other:
   --dry-run              find the target windows but change nothing
   --help, -h, /?         show this text
@@ -98,10 +111,12 @@ Exit codes:
   4  the window did not answer
   5  the window's process runs with higher rights than Pemka
   6  the window did not take the size
+  7  the window did not take another part: maximise, minimise, always on top,
+     translucency or the move
   With --all the code is the highest of the windows'.
 
 Examples:
-  Pemka.exe --title "メモ帳 - 無題" --size 800x600 --center
+  Pemka.exe --title-like "* - メモ帳" --size 800x600 --center
   Pemka.exe --process notepad.exe --all --topmost on --alpha 200
   Pemka.exe --foreground --resolution XGA --basis client --corner
 )";

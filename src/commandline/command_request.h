@@ -23,7 +23,8 @@ enum class TargetBy {
   Foreground,    // the foreground window
 };
 
-enum class MoveTo { None, Corner, Centre };
+// NextMonitor: to the next monitor, keeping the place and size relative to the work area.
+enum class MoveTo { None, Corner, Centre, NextMonitor };
 
 struct CommandRequest {
   // Which window. With several matches the topmost in Z order, or every one with `all`.
@@ -42,6 +43,8 @@ struct CommandRequest {
   bool maximize = false;
   bool minimize = false;
   MoveTo move = MoveTo::None;
+  // The work area of a desktop pattern and of the corner and the centre.
+  WorkAreaOf workArea = WorkAreaOf::Primary;
   std::optional<bool> topmost;        // always on top on or off; unset: raised only
   std::optional<std::uint8_t> alpha;  // translucency level 10..255
   bool opaque = false;                // translucency off
@@ -61,6 +64,8 @@ enum class CommandExit : int {
   NotAnswering = 4,  // the window did not answer
   HigherRights = 5,  // the window's process runs with higher rights
   SizeNotTaken = 6,  // the window did not take the size asked for
+  NotTaken = 7,      // it did not take another part: maximise, minimise, always on top,
+                     // translucency or the move
 };
 
 // The outcome of parsing: a request, or the message for bad arguments.

@@ -8,6 +8,7 @@
 #include "commandline/command_help.h"
 #include "foundation/utf16_text.h"
 #include "foundation/win_constants.h"
+#include "selection/target_rules.h"
 #include "selection/window_list.h"
 
 namespace pemka {
@@ -16,32 +17,46 @@ namespace {
 
 int Code(CommandExit exit) { return static_cast<int>(exit); }
 
-char LowerLatin(char16_t c) {
-  return static_cast<char>(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c);
-}
+char32_t LowerLatin(char32_t c) { return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c; }
 
-bool SameLetter(char16_t a, char16_t b) {
+bool SameLetter(char32_t a, char32_t b) {
   return a == b || (a < 0x80 && b < 0x80 && LowerLatin(a) == LowerLatin(b));
 }
 
-// Matching on UTF-16 units: a ? stands for one unit, which is one character for every title but
-// those with characters beyond the basic plane.
-bool Matches(std::u16string_view pattern, std::u16string_view text) {
-  size_t p = 0, t = 0, star = std::u16string_view::npos, resume = 0;
+// The characters of a UTF-16 text: a surrogate pair is one character (an emoji, a rare kanji).
+std::u32string Characters(std::u16string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      out.push_back(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+      ++i;
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+// Matching on characters: a ? stands for one character, whatever its length in UTF-16.
+bool Matches(std::u32string_view pattern, std::u32string_view text) {
+  size_t p = 0, t = 0, star = std::u32string_view::npos, resume = 0;
   while (t < text.size()) {
-    if (p < pattern.size() && (pattern[p] == u'?' || SameLetter(pattern[p], text[t]))) {
+    if (p < pattern.size() && (pattern[p] == U'?' || SameLetter(pattern[p], text[t]))) {
       ++p, ++t;
-    } else if (p < pattern.size() && pattern[p] == u'*') {
+    } else if (p < pattern.size() && pattern[p] == U'*') {
       star = p++;
       resume = t;
-    } else if (star != std::u16string_view::npos) {
+    } else if (star != std::u32string_view::npos) {
       p = star + 1;
       t = ++resume;
     } else {
       return false;
     }
   }
-  while (p < pattern.size() && pattern[p] == u'*') ++p;
+  while (p < pattern.size() && pattern[p] == U'*') ++p;
   return p == pattern.size();
 }
 
@@ -79,7 +94,8 @@ const char* BasisName(SizeBasis basis) {
   return "ウィンドウ全体 / window";
 }
 
-// The size the request asks for, as the settings panel would compute it.
+// The size the request asks for, as the settings panel would compute it; a desktop pattern on
+// the work area the adjustment measures.
 void SizeOf(const CommandRequest& r, WindowSystem& windows, Adjustment& a) {
   if (r.width && r.height) {
     a.width = r.width;
@@ -90,15 +106,19 @@ void SizeOf(const CommandRequest& r, WindowSystem& windows, Adjustment& a) {
       a.height = size->y;
     }
   } else if (r.patternRow) {
-    if (auto size = PatternSize(*r.patternRow, windows.GetWorkArea())) {
+    if (auto size = PatternSize(*r.patternRow, WorkAreaFor(windows, a))) {
       a.width = size->x;
       a.height = size->y;
     }
   }
 }
 
-Adjustment AdjustmentOf(const CommandRequest& r, WindowSystem& windows) {
+// What the request does to one window: a desktop pattern and the moves measure the work area of
+// the window's own monitor when it asks for that one.
+Adjustment AdjustmentFor(const CommandRequest& r, WindowSystem& windows, WindowHandle h) {
   Adjustment a;
+  NoteTargetBefore(windows, h, a);
+  a.workArea = r.workArea;
   a.basis = r.basis;
   if (r.maximize) {
     a.show = ShowChange::Maximize;
@@ -110,35 +130,68 @@ Adjustment AdjustmentOf(const CommandRequest& r, WindowSystem& windows) {
   if (r.topmost) a.zOrder = *r.topmost ? ZOrderChange::Topmost : ZOrderChange::NoTopmost;
   a.alpha = r.alpha;
   a.opaque = r.opaque;
-  a.placement = r.move == MoveTo::Corner   ? Placement::Corner
-                : r.move == MoveTo::Centre ? Placement::Centre
-                                           : Placement::Keep;
+  a.placement = r.move == MoveTo::Corner        ? Placement::Corner
+                : r.move == MoveTo::Centre      ? Placement::Centre
+                : r.move == MoveTo::NextMonitor ? Placement::NextMonitor
+                                                : Placement::Keep;
   return a;
 }
 
-std::string DescribeAdjustment(const Adjustment& a) {
+// The effects of the adjustment that are among `effects`, named in both languages.
+std::string DescribeEffects(const CommandRequest& r, const Adjustment& a, unsigned effects) {
   std::string text;
   auto add = [&text](const std::string& part) { text += (text.empty() ? "" : ", ") + part; };
-  if (a.show == ShowChange::Maximize) add("最大化 / maximize");
-  if (a.show == ShowChange::Minimize) add("最小化 / minimize");
-  if (a.SizeAsked())
+  if (effects & kEffectShow) {
+    if (a.show == ShowChange::Maximize) add("最大化 / maximize");
+    if (a.show == ShowChange::Minimize) add("最小化 / minimize");
+  }
+  if ((effects & kEffectSize) && a.SizeAsked())
     add("サイズ / size " + std::to_string(*a.width) + "×" + std::to_string(*a.height) + " (" +
         BasisName(a.basis) + ")");
-  if (a.zOrder == ZOrderChange::Topmost) add("常に前面 / always on top");
-  if (a.zOrder == ZOrderChange::NoTopmost) add("前面固定を解除 / not always on top");
-  if (a.alpha) add("透明度 / translucency " + std::to_string(*a.alpha));
-  if (a.opaque) add("透明化を解除 / opaque");
-  if (a.placement == Placement::Corner) add("左上へ移動 / to the top-left corner");
-  if (a.placement == Placement::Centre) add("中央へ移動 / to the centre");
+  if (effects & kEffectZOrder) {
+    if (a.zOrder == ZOrderChange::Topmost) add("常に前面 / always on top");
+    if (a.zOrder == ZOrderChange::NoTopmost) add("前面固定を解除 / not always on top");
+  }
+  if (effects & kEffectTranslucency) {
+    if (a.alpha) add("透明度 / translucency " + std::to_string(*a.alpha));
+    if (a.opaque) add("透明化を解除 / opaque");
+  }
+  if (effects & kEffectPlace) {
+    if (a.placement == Placement::Corner) add("左上へ移動 / to the top-left corner");
+    if (a.placement == Placement::Centre) add("中央へ移動 / to the centre");
+    if (a.placement == Placement::NextMonitor) add("次のモニターへ移動 / to the next monitor");
+  }
+  // Which work area a pattern or a move measured, where it was the window's own monitor's.
+  const bool measured = ((effects & kEffectSize) && r.patternRow) ||
+                        ((effects & kEffectPlace) &&
+                         (a.placement == Placement::Corner || a.placement == Placement::Centre));
+  if (measured && a.workArea == WorkAreaOf::TargetMonitor && a.monitor) {
+    const Rect& w = a.monitor->work;
+    add("ウィンドウのあるモニターの作業領域 / work area of the window's monitor " +
+        std::to_string(w.left) + "," + std::to_string(w.top) + " " + std::to_string(w.Width()) +
+        "×" + std::to_string(w.Height()));
+  }
   return text;
 }
 
-// One window: checked, changed, read back. Returns its exit code.
-int RunOn(WindowHandle h, const Adjustment& a, bool dryRun, WindowSystem& windows,
+std::string DescribeAdjustment(const CommandRequest& r, const Adjustment& a) {
+  return DescribeEffects(r, a, ~0u);
+}
+
+// One window: checked, changed, read back (as the preset says, where one is given). Returns its
+// exit code.
+int RunOn(WindowHandle h, const CommandRequest& r, const Preset* preset, WindowSystem& windows,
           CommandOutput& out) {
   const std::string who = Describe(windows, h);
-  if (dryRun) {
-    out.Line("予定 / would do: " + who + ": " + DescribeAdjustment(a));
+  Adjustment a;
+  if (preset) {
+    a = PresetAdjustment(*preset, windows.GetWorkArea());
+    NoteTargetBefore(windows, h, a);
+  } else {
+    a = AdjustmentFor(r, windows, h);
+  }
+  if (r.dryRun) {
+    out.Line("予定 / would do: " + who + ": " + DescribeAdjustment(r, a));
     return Code(CommandExit::Done);
   }
   if (windows.IsOfHigherIntegrity(h)) {
@@ -148,40 +201,53 @@ int RunOn(WindowHandle h, const Adjustment& a, bool dryRun, WindowSystem& window
         who);
     return Code(CommandExit::HigherRights);
   }
-  if (windows.IsHungAppWindow(h) ||
-      !windows.SendMessageBounded(h, win::kWmNull, 0, 0, kAnswerProbeTimeoutMs)) {
-    if (!windows.IsWindow(h)) {
+  const ApplyOutcome outcome = AdjustWindow(windows, h, a, true);
+  switch (outcome.reach) {
+    case ApplyReach::Gone:
       out.Line("ウィンドウがなくなりました / The window has gone: " + who);
       return Code(CommandExit::NoWindow);
+    case ApplyReach::NotAnswering:
+      out.Line("応答がありません / Not answering: " + who);
+      return Code(CommandExit::NotAnswering);
+    case ApplyReach::Partly: {
+      const unsigned made = outcome.made & EffectsOf(a);
+      out.Line("途中で応答がなくなりました / Stopped answering partway: " + who +
+               ": 済 / made: " + (made ? DescribeEffects(r, a, made) : std::string("-")) +
+               "; 未 / not made: " + DescribeEffects(r, a, EffectsOf(a) & ~made));
+      return Code(CommandExit::NotAnswering);
     }
-    out.Line("応答がありません / Not answering: " + who);
-    return Code(CommandExit::NotAnswering);
+    case ApplyReach::Done:
+      break;
   }
-  ReadyTarget(windows, h, windows.IsZoomed(h), true);
-  ApplyAdjustment(windows, h, a);
-  if (auto now = SizeTakenInstead(windows, h, a)) {
+  int code = Code(CommandExit::Done);
+  if (outcome.sizeTaken) {
+    const Rect& now = *outcome.sizeTaken;
     out.Line("サイズが違います / Size not taken: " + who + ": " +
-             SizeNotAchievedText(*a.width, *a.height, now->Width(), now->Height()) + " (" +
+             SizeNotAchievedText(*a.width, *a.height, now.Width(), now.Height()) + " (" +
              BasisName(a.basis) + ")");
-    return Code(CommandExit::SizeNotTaken);
+    code = Code(CommandExit::SizeNotTaken);
   }
-  out.Line("完了 / done: " + who + ": " + DescribeAdjustment(a));
-  return Code(CommandExit::Done);
+  if (const unsigned others = outcome.notTaken & ~kEffectSize) {
+    out.Line("反映されませんでした / Not taken: " + who + ": " + DescribeEffects(r, a, others));
+    code = std::max(code, Code(CommandExit::NotTaken));
+  }
+  if (code == Code(CommandExit::Done))
+    out.Line("完了 / done: " + who + ": " + DescribeAdjustment(r, a));
+  return code;
 }
 
 }  // namespace
 
 bool TitleMatches(std::string_view pattern, std::string_view title) {
-  return Matches(ToUtf16(pattern), ToUtf16(title));
+  return Matches(Characters(ToUtf16(pattern)), Characters(ToUtf16(title)));
 }
 
 std::vector<WindowHandle> MatchingWindows(const CommandRequest& r, WindowSystem& windows) {
-  if (r.by == TargetBy::Handle)
-    return windows.IsWindow(r.handle) ? std::vector<WindowHandle>{r.handle}
-                                      : std::vector<WindowHandle>{};
-  if (r.by == TargetBy::Foreground) {
-    const WindowHandle h = windows.GetForegroundWindow();
-    return h ? std::vector<WindowHandle>{h} : std::vector<WindowHandle>{};
+  // A handle or the foreground may name any window but the shell's and Pemka's own.
+  if (r.by == TargetBy::Handle || r.by == TargetBy::Foreground) {
+    const WindowHandle h = r.by == TargetBy::Handle ? r.handle : windows.GetForegroundWindow();
+    return h && windows.IsWindow(h) && CanBeTarget(windows, h) ? std::vector<WindowHandle>{h}
+                                                               : std::vector<WindowHandle>{};
   }
   std::vector<WindowHandle> found;
   // Bounded: a Z order that changes while it is walked cannot keep the walk going.
@@ -189,9 +255,7 @@ std::vector<WindowHandle> MatchingWindows(const CommandRequest& r, WindowSystem&
   for (int i = 0; h && i < 100000; ++i, h = windows.GetWindow(h, win::kGwHwndNext)) {
     // The windows the window list offers: shown, resizable, titled, of another program. The
     // desktop, the task bar and tool windows are never matched by a pattern.
-    if (!IsOfferedWindow(windows, h) || !windows.BelongsToOtherProcess(h) ||
-        windows.GetWindowTextUtf8(h).empty())
-      continue;
+    if (!IsOfferedWindow(windows, h) || windows.GetWindowTextUtf8(h).empty()) continue;
     bool match = false;
     switch (r.by) {
       case TargetBy::Title:
@@ -232,10 +296,13 @@ int RunCommand(const CommandRequest& r, WindowSystem& windows, CommandOutput& ou
     out.Line("一致するウィンドウがありません / No window matches");
     return Code(CommandExit::NoWindow);
   }
-  const Adjustment a =
-      preset ? PresetAdjustment(*preset, windows.GetWorkArea()) : AdjustmentOf(r, windows);
   int code = Code(CommandExit::Done);
-  for (WindowHandle h : targets) code = std::max(code, RunOn(h, a, r.dryRun, windows, out));
+  for (WindowHandle h : targets) code = std::max(code, RunOn(h, r, preset, windows, out));
+  // The program ends now, and nothing is left to take back a change that comes through later.
+  if (!windows.LeaveNoChangeBehind())
+    out.Line(
+        "応答しなかったウィンドウへの変更が、応答を再開したときに反映されることがあります / A "
+        "change to a window that did not answer may still arrive when it answers again");
   return code;
 }
 

@@ -20,7 +20,8 @@ class CommandOutput {
 
 // The windows that match, topmost first: among the windows the window list offers (shown,
 // resizable, titled top-level windows of other programs), or the one window a handle or the
-// foreground names, whatever it is. Only the topmost unless request.all.
+// foreground names, whatever it is but the shell's or Pemka's own. Only the topmost unless
+// request.all.
 std::vector<WindowHandle> MatchingWindows(const CommandRequest& request, WindowSystem& windows);
 
 // True when the title matches the pattern: * any run of characters, ? one character; letters of

@@ -56,6 +56,12 @@ const LayoutRow kControls[] = {
     {"cmdClose", Kind::Button, nullptr, {276, 96, 81, 25}, "閉じる(&X)", "", kDefault},
 };
 
+// The names a screen reader gives the two pictures.
+const formkit::AccessibleNameRow kAccessibleNames[] = {
+    {"Image1", "プログラムのアイコン"},
+    {"lblURL", "Webサイト"},
+};
+
 constexpr std::uint32_t kBlue = 0x00FF0000;  // 0x00BBGGRR
 
 }  // namespace
@@ -72,6 +78,7 @@ namespace {
 formkit::Form& Built(formkit::Form& form) {
   form.clientArea = {0, 0, kAboutClientWidth, kAboutClientHeight};
   form.Build(AboutDialogControls());
+  form.SetAccessibleNames(kAccessibleNames);
   return form;
 }
 
@@ -91,7 +98,7 @@ AboutDialog::Controls AboutDialog::Bind(const formkit::Form& f) {
 
 AboutDialog::AboutDialog(const AboutContext& context, formkit::FormBackend& backend)
     : context_(context), form_("frmAbout", backend), c_(Bind(Built(form_))) {
-  const formkit::Color blue{formkit::Color::Source::Rgb, kBlue};
+  const formkit::Color blue{formkit::Color::Source::Accent, kBlue};
   for (formkit::Label* label : {&c_.lblApp[0], &c_.lblApp[1], &c_.Label1, &c_.lblMail})
     label->SetForeColor(blue);
   // Tahoma has no Japanese character set: asked with it, the system would draw another font.

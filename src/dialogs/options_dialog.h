@@ -1,8 +1,9 @@
 // frmOption: the settings that belong to no single adjustment — the main window's own
 // always-on-top state and translucency, the warnings to skip, the highlight frame's colour and
-// thickness, the list's refresh interval and what a typed size measures on the target (the size
-// basis). It reads everything from option.ini at each opening and writes it back on Set; the size
-// basis only where the file names one or another than the whole window is chosen.
+// thickness, the list's refresh interval, what a typed size measures on the target (the size
+// basis), which monitor's work area the moves and the desktop patterns measure, and the ratio the
+// ratio box keeps. It reads everything from option.ini at each opening and writes it back on Set;
+// the last three only where the file names them or another than their default is chosen.
 #pragma once
 
 #include <functional>
@@ -19,7 +20,7 @@
 namespace pemka {
 
 inline constexpr int kOptionsClientWidth = 585;
-inline constexpr int kOptionsClientHeight = 310;
+inline constexpr int kOptionsClientHeight = 384;
 
 std::span<const formkit::LayoutRow> OptionsDialogControls();
 
@@ -69,6 +70,8 @@ class OptionsDialog {
     formkit::ListControl& cmbBorder;
     formkit::TextBox& txtReloadSec;
     formkit::ControlArray<formkit::OptionButton, 3> optSizeBasis;  // by SizeBasis
+    formkit::ControlArray<formkit::OptionButton, 2> optWorkArea;   // by WorkAreaOf
+    formkit::ListControl& cmbRatio;                                // by AspectRatio
     formkit::Button& cmdSet;
     formkit::Button& cmdCancel;
   };

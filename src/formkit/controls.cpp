@@ -4,6 +4,41 @@
 
 namespace pemka::formkit {
 
+namespace {
+
+// x to the power 2.4 for x in (0, 1]: the fifth root of x to the 12th, by Newton's method from
+// x squared (above the root, so it comes down to it). The C library's pow would bring its whole
+// implementation into the program for this one use.
+double Power24(double x) {
+  double x12 = x * x * x;
+  x12 *= x12;
+  x12 *= x12;
+  double y = x * x;
+  for (int i = 0; i < 64; ++i) {
+    const double y4 = (y * y) * (y * y);
+    const double next = (4 * y + x12 / y4) / 5;
+    if (next >= y) break;
+    y = next;
+  }
+  return y;
+}
+
+// The relative luminance of a colour of the sRGB space, 0 (black) to 1 (white).
+double Luminance(std::uint32_t rgb) {
+  auto linear = [](std::uint32_t channel) {
+    const double c = static_cast<double>(channel & 0xFF) / 255.0;
+    return c <= 0.04045 ? c / 12.92 : Power24((c + 0.055) / 1.055);
+  };
+  return 0.2126 * linear(rgb) + 0.7152 * linear(rgb >> 8) + 0.0722 * linear(rgb >> 16);
+}
+
+}  // namespace
+
+double ContrastRatio(std::uint32_t a, std::uint32_t b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return la > lb ? (la + 0.05) / (lb + 0.05) : (lb + 0.05) / (la + 0.05);
+}
+
 void Control::SetBounds(Rect96 r) {
   if (r == bounds_) return;
   bounds_ = r;

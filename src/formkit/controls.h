@@ -45,17 +45,33 @@ enum class Kind {
 enum class Align { Left, Right, Center };
 
 // System colours are kept symbolically so the backend can follow the user's colour scheme.
+// An accent is a text colour of the program's own look (the dark blue of the frame captions):
+// it gives way to the system's text colour under a high-contrast scheme and wherever it would
+// not stand out from the background it is drawn on. An Rgb colour is shown as it is, whatever
+// the scheme: it is what the user chose (the highlight frame's colour).
 struct Color {
-  enum class Source { Rgb, Window, ButtonFace, WindowText } source = Source::Rgb;
-  std::uint32_t rgb = 0;  // 0x00BBGGRR when source is Rgb
+  enum class Source { Rgb, Window, ButtonFace, WindowText, Accent } source = Source::Rgb;
+  std::uint32_t rgb = 0;  // 0x00BBGGRR when source is Rgb or Accent
   static Color Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return {Source::Rgb, static_cast<std::uint32_t>(r | (g << 8) | (b << 16))};
+  }
+  static Color Accent(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return {Source::Accent, static_cast<std::uint32_t>(r | (g << 8) | (b << 16))};
   }
   static Color Window() { return {Source::Window, 0}; }
   static Color ButtonFace() { return {Source::ButtonFace, 0}; }
   static Color WindowText() { return {Source::WindowText, 0}; }
   friend bool operator==(const Color&, const Color&) = default;
 };
+
+// How far two colours (0x00BBGGRR) stand apart for the eye: the ratio of their relative
+// luminances, each plus 0.05, from 1 (the same) to 21 (black and white).
+double ContrastRatio(std::uint32_t a, std::uint32_t b);
+// Text in `text` on `background` is readable: a contrast of at least 4.5 to 1, as asked of the
+// text of user interfaces.
+inline bool ReadableOn(std::uint32_t text, std::uint32_t background) {
+  return ContrastRatio(text, background) >= 4.5;
+}
 
 struct Font {
   std::string face = "MS UI Gothic";
@@ -100,6 +116,7 @@ enum class Property {
   Range,  // scroll bar minimum, maximum and steps
   Default,
   Outline,  // a shape's thickness and colour
+  Tooltip,
 };
 
 class Control;
@@ -128,6 +145,15 @@ class Control {
   const std::string& text() const { return text_; }
   const std::string& tooltip() const { return tooltip_; }
   void set_tooltip(std::string t) { tooltip_ = std::move(t); }
+  // A new tip for a control whose window may be shown already.
+  void SetTooltip(std::string t) {
+    tooltip_ = std::move(t);
+    Notify(Property::Tooltip);
+  }
+  // The name a screen reader gives a control that shows no text of its own and has no label
+  // before it; empty: the name follows from the form (formkit/accessibility.h).
+  const std::string& accessibleName() const { return accessibleName_; }
+  void set_accessibleName(std::string n) { accessibleName_ = std::move(n); }
   const std::optional<Font>& font() const { return font_; }
   void set_font(Font f) { font_ = std::move(f); }
   Align alignment() const { return alignment_; }
@@ -202,6 +228,7 @@ class Control {
   ControlView* view_ = nullptr;
   Rect96 bounds_;
   std::string tooltip_;
+  std::string accessibleName_;
   std::optional<Font> font_;
   Align alignment_ = Align::Left;
   bool border_ = false;

@@ -73,7 +73,7 @@ void Form::Build(std::span<const LayoutRow> table) {
     if (s.flags & kDisabled) c->SetEnabled(false);
     if (s.flags & kTransparent) c->set_transparent(true);
     if (s.flags & kAutoSize) c->set_autoSize(true);
-    if (s.flags & kDarkBlue) c->SetForeColor(Color::Rgb(0, 0, 192));
+    if (s.flags & kDarkBlue) c->SetForeColor(Color::Accent(0, 0, 192));
     if (s.flags & kWindowBack) c->SetBackColor(Color::Window());
     if ((s.flags & (kBold | kUnderline)) || s.fontFace || s.fontPoints > 0) {
       Font f = font;
@@ -97,6 +97,10 @@ void Form::Build(std::span<const LayoutRow> table) {
     byName_[s.name] = c.get();
     controls_.push_back(std::move(c));
   }
+}
+
+void Form::SetAccessibleNames(std::span<const AccessibleNameRow> names) {
+  for (const AccessibleNameRow& row : names) control(row.control).set_accessibleName(row.name);
 }
 
 Control& Form::control(const std::string& name) const {

@@ -28,7 +28,7 @@ enum LayoutFlag : unsigned {
   kDisabled = 1u << 4,
   kBold = 1u << 5,
   kTransparent = 1u << 6,
-  kDarkBlue = 1u << 7,    // caption in RGB(0, 0, 192)
+  kDarkBlue = 1u << 7,    // caption in RGB(0, 0, 192), an accent (see Color)
   kWindowBack = 1u << 8,  // background in the window colour
   kNoBorder = 1u << 9,    // frames: no edge and no caption (frames have one by default)
   kAutoSize = 1u << 10,   // labels: as wide as their text
@@ -48,6 +48,13 @@ struct LayoutRow {
   unsigned flags = 0;
   const char* fontFace = nullptr;  // overrides the form's font face
   double fontPoints = 0;           // overrides the form's font size
+};
+
+// The name a screen reader gives a control whose name does not follow from the form (a picture,
+// a container, a field without a label before it): see formkit/accessibility.h.
+struct AccessibleNameRow {
+  const char* control;
+  const char* name;
 };
 
 // Windows MulDiv: a * b / c rounded half away from zero.
@@ -93,6 +100,8 @@ class Form : public FormServices {
   // Creates the models of the table's controls in order. Option buttons of one container form
   // a group.
   void Build(std::span<const LayoutRow> table);
+  // Gives the named controls their names for screen readers.
+  void SetAccessibleNames(std::span<const AccessibleNameRow> names);
   Timer& AddTimer(const std::string& name);
   Menu& AddMenu(Menu menu);
 
@@ -129,6 +138,9 @@ class Form : public FormServices {
   // The form sees every key before the focused control (keyboard preview) and does not consume
   // it. shift: 1 Shift, 2 Ctrl, 4 Alt.
   std::function<void(int keyCode, int shift)> onKeyDown;
+  // While this answers true the form holds the keys: the preview still sees each, and no control
+  // gets any (no typing, no mnemonic, no default button).
+  std::function<bool()> holdKeys;
   std::function<void()> onQueryUnload;
 
   // Shows the form as a modal dialog owned by `owner`'s window; returns once it has closed.

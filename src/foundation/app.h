@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/aspect_ratio.h"
+#include "foundation/monitors.h"
+#include "pemka_version.h"
+
 namespace pemka {
 
 struct ProgramVersion {
@@ -13,7 +17,9 @@ struct ProgramVersion {
   int revision = 0;
 };
 
-inline constexpr ProgramVersion kProgramVersion{2, 0, 0};
+// From VERSION, through the generated pemka_version.h, as the version resource has it.
+inline constexpr ProgramVersion kProgramVersion{PEMKA_VERSION_MAJOR, PEMKA_VERSION_MINOR,
+                                                PEMKA_VERSION_REVISION};
 
 // Resource ids shared by the .rc file and the code.
 inline constexpr int kIdsProductName = 101;
@@ -50,6 +56,8 @@ struct ProgramState {
   std::int32_t lngBorderWidth = 2;
   std::int32_t lngBorderColor = 255;
   SizeBasis sizeBasis = SizeBasis::Window;
+  WorkAreaOf workArea = WorkAreaOf::Primary;  // the moves' and the desktop patterns'
+  AspectRatio ratio = AspectRatio::R4x3;      // the size group's ratio box
 };
 
 }  // namespace pemka

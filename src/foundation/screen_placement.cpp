@@ -7,8 +7,10 @@ namespace pemka {
 
 namespace {
 
-bool Meets(const Rect& a, const Rect& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+// The part two rectangles share; empty (zero or negative size) when they do not meet.
+Rect Overlap(const Rect& a, const Rect& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+          std::min(a.bottom, b.bottom)};
 }
 
 // The squared gap between two rectangles (0 when they touch or meet).
@@ -28,13 +30,21 @@ std::int32_t Clamp(std::int32_t start, std::int32_t size, std::int32_t low, std:
 
 }  // namespace
 
-Rect PlaceOnScreen(const Rect& r, const std::vector<Rect>& workAreas) {
+Rect PlaceOnScreen(const Rect& r, std::int32_t captionHeight, const std::vector<Rect>& workAreas) {
   if (workAreas.empty()) return r;
-  for (const Rect& area : workAreas)
-    if (Meets(r, area)) return r;
+  // The band the window is taken hold of by, and how much of it must be within reach.
+  const bool captioned = captionHeight > 0 && r.Height() > 0;
+  const Rect grip =
+      captioned ? Rect{r.left, r.top, r.right, r.top + std::min(captionHeight, r.Height())} : r;
+  const std::int32_t needWidth = captioned ? std::min(kCaptionGripWidth, grip.Width()) : 1;
+  const std::int32_t needHeight = captioned ? (grip.Height() + 1) / 2 : 1;
+  for (const Rect& area : workAreas) {
+    const Rect shared = Overlap(grip, area);
+    if (shared.Width() >= needWidth && shared.Height() >= needHeight) return r;
+  }
   const Rect* nearest = &workAreas.front();
   for (const Rect& area : workAreas)
-    if (Distance(r, area) < Distance(r, *nearest)) nearest = &area;
+    if (Distance(grip, area) < Distance(grip, *nearest)) nearest = &area;
   std::int32_t x = Clamp(r.left, r.Width(), nearest->left, nearest->right);
   std::int32_t y = Clamp(r.top, r.Height(), nearest->top, nearest->bottom);
   return {x, y, x + r.Width(), y + r.Height()};

@@ -52,6 +52,14 @@ SizeBasis StoredSizeBasis(OptionFile& options) {
   return SizeBasisFromText(ReadSetting(options, kSizeBasisSetting));
 }
 
+WorkAreaOf StoredWorkAreaOf(OptionFile& options) {
+  return WorkAreaOfFromText(ReadSetting(options, kWorkAreaSetting));
+}
+
+AspectRatio StoredAspectRatio(OptionFile& options) {
+  return AspectRatioFromText(ReadSetting(options, kAspectRatioSetting));
+}
+
 bool WarningShown(OptionFile& options, Warning warning) {
   auto value = ToReal(ReadSetting(options, WarningSetting(warning)));
   return !value || *value == 0;

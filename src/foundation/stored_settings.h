@@ -32,6 +32,10 @@ inline constexpr SettingKey kTranslucentSetting{"APP", "TRANCEPARENT"};
 inline constexpr SettingKey kTranslucencyLevelSetting{"APP", "TRANC_LEVEL"};
 // What a typed size measures on the target.
 inline constexpr SettingKey kSizeBasisSetting{"APP", "SIZE_BASIS"};
+// Which monitor's work area the moves and the desktop patterns measure (WorkAreaOf), and the ratio
+// the size group's ratio box keeps (AspectRatio).
+inline constexpr SettingKey kWorkAreaSetting{"APP", "WORKAREA_MONITOR"};
+inline constexpr SettingKey kAspectRatioSetting{"APP", "VGA_RATIO"};
 // The highlight frame.
 inline constexpr SettingKey kBorderWidthSetting{"BORDER", "BORDER_WIDTH"};
 inline constexpr SettingKey kBorderColorSetting{"BORDER", "BORDER_COLOR"};
@@ -92,6 +96,10 @@ std::optional<std::int32_t> StoredListIntervalMs(OptionFile& options);
 
 // The size basis; an absent or unknown value is the whole window rectangle.
 SizeBasis StoredSizeBasis(OptionFile& options);
+// The work area of the moves and patterns; an absent or unknown value is the primary monitor's.
+WorkAreaOf StoredWorkAreaOf(OptionFile& options);
+// The ratio box's ratio; an absent or unknown value is 4:3.
+AspectRatio StoredAspectRatio(OptionFile& options);
 
 // Whether the switch asks before turning its function on: a stored 0 shows the warning, and so
 // does a value that is not a number, so a damaged setting never hides it.

@@ -83,8 +83,12 @@ void MainForm::Wire() {
   windowList_.execClick = [this] { ExecSelected(); };
   undo_.Wire();
   c_.list.cmdExec.onClick = [this] { ExecSelected(); };
+  apply_.targetGone = [this] { windowList_.DropGoneSelection(); };
 
   form_.onKeyDown = [this](int key, int shift) { KeyDown(key, shift); };
+  // While a drag runs the controls get no keys: typed digits would change the size the drop
+  // applies.
+  form_.holdKeys = [this] { return state_.flgMouseDown; };
   form_.onQueryUnload = [this] { QueryUnload(); };
   c_.imgIcon.onClick = [this] {
     if (hooks.showAbout) hooks.showAbout();
@@ -96,7 +100,7 @@ void MainForm::Wire() {
   c_.chkAutoReloadList.onClick = [this] {
     if (c_.chkAutoReloadList.checked() && tabStrip_ && tabStrip_->SelectedItem() == kTabList) {
       c_.Timer1.SetEnabled(true);
-      windowList_.ReloadWindowList(windowList_.SelectedTitle());
+      windowList_.ReloadKeepingSelection();
     } else {
       c_.Timer1.SetEnabled(false);
     }
@@ -107,7 +111,7 @@ void MainForm::Wire() {
 
 void MainForm::ReloadList() {
   form_.SetAppPointer(formkit::Pointer::Hourglass);
-  if (c_.list.lstWindows.count() > 0) windowList_.ReloadWindowList(windowList_.SelectedTitle());
+  if (c_.list.lstWindows.count() > 0) windowList_.ReloadKeepingSelection();
   form_.SetAppPointer(formkit::Pointer::Default);
 }
 
@@ -238,10 +242,13 @@ bool MainForm::RestoreTopMost() {
 }
 
 // A stored place off every monitor (saved on a larger screen, or edited by hand) would start the
-// window where nobody sees it, and a second start would only activate it there.
+// window where nobody sees it, and a second start would only activate it there; one with the
+// caption out of reach (a monitor above was unplugged) would show a window nobody can move.
 void MainForm::KeepOnScreen() {
   Rect r = windows_.GetWindowRect(self_);
-  Rect placed = PlaceOnScreen(r, windows_.GetMonitorWorkAreas());
+  const std::optional<Rect> client = windows_.GetClientArea(self_);
+  const std::int32_t caption = client ? client->top - r.top : 0;
+  Rect placed = PlaceOnScreen(r, caption, windows_.GetMonitorWorkAreas());
   if (placed == r) return;
   windows_.SetWindowPos(self_, win::kHwndTop, placed.left, placed.top, 0, 0,
                         win::kSwpNoSize | win::kSwpNoZOrder | win::kSwpNoActivate);
@@ -317,12 +324,16 @@ void MainForm::Load(WindowHandle self, const std::function<void()>& show) {
   step(ReadBorder());
   // Not a failing step: an absent or unknown basis is the whole window.
   program_.sizeBasis = StoredSizeBasis(options_);
+  // Nor are the work area of the moves and patterns and the ratio box's ratio.
+  program_.workArea = StoredWorkAreaOf(options_);
+  program_.ratio = StoredAspectRatio(options_);
 
   // Only what fails from here on decides whether the stored size comes back.
   state_.restoreFailure = false;
   if (hooks.insertSystemMenu) hooks.insertSystemMenu();
   c_.imgTarget.SetPicture(kIdcPick);
   c_.lblKaisetsu.SetText(kKaisetsuText);
+  size().ShowRatio();
   size().FillResolutionRows();
   c_.settings.lstResolution.SetListIndex(0);
   size().FillPatternRows();
@@ -390,6 +401,8 @@ void MainForm::QueryUnload() {
 }
 
 void MainForm::KeyDown(int keyCode, int shift) {
+  // While a drag runs only Esc acts.
+  if (state_.flgMouseDown && keyCode != win::kVkEscape) return;
   if (keyCode == win::kVkEscape) {
     Escape();
   } else if (keyCode == win::kVkZ && shift == formkit::kCtrlKey) {

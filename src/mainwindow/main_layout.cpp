@@ -126,10 +126,11 @@ const LayoutRow kControls[] = {
      "高さを入力します。",
      kAlignRight},
     {"lbl(5)", Kind::Label, "fra(2)", {144, 20, 12, 12}, "px"},
+    // 4 pixels wider than it once was, so that "16：10" fits where the options choose it.
     {"chkVGA",
      Kind::CheckBox,
      "fra(2)",
-     {168, 22, 137, 13},
+     {168, 22, 141, 13},
      "4：3比率に自動計算(&V)",
      "入力された値から、縦横比が自動的に4：3になるように数値を計算します。(※ "
      "SXGA(1280*1024)は5：4比率になるため、幅を1280に指定すると、高さは960になります。)"},
@@ -144,9 +145,16 @@ const LayoutRow kControls[] = {
      "ＭＳ ゴシック"},
     {"fra(8)", Kind::Frame, "fra(7)", {156, 80, 165, 45}, "", "", kBorder},
     {"lstPattern", Kind::DropDownList, "fra(8)", {8, 16, 149, 20}, "", "条件を選択します。"},
-    {"chkMove0", Kind::CheckBox, "fra(7)", {8, 140, 157, 13}, "デスクトップの左上に移動(&M)"},
-    {"chkCentering", Kind::CheckBox, "fra(7)", {172, 140, 149, 13}, "デスクトップの中央に移動(&I)"},
-    {"fra(4)", Kind::Frame, "fra(7)", {8, 168, 313, 45}, "", "", kBorder},
+    {"chkMove0", Kind::CheckBox, "fra(7)", {8, 134, 157, 13}, "デスクトップの左上に移動(&M)"},
+    {"chkCentering", Kind::CheckBox, "fra(7)", {172, 134, 149, 13}, "デスクトップの中央に移動(&I)"},
+    {"chkNextMonitor",
+     Kind::CheckBox,
+     "fra(7)",
+     {8, 152, 157, 13},
+     "次のモニターへ移動(&J)",
+     "ターゲットウィンドウを次のモニターへ移動します。作業領域に対する位置と大きさの割合は変わりま"
+     "せん。"},
+    {"fra(4)", Kind::Frame, "fra(7)", {8, 172, 313, 43}, "", "", kBorder},
     {"chkCompulsion",
      Kind::CheckBox,
      "fra(4)",
@@ -248,6 +256,21 @@ const LayoutRow kControls[] = {
      kDisabled},
 };
 
+// The names a screen reader gives the controls whose name does not follow from the table:
+// pictures, containers, and fields without a label before them.
+const formkit::AccessibleNameRow kAccessibleNames[] = {
+    {"picTab", "ウィンドウの指定方法"},
+    {"picDrag", "ドラッグ＆ドロップ"},
+    {"imgTarget", "ドラッグするアイコン"},
+    {"lstWindows", "ウィンドウ一覧"},
+    {"lstHWND", "ウィンドウハンドル一覧"},
+    {"picButton", "一覧の操作"},
+    {"lblWinMaxMin", "最大化・最小化"},
+    {"picContainer", "ターゲットウィンドウの設定"},
+    {"hscLevel", "透明度"},
+    {"imgIcon", "アプリケーションについて"},
+};
+
 }  // namespace
 
 std::span<const LayoutRow> MainWindowControls() { return kControls; }
@@ -256,6 +279,7 @@ void BuildMainWindow(formkit::Form& form) {
   form.clientArea = {0, 0, kMainClientWidth, kMainClientHeight};
   form.icon = kIdiProgram;
   form.Build(MainWindowControls());
+  form.SetAccessibleNames(kAccessibleNames);
   form.picture("imgIcon").SetPicture(kIdiProgram);
   form.picture("picDrag").SetPicture(kIdbDragBackdrop);
   form.AddTimer("Timer1").SetInterval(500);
@@ -307,6 +331,7 @@ MainControls BindMainControls(const formkit::Form& f) {
               .lstPattern = f.list("lstPattern"),
               .chkMove0 = f.check("chkMove0"),
               .chkCentering = f.check("chkCentering"),
+              .chkNextMonitor = f.check("chkNextMonitor"),
               .chkCompulsion = f.check("chkCompulsion"),
               .chkMaxMin = {{&f.check("chkMaxMin(0)"), &f.check("chkMaxMin(1)")}},
               .chkAlwaysTop = f.check("chkAlwaysTop"),

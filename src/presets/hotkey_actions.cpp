@@ -7,6 +7,12 @@
 
 namespace pemka {
 
+const char* const kHotkeyTargetNotAnswering =
+    "前面のウィンドウが応答しません。何も変更しませんでした。";
+const char* const kHotkeyTargetStoppedAnswering =
+    "前面のウィンドウが変更の途中で応答しなくなったため、一部しか変更できませんでした。"
+    "それまでの変更は元に戻せます。";
+
 namespace {
 
 constexpr const char* kActionNames[kHotkeyActionCount] = {"透明度を上げる", "透明度を下げる",
@@ -44,21 +50,30 @@ std::optional<HotkeyResult> HotkeyRunner::Refused(const std::string& title, Wind
   // The system keeps messages from a window of higher rights, so that is asked first.
   if (windows_.IsOfHigherIntegrity(h))
     return HotkeyResult{false, title, HigherRightsMessage(program_.productName)};
-  // A window that does not answer is given up at once rather than waited for.
-  if (windows_.IsHungAppWindow(h) ||
-      !windows_.SendMessageBounded(h, win::kWmNull, 0, 0, kAnswerProbeTimeoutMs))
-    return HotkeyResult{false, title, "前面のウィンドウが応答しません。何も変更しませんでした。"};
+  // A window the system already counts as hung is not even tried; any other is given up by the
+  // apply itself when it does not answer within its deadline.
+  if (windows_.IsHungAppWindow(h)) return HotkeyResult{false, title, kHotkeyTargetNotAnswering};
   return std::nullopt;
 }
 
-HotkeyResult HotkeyRunner::Change(WindowHandle h, const Adjustment& a) {
+HotkeyResult HotkeyRunner::Change(const std::string& title, WindowHandle h, const Adjustment& a) {
   UndoInfo scratch;
   UndoInfo& into = record ? record() : scratch;
   // The transparency notice of old systems is not asked: the change goes ahead as with "No".
-  RecordAndApply(windows_, h, a, false, into, nullptr, recorded);
-  if (auto now = SizeTakenInstead(windows_, h, a))
+  const ApplyOutcome outcome = *RecordAndApply(windows_, h, a, false, into, nullptr, recorded);
+  switch (outcome.reach) {
+    case ApplyReach::NotAnswering:
+      return {false, title, kHotkeyTargetNotAnswering};
+    case ApplyReach::Partly:
+      return {true, title, kHotkeyTargetStoppedAnswering};
+    case ApplyReach::Gone:
+    case ApplyReach::Done:
+      break;
+  }
+  if (outcome.sizeTaken)
     return {true, SizeNotAchievedTitle(a.basis),
-            SizeNotAchievedText(*a.width, *a.height, now->Width(), now->Height())};
+            SizeNotAchievedText(*a.width, *a.height, outcome.sizeTaken->Width(),
+                                outcome.sizeTaken->Height())};
   return {true, "", ""};
 }
 
@@ -77,7 +92,7 @@ HotkeyResult HotkeyRunner::ApplyPreset(const Preset& preset, WindowHandle h) {
               "サイズ " + Times(*a.width, *a.height) + " が画面 " +
                   Times(screen.Width(), screen.Height()) + " より大きいため、適用しませんでした。"};
   }
-  return Change(h, a);
+  return Change(title, h, a);
 }
 
 std::optional<int> HotkeyRunner::SteppedLevel(std::optional<int> level, bool moreTranslucent) {
@@ -113,7 +128,7 @@ HotkeyResult HotkeyRunner::Run(HotkeyAction action, WindowHandle h) {
     if (!next) return {false, "", ""};
     a.alpha = static_cast<std::uint8_t>(*next);
   }
-  return Change(h, a);
+  return Change(title, h, a);
 }
 
 }  // namespace pemka

@@ -16,6 +16,11 @@
 
 namespace pemka {
 
+// The notices of a hotkey whose window did not answer: before anything was changed (nothing
+// was), or after part of the change was made (that part can be undone).
+extern const char* const kHotkeyTargetNotAnswering;
+extern const char* const kHotkeyTargetStoppedAnswering;
+
 // One step of the translucency hotkeys, on the level of 10 (nearly clear) to 255 (opaque).
 inline constexpr int kTranslucencyStep = 25;
 
@@ -55,7 +60,7 @@ class HotkeyRunner {
   // The target's refusal, a window that does not answer, a program of higher rights: a notice,
   // or nullopt when the change may go ahead.
   std::optional<HotkeyResult> Refused(const std::string& title, WindowHandle h, bool forced);
-  HotkeyResult Change(WindowHandle h, const Adjustment& a);
+  HotkeyResult Change(const std::string& title, WindowHandle h, const Adjustment& a);
 
   WindowSystem& windows_;
   const ProgramState& program_;

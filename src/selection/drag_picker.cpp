@@ -3,6 +3,7 @@
 #include "formhelpers/input_helpers.h"
 #include "foundation/option_value.h"
 #include "foundation/win_constants.h"
+#include "selection/target_rules.h"
 #include "selection/window_list.h"
 
 namespace pemka {
@@ -31,8 +32,23 @@ WindowHandle DragPicker::GetWindowUnderCursor() {
   return windows_.WindowFromPoint(windows_.GetCursorPos());
 }
 
+WindowHandle DragPicker::PickedWindow(WindowHandle h) {
+  if (state_.flgCompulsion) return h;
+  // Bounded against a parent chain that loops while the windows change.
+  WindowHandle w = h;
+  for (int depth = 0; w && depth < 1000; ++depth) {
+    const auto style = static_cast<std::uint32_t>(windows_.GetWindowLongValue(w, win::kGwlStyle));
+    if (HasResizableStyle(style)) return w;
+    if (!(style & win::kWsChild)) break;
+    w = windows_.GetParent(w);
+  }
+  return h;
+}
+
 bool DragPicker::IsOutsideMainWindow(WindowHandle h) {
   if (h == self_) return false;
+  // Pemka's tooltips and balloons have no owner: they are told by their process.
+  if (verdicts_.Of(windows_, h).pemka) return false;
   // The parent of an owned pop-up is its owner: the frame and the program's pop-ups count too.
   int guard = 0;
   for (WindowHandle up = h; up && guard < 1000; ++guard) {
@@ -43,7 +59,8 @@ bool DragPicker::IsOutsideMainWindow(WindowHandle h) {
 }
 
 bool DragPicker::Accepts(WindowHandle h) {
-  if (!h) return false;
+  // The desktop, the task bar and Pemka's own windows, in either mode.
+  if (!h || !verdicts_.Of(windows_, h).CanBeTarget()) return false;
   auto style = static_cast<std::uint32_t>(windows_.GetWindowLongValue(h, win::kGwlStyle));
   bool accepted =
       state_.flgCompulsion ? IsOutsideMainWindow(h) : HasResizableStyle(style) && h != self_;
@@ -71,6 +88,7 @@ void DragPicker::MouseDown(const formkit::MouseEvent& e) {
   if (e.button == 2) Cancel();
   if (!CheckNumbers()) return;
   if (e.button != 1) return;
+  verdicts_.Clear();
   ShowPointer(kIdcProhibited);
   ui_.SetCapture(c_.imgTarget);
   c_.imgTarget.SetPicture(0);
@@ -86,7 +104,7 @@ void DragPicker::ShowPointer(int cursor) {
 
 void DragPicker::MouseMove(const formkit::MouseEvent&) {
   if (!state_.flgMouseDown) return;
-  WindowHandle h = GetWindowUnderCursor();
+  WindowHandle h = PickedWindow(GetWindowUnderCursor());
   Rect r = windows_.GetWindowRect(h);
   bool valid = Accepts(h);
   if (IsOutsideMainWindow(h))
@@ -116,13 +134,14 @@ void DragPicker::MouseUp(const formkit::MouseEvent&) {
   pointer_ = 0;
   // The window under the cursor now, which must still be one the drag would accept: a window
   // that vanished leaves Pemka itself or the frame under the cursor.
-  WindowHandle h = GetWindowUnderCursor();
+  WindowHandle h = PickedWindow(GetWindowUnderCursor());
   const bool apply = state_.flgValidTarget && Accepts(h);
   // The drag is over before anything runs that could bring another message here.
   state_.flgMouseDown = false;
   state_.flgValidTarget = false;
   frame_.reset();
   framed_ = 0;
+  verdicts_.Clear();
   if (dragging) ui_.ReleaseCapture();
   if (apply && apply_) apply_(h);
   c_.imgTarget.SetPicture(kIdcPick);

@@ -12,6 +12,7 @@
 #include "foundation/main_state.h"
 #include "foundation/window_system.h"
 #include "selection/info_panel.h"
+#include "selection/target_rules.h"
 
 namespace pemka {
 
@@ -62,6 +63,11 @@ class DragPicker {
   void CaptureLost();
 
   WindowHandle GetWindowUnderCursor();
+  // The window a drag over h is about: h itself in forced-resize mode; otherwise, for a child
+  // window (a control, a client area), the nearest window around it whose styles a drop accepts,
+  // so a drop on a window's content counts for the window. A child with none around it stays
+  // itself.
+  WindowHandle PickedWindow(WindowHandle h);
   // False for the main window and for every window it holds or owns (its controls, the frame,
   // its pop-ups).
   bool IsOutsideMainWindow(WindowHandle h);
@@ -88,6 +94,8 @@ class DragPicker {
   Rect framedRect_;
   WindowHandle self_ = 0;
   int pointer_ = 0;  // the cursor resource shown during the drag
+  // What the target rules said of the windows of this drag: each move asks again.
+  WindowVerdicts verdicts_;
 };
 
 }  // namespace pemka

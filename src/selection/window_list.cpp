@@ -33,39 +33,59 @@ void WindowList::Wire() {
   c_.mCloseWindow.onClick = [this] { ForceClose(); };
 }
 
-bool IsOfferedWindow(WindowSystem& windows, WindowHandle h) {
+bool IsOfferedWindow(WindowSystem& windows, WindowHandle h, WindowVerdicts* verdicts) {
   if (!windows.IsWindowVisible(h)) return false;
   auto style = static_cast<std::uint32_t>(windows.GetWindowLongValue(h, win::kGwlStyle));
-  // Windows the system keeps out of view without hiding them are not offered either.
-  return HasResizableStyle(style) && !windows.IsCloaked(h);
+  // Windows the system keeps out of view without hiding them are not offered either, nor the
+  // shell's or Pemka's own.
+  if (!HasResizableStyle(style) || windows.IsCloaked(h)) return false;
+  return verdicts ? verdicts->Of(windows, h).CanBeTarget() : CanBeTarget(windows, h);
 }
 
-bool WindowList::IsCandidate(WindowHandle h) { return h != self_ && IsOfferedWindow(windows_, h); }
+bool WindowList::IsCandidate(WindowHandle h) {
+  return h != self_ && IsOfferedWindow(windows_, h, &verdicts_);
+}
 
 void WindowList::Refresh() {
   const auto& list = c_.lstWindows;
   if (list.listIndex() >= 0 || list.count() == 0)
-    ReloadWindowList(SelectedTitle());
+    ReloadKeepingSelection();
   else
-    Rebuild(std::nullopt);
+    Rebuild({});
 }
 
-void WindowList::ReloadWindowList(const std::string& select) { Rebuild(select); }
+void WindowList::ReloadWindowList(const std::string& select) { Rebuild({.title = select}); }
 
-void WindowList::Rebuild(const std::optional<std::string>& select) {
+void WindowList::ReloadKeepingSelection() {
+  if (WindowHandle selected = SelectedHandle())
+    Rebuild({.window = selected});
+  else
+    ReloadWindowList("");
+}
+
+void WindowList::DropGoneSelection() {
+  Rebuild({.window = SelectedHandle()});
+  ClearInfoPanel(c_.panel);
+}
+
+void WindowList::Rebuild(const Selection& select) {
   std::vector<std::string> titles, handles;
+  std::vector<WindowHandle> walked;
   WindowHandle first = windows_.GetWindow(self_ ? self_ : windows_.GetDesktopWindow(),
                                           self_ ? win::kGwHwndFirst : win::kGwChild);
   // Bounded against a Z order that keeps changing under the walk.
   int guard = 0;
   for (WindowHandle p = first; p && guard < 100000;
        p = windows_.GetWindow(p, win::kGwHwndNext), ++guard) {
+    walked.push_back(p);
     if (!IsCandidate(p)) continue;
     std::string title = GetWindowTitle(windows_, p);
     if (title.empty()) continue;
     titles.push_back(std::move(title));
     handles.push_back(std::to_string(p));
   }
+
+  verdicts_.KeepOnly(walked);
 
   auto& list = c_.lstWindows;
   auto& hidden = c_.lstHWND;
@@ -92,10 +112,14 @@ void WindowList::Rebuild(const std::optional<std::string>& select) {
     }
   }
 
-  // No title: nothing is to be selected; an empty one: the first row.
-  int index = select && select->empty() ? 0 : -1;
-  for (int i = 0; select && index < 0 && i < list.count(); ++i)
-    if (list.List(i) == *select) index = i;
+  // No title: nothing is to be selected, unless a window is; an empty one: the first row.
+  const auto& title = select.title;
+  int index = title && title->empty() ? 0 : -1;
+  for (int i = 0; title && index < 0 && i < list.count(); ++i)
+    if (list.List(i) == *title) index = i;
+  const std::string window = std::to_string(select.window);
+  for (int i = 0; select.window && index < 0 && i < hidden.count(); ++i)
+    if (hidden.List(i) == window) index = i;
   if (index != list.listIndex())
     list.SetListIndex(index);
   else if (index >= 0)

@@ -10,14 +10,17 @@
 #include "formkit/form.h"
 #include "foundation/window_system.h"
 #include "selection/info_panel.h"
+#include "selection/target_rules.h"
 
 namespace pemka {
 
 // The style rules that make a window resizable in the program's sense: at least one bit of
 // WS_CAPTION and all of WS_SYSMENU, WS_THICKFRAME, WS_MINIMIZEBOX and WS_MAXIMIZEBOX.
 bool HasResizableStyle(std::uint32_t style);
-// A window the list offers (its own windows aside): shown, resizable, not kept out of view.
-bool IsOfferedWindow(WindowSystem& windows, WindowHandle h);
+// A window the list offers: shown, resizable, not kept out of view, and one that can be a
+// target at all (neither the shell's nor Pemka's own). `verdicts`, when given, remembers the
+// last of these across calls.
+bool IsOfferedWindow(WindowSystem& windows, WindowHandle h, WindowVerdicts* verdicts = nullptr);
 
 // The controls of the list page that the list works with.
 struct WindowListControls {
@@ -42,10 +45,17 @@ class WindowList {
   // Rebuilds both lists and selects the first entry titled exactly `select`, or the first entry
   // when `select` is empty.
   void ReloadWindowList(const std::string& select);
-  // The periodic refresh: a rebuild that keeps the selection by title, and keeps "nothing
-  // selected" once the selected window has gone, until the user selects again (a window the user
-  // never chose must not become the next target).
+  // The reload button's and the refresh box's rebuild: the window selected before stays selected
+  // by its handle, whatever its title says now; once it has gone nothing is selected, even when
+  // another window has its title (a window the user never chose must not become the next
+  // target). With nothing selected before, the first entry is.
+  void ReloadKeepingSelection();
+  // The periodic refresh: as ReloadKeepingSelection, but it keeps "nothing selected" once the
+  // selected window has gone, until the user selects again.
   void Refresh();
+  // The selected window turned out to be gone (実行 found it so): its row goes, nothing is
+  // selected and the panel is emptied.
+  void DropGoneSelection();
   // The list's click: shows the selected window in the panel.
   void ListClick();
   // The handle of the selected entry; 0 when none is selected.
@@ -61,13 +71,20 @@ class WindowList {
   std::function<void()> execClick;
 
  private:
+  // Which row a rebuild selects: the first one titled so (an empty title: the first row), the
+  // one of a window, or none.
+  struct Selection {
+    std::optional<std::string> title;
+    WindowHandle window = 0;
+  };
   bool IsCandidate(WindowHandle h);
-  void Rebuild(const std::optional<std::string>& select);
+  void Rebuild(const Selection& select);
 
   WindowListControls c_;
   formkit::FormServices& ui_;
   WindowSystem& windows_;
   WindowHandle self_ = 0;
+  WindowVerdicts verdicts_;  // of the windows the last rebuild looked at
 };
 
 }  // namespace pemka

@@ -3,13 +3,13 @@
 // work area's corner and centre, Ctrl+Z, and the warning before a size larger than the screen.
 #include <chrono>
 
+#include "adjustment/apply.h"
+#include "adjustment/undo.h"
 #include "foundation/window_system.h"
 #include "pemka_fixture.h"
 
 namespace pemka::e2e {
 namespace {
-
-constexpr wchar_t kMainCaption[] = L"Pemka v2.00";
 
 RECT WorkArea() {
   RECT work{};
@@ -229,7 +229,7 @@ TEST_P(SwitchWarningTest, AsksBeforeCheckingAndNoLeavesTheBoxClear) {
   ASSERT_NE(StartPemka(With(ListTabSettings(), "EXCLAMATIONDIALOG", c.key, "0")), nullptr);
   for (int answer : {IDNO, IDYES}) {
     ASSERT_TRUE(main_->Click(c.box)) << main_->Error();
-    HWND box = WaitForMessageBox(pemka_->Pid(), kMainCaption);
+    HWND box = WaitForMessageBox(pemka_->Pid(), kMainTitle);
     ASSERT_NE(box, nullptr) << "no warning";
     ASSERT_TRUE(AnswerMessageBox(box, answer));
     EXPECT_TRUE(
@@ -274,49 +274,57 @@ TEST_F(ApplyTest, CtrlZUndoesWhileTheUndoButtonIsEnabledAndDoesNothingAfter) {
   EXPECT_FALSE(main_->Enabled("cmdUndo"));
 }
 
-// A window the system reports as not answering is changed without waiting for it: Pemka takes
-// the next input at once, and the changes reach the window when it answers again. A style change
-// (translucency) would wait for the window: it is left undone on a window that does not answer.
-class HungTargetTest : public ApplyTest, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(HungTargetTest, AWindowThatStoppedAnsweringIsNotWaitedFor) {
+// A window the system reports as not answering is neither waited for nor changed: 実行 says so
+// at once and records nothing, and once the window answers again it is as it was. 元に戻す on
+// such a window says so too and keeps its record, which takes the window back once it answers.
+TEST_F(ApplyTest, AWindowThatStoppedAnsweringIsToldAndNotChanged) {
   constexpr Millis kHang{10000};
-  const bool translucent = GetParam();
   HWND target = Open("hung at 1050 20 280 180", "応答しない窓");
   ASSERT_TRUE(StartOn(target));
-  if (translucent) {
-    ASSERT_TRUE(main_->SetChecked("chkTransparent", true)) << main_->Error();
-  }
+  ASSERT_TRUE(main_->SetChecked("chkTransparent", true)) << main_->Error();
+  const RECT before = MakeRect(1050, 20, 280, 180), applied = MakeRect(1050, 20, 300, 150);
 
   struct Step {
     const char* button;
-    RECT after;
-  } const steps[] = {{"cmdExec", MakeRect(1050, 20, 300, 150)},
-                     {"cmdUndo", MakeRect(1050, 20, 280, 180)}};
+    const char* message;
+    RECT shows;  // before the click, and still once the window answers again
+  } const steps[] = {{"cmdExec", kNotAnsweringMessage, before},
+                     {"cmdUndo", kUndoNotAnswering, applied}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.button);
+    if (std::string(step.button) == "cmdUndo") {
+      ASSERT_TRUE(main_->Click("cmdExec")) << main_->Error();
+      ExpectState(
+          target, [&](const TargetState& s) { return SameRect(s.rect, applied) && s.alpha >= 0; },
+          "applied while it answers");
+      ASSERT_TRUE(WaitUntil([&] { return main_->Enabled("cmdUndo"); }, kActionTimeout));
+    }
     ASSERT_TRUE(targets_.Hang(target, kHang)) << targets_.LastReply();
     ASSERT_TRUE(WaitUntil([&] { return IsHungAppWindow(target) != FALSE; }, kHang))
         << "the system does not report the window as not answering";
-    // A later click, handled once the button's work is done.
-    const bool moveChecked = main_->Checked("chkMove0");
     auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(main_->Click(step.button)) << main_->Error();
-    ASSERT_TRUE(main_->Click("chkMove0")) << main_->Error();
-    ASSERT_TRUE(WaitUntil([&] { return main_->Checked("chkMove0") != moveChecked; }, kHang));
+    HWND box = WaitForMessageBox(pemka_->Pid(), kMainTitle, kHang);
+    ASSERT_NE(box, nullptr) << "Pemka said nothing";
     auto elapsed = std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - start);
     EXPECT_LT(elapsed.count(), kForeignMessageTimeoutMs) << "Pemka waited for the window";
-    ExpectState(
-        target, [&](const TargetState& s) { return SameRect(s.rect, step.after); },
-        "once it answers again: " + RectText(step.after), kHang);
+    const std::string message = step.message;
+    EXPECT_NE(MessageBoxText(box).find(message.substr(0, message.find('\r'))), std::string::npos)
+        << MessageBoxText(box);
+    ASSERT_TRUE(AnswerMessageBox(box, IDOK));
+    EXPECT_EQ(main_->Enabled("cmdUndo"), std::string(step.button) == "cmdUndo");
+    ASSERT_TRUE(WaitUntil([&] { return Responds(target, 100); }, kHang * 2));
+    Sleep(1000);
+    const TargetState now = StateOf(target);
+    EXPECT_TRUE(SameRect(now.rect, step.shows)) << "a change arrived later: " << Describe(now);
   }
+  // Answering again: the record that was kept takes the window back.
+  ASSERT_TRUE(main_->Click("cmdUndo")) << main_->Error();
+  ExpectState(
+      target, [&](const TargetState& s) { return SameRect(s.rect, before) && !Layered(s); },
+      "back to " + RectText(before));
   EXPECT_TRUE(Responds(main_->hwnd(), 1000));
 }
-
-INSTANTIATE_TEST_SUITE_P(Styles, HungTargetTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "Translucent" : "Plain");
-                         });
 
 TEST_F(ApplyTest, ASizeLargerThanTheScreenAsksFirstAndNoLeavesTheWindowAlone) {
   HWND target = Open("resizable at 30 40 280 180", "大きすぎる指定の窓");
@@ -326,7 +334,7 @@ TEST_F(ApplyTest, ASizeLargerThanTheScreenAsksFirstAndNoLeavesTheWindowAlone) {
   ASSERT_TRUE(ChooseRow(main_->RowOf(target)));
   ASSERT_TRUE(main_->Click("cmdExec")) << main_->Error();
 
-  HWND box = WaitForMessageBox(pemka_->Pid(), kMainCaption);
+  HWND box = WaitForMessageBox(pemka_->Pid(), kMainTitle);
   ASSERT_NE(box, nullptr) << "no warning";
   std::string text = MessageBoxText(box);
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN),

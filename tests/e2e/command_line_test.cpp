@@ -7,34 +7,11 @@
 namespace pemka::e2e {
 namespace {
 
-struct CommandResult {
-  DWORD code = 0xFFFFFFFF;
-  std::string output;  // every line, each ended by "\n"
-};
-
 class CommandLineTest : public PemkaTest {
  protected:
   void SetUp() override {
     PemkaTest::SetUp();
     StartTargets();
-  }
-
-  // Runs Pemka.exe from the session's folder with the arguments and waits for it to end.
-  CommandResult Command(const std::vector<std::wstring>& arguments) {
-    std::wstring line;
-    for (const std::wstring& a : arguments) line += (line.empty() ? L"" : L" ") + QuoteArgument(a);
-    ChildProcess process;
-    CommandResult result;
-    if (!process.Start(session_.ExePath(), line,
-                       {.workingDir = session_.Folder(), .pipes = true})) {
-      ADD_FAILURE() << process.Error();
-      return result;
-    }
-    process.CloseInput();
-    while (auto out = process.ReadLine(kActionTimeout)) result.output += *out + "\n";
-    EXPECT_TRUE(process.WaitForExit(kActionTimeout)) << "the command did not end";
-    result.code = process.ExitCode().value_or(0xFFFFFFFF);
-    return result;
   }
 };
 
@@ -167,6 +144,124 @@ TEST_F(CommandLineTest, FailuresHaveTheirCodesAndSayWhy) {
   EXPECT_NE(r.output.find("Not answering"), std::string::npos) << r.output;
 }
 
+// A handle or the foreground never names the desktop, the task bar (a window of its class made by
+// the targets program, and its button) or a running Pemka: no window matches, nothing changes.
+TEST_F(CommandLineTest, TheShellAndARunningPemkaAreNeverChanged) {
+  auto bar = targets_.Open("taskbar at 0 738 1366 30", "タスクバー");
+  ASSERT_TRUE(bar && bar->child) << targets_.LastReply();
+  ASSERT_TRUE(StartPemka(ListTabSettings()));
+  ASSERT_TRUE(BringToFront(main_->hwnd()));
+  struct Case {
+    const char* name;
+    HWND window;
+    bool asForeground;
+  } const cases[] = {
+      {"the desktop", GetDesktopWindow(), false},
+      {"the task bar", bar->hwnd, false},
+      {"the task bar's button", bar->child, false},
+      {"Pemka's main window", main_->hwnd(), false},
+      {"a control of Pemka's", main_->Control("txtWidth"), false},
+      {"Pemka in front", main_->hwnd(), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.asForeground) {
+      ASSERT_TRUE(BringToFront(c.window));
+    }
+    RECT before{};
+    GetWindowRect(c.window, &before);
+    const CommandResult r =
+        c.asForeground
+            ? Command({L"--foreground", L"--size", L"640x480"})
+            : Command({L"--handle", std::to_wstring(reinterpret_cast<std::uintptr_t>(c.window)),
+                       L"--size", L"640x480"});
+    EXPECT_EQ(r.code, 3u) << r.output;
+    EXPECT_NE(r.output.find("No window matches"), std::string::npos) << r.output;
+    Sleep(200);
+    RECT after{};
+    GetWindowRect(c.window, &after);
+    EXPECT_TRUE(SameRect(after, before)) << RectText(after);
+  }
+}
+
+// The help's first example, run as it stands, finds the system's own Notepad (its title ends in
+// " - メモ帳": "無題 - メモ帳" on Windows, "(無題) - メモ帳" under Wine) and changes it.
+TEST_F(CommandLineTest, TheHelpsFirstExampleFindsTheSystemsNotepad) {
+  const std::string help = Command({L"--help"}).output;
+  const std::string marker = "例:\n  Pemka.exe ";
+  const size_t at = help.find(marker);
+  ASSERT_NE(at, std::string::npos) << help;
+  const size_t start = at + marker.size();
+  const std::wstring line = Widen(help.substr(start, help.find('\n', start) - start));
+  // Words split at blanks; a quoted one keeps its blanks.
+  std::vector<std::wstring> arguments;
+  bool quoted = false, inWord = false;
+  for (wchar_t c : line) {
+    if (c == L'"') {
+      quoted = !quoted;
+      if (!inWord) arguments.emplace_back();
+      inWord = true;
+    } else if (c == L' ' && !quoted) {
+      inWord = false;
+    } else {
+      if (!inWord) arguments.emplace_back();
+      inWord = true;
+      arguments.back() += c;
+    }
+  }
+
+  ChildProcess notepad;
+  ASSERT_TRUE(notepad.Start(L"C:\\windows\\system32\\notepad.exe", L"", {})) << notepad.Error();
+  HWND window = nullptr;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const auto shown = TopLevelWindowsOf(notepad.Pid(), true);
+        if (!shown.empty()) window = shown.front();
+        return window != nullptr;
+      },
+      kStartTimeout));
+  if (window) {
+    const CommandResult r = Command(arguments);
+    EXPECT_EQ(r.code, 0u) << Narrow(line) << "\n"
+                          << Narrow(WindowTitle(window)) << "\n"
+                          << r.output;
+    RECT rc{};
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          GetWindowRect(window, &rc);
+          return rc.right - rc.left == 800 && rc.bottom - rc.top == 600;
+        },
+        kActionTimeout))
+        << RectText(rc);
+  }
+  notepad.Kill();
+}
+
+// Every part asked for is read back: a window that answers but does not take always on top, the
+// layered style or a maximise gets its own code and a line that names the part.
+TEST_F(CommandLineTest, APartTheWindowDidNotTakeIsToldWithItsCode) {
+  HWND stubborn = Open("stubborn at 60 70 300 200", "頑固な窓");
+  ASSERT_NE(stubborn, nullptr);
+  const std::pair<std::vector<std::wstring>, const char*> parts[] = {
+      {{L"--topmost", L"on"}, "常に前面 / always on top"},
+      {{L"--alpha", L"128"}, "透明度 / translucency 128"},
+      {{L"--maximize"}, "最大化 / maximize"},
+  };
+  for (const auto& [operation, named] : parts) {
+    SCOPED_TRACE(named);
+    std::vector<std::wstring> arguments{L"--title", L"頑固な窓"};
+    arguments.insert(arguments.end(), operation.begin(), operation.end());
+    const CommandResult r = Command(arguments);
+    EXPECT_EQ(r.code, 7u) << r.output;
+    EXPECT_NE(r.output.find(std::string("Not taken: ")), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(named), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("完了 / done"), std::string::npos) << r.output;
+  }
+  const TargetState s = StateOf(stubborn);
+  EXPECT_FALSE(s.exStyle & (WS_EX_TOPMOST | WS_EX_LAYERED)) << s.exStyle;
+  EXPECT_FALSE(s.zoomed);
+}
+
 TEST_F(CommandLineTest, HelpInJapaneseAndEnglish) {
   const CommandResult r = Command({L"/?"});
   EXPECT_EQ(r.code, 0u);
@@ -199,6 +294,29 @@ TEST_F(CommandLineTest, ARunningPemkaAndItsSettingsAreLeftAlone) {
   EXPECT_EQ(session_.OptionIniBytes(), bytes);
   // The Pemka that runs still answers and still lists the target.
   EXPECT_GE(main_->WaitForListed(target), 0);
+}
+
+// On the two-monitor display (ctest's e2e_two_monitors): --monitor own centres a window on its
+// own monitor and says which work area it measured; --next-monitor carries it to the primary.
+using TwoMonitorsCommandLineTest = CommandLineTest;
+
+TEST_F(TwoMonitorsCommandLineTest, TheOwnMonitorAndTheNextMonitor) {
+  HWND target = Open("resizable at 1500 100 400 300", "右のモニターの窓");
+  ASSERT_NE(target, nullptr);
+  CommandResult r = Command({L"--title", L"右のモニターの窓", L"--center", L"--monitor", L"own"});
+  EXPECT_EQ(r.code, 0u) << r.output;
+  EXPECT_NE(r.output.find("work area of the window's monitor 1366,0 1024×768"), std::string::npos)
+      << r.output;
+  EXPECT_TRUE(WaitForState(target, [](const TargetState& s) {
+    return SameRect(s.rect, MakeRect(1678, 234, 400, 300));
+  })) << RectText(StateOf(target).rect);
+
+  r = Command({L"--title", L"右のモニターの窓", L"--next-monitor"});
+  EXPECT_EQ(r.code, 0u) << r.output;
+  EXPECT_NE(r.output.find("to the next monitor"), std::string::npos) << r.output;
+  EXPECT_TRUE(WaitForState(target, [](const TargetState& s) {
+    return SameRect(s.rect, MakeRect(416, 234, 534, 300));
+  })) << RectText(StateOf(target).rect);
 }
 
 }  // namespace

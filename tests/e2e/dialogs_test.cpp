@@ -131,6 +131,45 @@ TEST_F(DialogsTest, TheSizeBasisChosenByItsAccessKeyIsStoredAndShownAgain) {
   EXPECT_EQ(IniValue(OptionIni(), "APP", "SIZE_BASIS"), "2") << "Esc writes nothing";
 }
 
+// The work area of the moves and patterns and the ratio box's ratio, chosen by their access keys
+// (the ratio's list one step down): stored, shown again, and the main window's box names the
+// ratio at once.
+TEST_F(DialogsTest, TheWorkAreaAndTheRatioAreStoredShownAgainAndNamedByTheRatioBox) {
+  ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
+  EXPECT_EQ(main_->Text("chkVGA"), "4：3比率に自動計算(&V)");
+  HWND dialog = OpenOptionsByButton();
+  ASSERT_NE(dialog, nullptr) << main_->Error();
+  MainWindow options(dialog, OptionsDialogControls());
+  EXPECT_TRUE(options.Checked("optWorkArea(0)")) << "no key: the primary monitor";
+  EXPECT_EQ(options.Text("cmbRatio"), "4：3");
+  ASSERT_TRUE(BringToFront(dialog));
+  ASSERT_TRUE(PressKeys({VK_MENU, 'G'}));
+  ASSERT_TRUE(WaitUntil([&] { return options.Checked("optWorkArea(1)"); }, kActionTimeout));
+  ASSERT_TRUE(PressKeys({VK_MENU, 'R'}));
+  ASSERT_TRUE(
+      WaitUntil([&] { return options.Focus() == options.Control("cmbRatio"); }, kActionTimeout));
+  ASSERT_TRUE(PressKeys({VK_DOWN}));
+  ASSERT_TRUE(WaitUntil([&] { return options.Text("cmbRatio") == "16：9"; }, kActionTimeout));
+  ASSERT_TRUE(options.Click("cmdSet")) << options.Error();
+  ASSERT_TRUE(WaitGone(dialog));
+  const std::string ini = OptionIni();
+  EXPECT_EQ(IniValue(ini, "APP", "WORKAREA_MONITOR"), "1") << ini;
+  EXPECT_EQ(IniValue(ini, "APP", "VGA_RATIO"), "1") << ini;
+  EXPECT_TRUE(WaitUntil([&] { return main_->Caption("chkVGA") == "16：9比率に自動計算(&V)"; },
+                        kActionTimeout))
+      << main_->Caption("chkVGA");
+
+  dialog = OpenOptionsByButton();
+  ASSERT_NE(dialog, nullptr) << main_->Error();
+  MainWindow again(dialog, OptionsDialogControls());
+  EXPECT_TRUE(again.Checked("optWorkArea(1)"));
+  EXPECT_FALSE(again.Checked("optWorkArea(0)"));
+  EXPECT_EQ(again.Text("cmbRatio"), "16：9");
+  ASSERT_TRUE(BringToFront(dialog));
+  ASSERT_TRUE(PressKeys({VK_ESCAPE}));
+  ASSERT_TRUE(WaitGone(dialog));
+}
+
 TEST_F(DialogsTest, AnUntouchedSetAddsNoSizeBasisKey) {
   ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
   HWND dialog = OpenOptionsByButton();
@@ -141,6 +180,8 @@ TEST_F(DialogsTest, AnUntouchedSetAddsNoSizeBasisKey) {
   std::string ini = OptionIni();
   EXPECT_EQ(IniValue(ini, "APP", "TRANC_LEVEL"), "255") << "Set has written";
   EXPECT_EQ(IniValue(ini, "APP", "SIZE_BASIS"), std::nullopt) << ini;
+  EXPECT_EQ(IniValue(ini, "APP", "WORKAREA_MONITOR"), std::nullopt) << ini;
+  EXPECT_EQ(IniValue(ini, "APP", "VGA_RATIO"), std::nullopt) << ini;
 }
 
 TEST_F(DialogsTest, AboutFromTheIconKeepsTheMainCaptionIgnoresEscAndClosesWithItsButton) {
@@ -152,7 +193,7 @@ TEST_F(DialogsTest, AboutFromTheIconKeepsTheMainCaptionIgnoresEscAndClosesWithIt
   EXPECT_FALSE(Topmost(main_->hwnd())) << "not topmost while the dialog is open";
   MainWindow about(dialog, AboutDialogControls());
   EXPECT_EQ(about.Text("lblApp(0)"), "Pemka");
-  EXPECT_EQ(about.Text("lblApp(1)"), "Version 2.00");
+  EXPECT_EQ(about.Text("lblApp(1)"), "Version " PEMKA_VERSION_TEXT);
   ASSERT_TRUE(BringToFront(dialog));
   ASSERT_TRUE(PressKeys({VK_ESCAPE}));
   Sleep(300);
@@ -170,6 +211,108 @@ TEST_F(DialogsTest, AboutFromTheSystemMenu) {
   ASSERT_TRUE(PressKeys({VK_RETURN}));  // the close button is the default one
   EXPECT_TRUE(WaitGone(dialog));
 }
+
+// The dialog's close box on the screen: the point of its caption where the window answers
+// HTCLOSE; {-1, -1} when none is found.
+POINT CloseBoxOf(HWND dialog) {
+  RECT r{};
+  GetWindowRect(dialog, &r);
+  for (LONG y = r.top + 2; y < r.top + 40; y += 2) {
+    for (LONG x = r.right - 2; x > r.right - 80; x -= 2) {
+      DWORD_PTR hit = 0;
+      if (SendMessageTimeoutW(dialog, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 1000,
+                              &hit) &&
+          hit == HTCLOSE)
+        return {x, y};
+    }
+  }
+  return {-1, -1};
+}
+
+// Every way of closing each dialog hands the keyboard back to Pemka's main window, though another
+// program's window stands next in Z order: Pemka is in front, and the next key reaches it.
+enum class CloseWay { kEsc, kCancel, kSet, kCloseBox, kAltF4, kCloseButton, kAltX, kEnter };
+struct DialogCloseCase {
+  const char* name;
+  bool about;  // else the options dialog
+  CloseWay way;
+};
+void PrintTo(const DialogCloseCase& c, std::ostream* os) { *os << c.name; }
+
+class DialogCloseTest : public DialogsTest, public testing::WithParamInterface<DialogCloseCase> {};
+
+TEST_P(DialogCloseTest, TheMainWindowIsActiveAfterwards) {
+  const DialogCloseCase& c = GetParam();
+  StartTargets();
+  ASSERT_NE(Open("resizable at 20 20 900 700", "後ろの窓"), nullptr);
+  ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
+  ASSERT_TRUE(main_->Activate());
+  ASSERT_FALSE(main_->Checked("chkMove0"));
+  HWND dialog = nullptr;
+  if (c.about) {
+    ASSERT_TRUE(main_->Click("imgIcon")) << main_->Error();
+    dialog = WaitForDialog(kMainTitle);
+  } else {
+    dialog = OpenOptionsByButton();
+  }
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == dialog; }, kActionTimeout));
+  MainWindow form(dialog, c.about ? AboutDialogControls() : OptionsDialogControls());
+  switch (c.way) {
+    case CloseWay::kEsc:
+      ASSERT_TRUE(PressKeys({VK_ESCAPE}));
+      break;
+    case CloseWay::kCancel:
+      ASSERT_TRUE(form.Click("cmdCancel")) << form.Error();
+      break;
+    case CloseWay::kSet:
+      ASSERT_TRUE(form.Click("cmdSet")) << form.Error();
+      break;
+    case CloseWay::kCloseButton:
+      ASSERT_TRUE(form.Click("cmdClose")) << form.Error();
+      break;
+    case CloseWay::kCloseBox: {
+      const POINT box = CloseBoxOf(dialog);
+      ASSERT_NE(box.x, -1) << "no close box";
+      ASSERT_TRUE(ClickAt(box));
+      break;
+    }
+    case CloseWay::kAltF4:
+      ASSERT_TRUE(PressKeys({VK_MENU, VK_F4}));
+      break;
+    case CloseWay::kAltX:
+      ASSERT_TRUE(PressKeys({VK_MENU, 'X'}));
+      break;
+    case CloseWay::kEnter:
+      ASSERT_TRUE(PressKeys({VK_RETURN}));
+      break;
+  }
+  ASSERT_TRUE(WaitGone(dialog));
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main_->hwnd(); }, kActionTimeout))
+      << "in front: " << Narrow(WindowTitle(GetForegroundWindow()));
+  // Alt+M, the access key of デスクトップの左上に移動(&M), typed with no click in between.
+  ASSERT_TRUE(PressKeys({VK_MENU, 'M'}));
+  EXPECT_TRUE(WaitUntil([&] { return main_->Checked("chkMove0"); }, kActionTimeout))
+      << "the key did not reach Pemka";
+}
+
+const DialogCloseCase kDialogCloses[] = {
+    {"OptionsEsc", false, CloseWay::kEsc},
+    {"OptionsCancel", false, CloseWay::kCancel},
+    {"OptionsSet", false, CloseWay::kSet},
+    {"OptionsCloseBox", false, CloseWay::kCloseBox},
+    {"OptionsAltF4", false, CloseWay::kAltF4},
+    {"AboutCloseButton", true, CloseWay::kCloseButton},
+    {"AboutAltX", true, CloseWay::kAltX},
+    {"AboutEnter", true, CloseWay::kEnter},
+    {"AboutCloseBox", true, CloseWay::kCloseBox},
+    {"AboutAltF4", true, CloseWay::kAltF4},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, DialogCloseTest, testing::ValuesIn(kDialogCloses),
+                         [](const testing::TestParamInfo<DialogCloseCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 struct TitleQuery {
   const std::wstring* part;

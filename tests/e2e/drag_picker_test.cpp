@@ -62,8 +62,9 @@ TEST_F(DragTest, ADropOnATitleBarOutlinesTheWindowAndAppliesTheSize) {
   EXPECT_TRUE(WaitUntil([&] { return Frame() == nullptr; }, kActionTimeout)) << "frame left";
 }
 
-// A push button inside another program: shown in the panel, never outlined or changed in the
-// normal mode; accepted and resized in the forced mode.
+// A push button inside another program's resizable window: in the normal mode the drag is about
+// the window around it, which is outlined and resized while the button stays as it was; in the
+// forced mode the button itself is outlined and resized.
 class ButtonDragTest : public DragTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(ButtonDragTest, APushButtonOfAnotherProgram) {
@@ -74,36 +75,96 @@ TEST_P(ButtonDragTest, APushButtonOfAnotherProgram) {
   if (forced) {
     ASSERT_TRUE(main_->SetChecked("chkCompulsion", true)) << main_->Error();
   }
-  RECT before{};
-  GetWindowRect(w->child, &before);
+  const HWND picked = forced ? w->child : w->hwnd;
+  const HWND other = forced ? w->hwnd : w->child;
+  RECT before{}, otherBefore{};
+  GetWindowRect(picked, &before);
+  GetWindowRect(other, &otherBefore);
   ASSERT_TRUE(PressAt(Icon()));
   ASSERT_TRUE(DragTo(CentreOf(w->child)));
-  EXPECT_TRUE(WaitUntil([&] { return main_->Text("lblWinTitle") == "OK"; }, kActionTimeout));
+  const std::string title = forced ? "OK" : "ボタンのある窓";
+  EXPECT_TRUE(WaitUntil([&] { return main_->Text("lblWinTitle") == title; }, kActionTimeout))
+      << main_->Text("lblWinTitle");
   EXPECT_EQ(main_->Text("lblWinWidth"), std::to_string(before.right - before.left));
-  if (forced) {
-    EXPECT_TRUE(WaitUntil([&] { return Frame() != nullptr; }, kActionTimeout));
-  } else {
-    Sleep(300);
-    EXPECT_EQ(Frame(), nullptr);
+  HWND frame = nullptr;
+  EXPECT_TRUE(WaitUntil([&] { return (frame = Frame()) != nullptr; }, kActionTimeout));
+  if (frame) {
+    RECT f{};
+    GetWindowRect(frame, &f);
+    EXPECT_TRUE(SameRect(f, before)) << "frame " << RectText(f) << ", " << RectText(before);
   }
   ASSERT_TRUE(ReleaseButton());
   RECT after{};
   auto sized = [&] {
-    GetWindowRect(w->child, &after);
+    GetWindowRect(picked, &after);
     return after.right - after.left == 300 && after.bottom - after.top == 150;
   };
+  EXPECT_TRUE(WaitUntil(sized, kActionTimeout)) << RectText(after);
+  RECT otherAfter{};
+  GetWindowRect(other, &otherAfter);
   if (forced) {
-    EXPECT_TRUE(WaitUntil(sized, kActionTimeout)) << RectText(after);
+    EXPECT_TRUE(SameRect(otherAfter, otherBefore)) << "the window: " << RectText(otherAfter);
   } else {
-    Sleep(500);
-    GetWindowRect(w->child, &after);
-    EXPECT_TRUE(SameRect(after, before)) << RectText(after);
+    EXPECT_EQ(otherAfter.right - otherAfter.left, otherBefore.right - otherBefore.left)
+        << "the button: " << RectText(otherAfter);
+    EXPECT_EQ(otherAfter.bottom - otherAfter.top, otherBefore.bottom - otherBefore.top)
+        << "the button: " << RectText(otherAfter);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ButtonDragTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return std::string(info.param ? "Forced" : "Normal");
+                         });
+
+// The desktop and the task bar, even with forced resizing on: no frame, nothing changed. The task
+// bar is a window of the shell's task bar class ("Shell_TrayWnd") made by the targets program,
+// with a push button inside; the desktop is the system's own desktop window.
+struct ShellDropCase {
+  const char* name;
+  bool onTaskBar;  // else the empty desktop
+  bool onItsButton;
+};
+void PrintTo(const ShellDropCase& c, std::ostream* os) { *os << c.name; }
+
+class ShellDropTest : public DragTest, public ::testing::WithParamInterface<ShellDropCase> {};
+
+TEST_P(ShellDropTest, ForcedResizingLeavesTheShellAlone) {
+  const ShellDropCase& c = GetParam();
+  HWND window = GetDesktopWindow();
+  POINT at{8, 760};  // a corner of the screen where no window stands
+  if (c.onTaskBar) {
+    auto bar = targets_.Open("taskbar at 0 738 1366 30", "タスクバー");
+    ASSERT_TRUE(bar && bar->child) << targets_.LastReply();
+    window = c.onItsButton ? bar->child : bar->hwnd;
+    at = c.onItsButton ? CentreOf(bar->child) : POINT{700, 752};
+  }
+  ASSERT_TRUE(StartOnDragTab());
+  ASSERT_TRUE(main_->SetChecked("chkCompulsion", true)) << main_->Error();
+  ASSERT_EQ(WindowFromPoint(at), window);
+  RECT before{};
+  GetWindowRect(window, &before);
+  ASSERT_TRUE(PressAt(Icon()));
+  ASSERT_TRUE(DragTo(at));
+  Sleep(300);
+  EXPECT_EQ(Frame(), nullptr);
+  ASSERT_TRUE(ReleaseButton());
+  Sleep(500);
+  RECT after{};
+  GetWindowRect(window, &after);
+  EXPECT_TRUE(SameRect(after, before)) << RectText(after);
+  EXPECT_FALSE(main_->Enabled("cmdUndo"));
+}
+
+const ShellDropCase kShellDrops[] = {
+    {"Desktop", false, false},
+    {"TaskBar", true, false},
+    {"TaskBarButton", true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, ShellDropTest, ::testing::ValuesIn(kShellDrops),
+                         [](const ::testing::TestParamInfo<ShellDropCase>& info) {
+                           return std::string(info.param.name);
                          });
 
 TEST_F(DragTest, OverPemkaItselfNothingIsOutlinedOrChanged) {
@@ -121,6 +182,44 @@ TEST_F(DragTest, OverPemkaItselfNothingIsOutlinedOrChanged) {
   RECT after{};
   GetWindowRect(main_->hwnd(), &after);
   EXPECT_TRUE(SameRect(after, own));
+}
+
+// Keys during a drag: Ctrl+Z does not undo, and digits typed into the focused width box change
+// neither the box nor the size the drop then applies; after the drag the box takes keys again.
+TEST_F(DragTest, KeysDuringADragHaveNoEffect) {
+  HWND target = Open("resizable at 1050 100 300 250", "キーの窓");
+  ASSERT_NE(target, nullptr);
+  ASSERT_TRUE(StartOnDragTab());
+  ASSERT_TRUE(PressAt(Icon()));
+  ASSERT_TRUE(DragTo(TitleBarOf(target)));
+  ASSERT_TRUE(WaitUntil([&] { return Frame() != nullptr; }, kActionTimeout));
+  ASSERT_TRUE(ReleaseButton());
+  const RECT applied = MakeRect(1050, 100, 300, 150);
+  ASSERT_TRUE(
+      WaitForState(target, [&](const TargetState& s) { return SameRect(s.rect, applied); }));
+  ASSERT_TRUE(WaitUntil([&] { return main_->Enabled("cmdUndo"); }, kActionTimeout));
+  ASSERT_TRUE(main_->Click("txtWidth")) << main_->Error();
+  ASSERT_TRUE(
+      WaitUntil([&] { return main_->Focus() == main_->Control("txtWidth"); }, kActionTimeout));
+
+  ASSERT_TRUE(PressAt(Icon()));
+  ASSERT_TRUE(DragTo(TitleBarOf(target)));
+  ASSERT_TRUE(WaitUntil([&] { return Frame() != nullptr; }, kActionTimeout));
+  ASSERT_TRUE(PressKeys({VK_CONTROL, 'Z'}));
+  ASSERT_TRUE(TypeText(L"99"));
+  Sleep(500);
+  EXPECT_TRUE(main_->Enabled("cmdUndo")) << "undone in the middle of a drag";
+  EXPECT_TRUE(SameRect(StateOf(target).rect, applied)) << RectText(StateOf(target).rect);
+  EXPECT_EQ(main_->Text("txtWidth"), "300");
+  ASSERT_TRUE(ReleaseButton());
+  Sleep(500);
+  EXPECT_EQ(WaitForMessageBox(pemka_->Pid(), kMainTitle, Millis(300)), nullptr);
+  EXPECT_TRUE(SameRect(StateOf(target).rect, applied)) << RectText(StateOf(target).rect);
+
+  ASSERT_TRUE(main_->Click("txtWidth")) << main_->Error();
+  ASSERT_TRUE(TypeText(L"4"));
+  EXPECT_TRUE(WaitUntil([&] { return main_->Text("txtWidth") != "300"; }, kActionTimeout))
+      << "the box takes keys after the drag";
 }
 
 TEST_F(DragTest, AChangeOfTheActiveApplicationCancels) {

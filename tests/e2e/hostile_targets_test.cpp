@@ -1,5 +1,4 @@
-// Foreign windows that work against Pemka: a whole process frozen by the system (SIGSTOP of its
-// Unix process under Wine) while 実行 runs, a window that insists on its own minimum and maximum
+// Foreign windows that work against Pemka: a window that insists on its own minimum and maximum
 // size, one closed between the list's rebuild and 実行, one that ends itself while Pemka resizes
 // it or after it was changed, a title that changes every millisecond under a refreshing list,
 // and a thousand windows. In each, Pemka keeps taking real input (a click that changes a check
@@ -7,219 +6,13 @@
 //
 // How long Pemka took to answer a click is printed for information ("[   INFO   ]" lines, and
 // the test's "longest_click_ms" property); no test asserts a time beyond "it did answer".
-// (The hung-window cases, where one window's thread stops pumping, are in apply_undo_test.cpp
-// and window_list_test.cpp.)
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-
-#include "driver/unix_process.h"
-#include "foundation/window_system.h"
-#include "pemka_fixture.h"
+// (Windows and programs that stop answering, before a change or inside one, are in
+// not_answering_test.cpp; a window whose thread stops pumping, in apply_undo_test.cpp and
+// window_list_test.cpp.)
+#include "hostile_fixture.h"
 
 namespace pemka::e2e {
 namespace {
-
-constexpr wchar_t kMainCaption[] = L"Pemka v2.00";
-// Long enough for anything Pemka does for one click, even against a window that never answers.
-constexpr Millis kAnswerBound{15000};
-// How long a click may go unanswered before it counts as lost on its way (see ClickAndTime).
-constexpr Millis kLostClickWait{5000};
-
-bool Topmost(const TargetState& s) { return (s.exStyle & WS_EX_TOPMOST) != 0; }
-bool Layered(const TargetState& s) { return (s.exStyle & WS_EX_LAYERED) != 0; }
-
-std::string Describe(const TargetState& s) {
-  if (!s.alive) return "(gone)";
-  return RectText(s.rect) + (Topmost(s) ? " topmost" : "") + (Layered(s) ? " layered" : "") +
-         " alpha=" + std::to_string(s.alpha);
-}
-
-// The window as the system reports it to any process, with no help from its own thread (a
-// frozen process cannot answer the targets program's "state").
-RECT SystemRect(HWND hwnd) {
-  RECT r{};
-  GetWindowRect(hwnd, &r);
-  return r;
-}
-
-class HostileTest : public PemkaTest {
- protected:
-  void SetUp() override {
-    PemkaTest::SetUp();
-    StartTargets();
-  }
-
-  void TearDown() override {
-    if (frozen_) SignalUnixProcess(*frozen_, "CONT");
-    const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::printf("[   INFO   ] %s: %d clicks answered, the longest in %lld ms\n", name.c_str(),
-                clicks_, static_cast<long long>(longest_.count()));
-    RecordProperty("longest_click_ms", static_cast<int>(longest_.count()));
-    if (pemka_ && main_) {
-      EXPECT_TRUE(pemka_->Running()) << "Pemka ended";
-      EXPECT_TRUE(Responds(main_->hwnd(), 5000)) << "Pemka does not answer";
-    }
-  }
-
-  bool StartOn(HWND target, const std::vector<IniSetting>& settings = ListTabSettings()) {
-    if (!target || !StartPemka(settings)) return false;
-    int row = main_->WaitForListed(target, kStartTimeout);
-    EXPECT_GE(row, 0) << "the target is not listed";
-    return row >= 0 && ChooseRow(row);
-  }
-
-  bool ChooseRow(int row) {
-    if (main_->SelectedRow("lstWindows") != row && !main_->ClickRow("lstWindows", row)) {
-      return false;
-    }
-    return WaitUntil([&] { return main_->SelectedRow("lstWindows") == row; }, kActionTimeout);
-  }
-
-  // Real input: a click on 左上に移動, timed from the click until the box shows it. Clicked
-  // twice, so the box ends as it was. False when Pemka did not answer within the bound.
-  bool ProbeClick() {
-    for (int i = 0; i < 2; ++i) {
-      const bool before = main_->Checked("chkMove0");
-      auto start = std::chrono::steady_clock::now();
-      if (!main_->Click("chkMove0")) {
-        ADD_FAILURE() << "probe click: " << main_->Error();
-        return false;
-      }
-      if (!WaitUntil([&] { return main_->Checked("chkMove0") != before; }, kAnswerBound)) {
-        return false;
-      }
-      Count(start);
-    }
-    return true;
-  }
-
-  // Clicks the button and waits until Pemka takes the next input; that time counts as the
-  // button's answer.
-  bool ClickAndTime(const char* button) {
-    const bool before = main_->Checked("chkMove0");
-    auto start = std::chrono::steady_clock::now();
-    if (!main_->Click(button) || !main_->Click("chkMove0")) {
-      ADD_FAILURE() << button << ": " << main_->Error();
-      return false;
-    }
-    auto toggled = [&] { return main_->Checked("chkMove0") != before; };
-    // Under Xvfb a click now and then never reaches any window (seen once in about a dozen runs
-    // of the thousand-window case, on a quiet machine, after the click was sent to the box shown
-    // at the point). A box still unchanged after a while, with Pemka answering messages and
-    // having had a moment for the input already queued, gets the click once more; that is
-    // printed, and the time still counts from the first click.
-    if (!WaitUntil(toggled, kLostClickWait) && Responds(main_->hwnd(), 5000) &&
-        !WaitUntil(toggled, Millis(1000))) {
-      std::printf("[   INFO   ] the click on chkMove0 after %s was lost; clicked again\n", button);
-      if (!main_->Click("chkMove0")) {
-        ADD_FAILURE() << "chkMove0 again: " << main_->Error();
-        return false;
-      }
-    }
-    if (!WaitUntil(toggled, kAnswerBound)) {
-      return false;
-    }
-    Count(start);
-    // Back as it was, for the moves of the next apply.
-    return main_->SetChecked("chkMove0", before);
-  }
-
-  void Count(std::chrono::steady_clock::time_point start) {
-    auto took = std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - start);
-    longest_ = std::max(longest_, took);
-    ++clicks_;
-  }
-
-  template <typename Condition>
-  void ExpectState(HWND target, Condition condition, const std::string& what,
-                   Millis timeout = kActionTimeout) {
-    EXPECT_TRUE(WaitForState(target, condition, timeout))
-        << what << "; the target shows " << Describe(StateOf(target));
-  }
-
-  std::optional<long> frozen_;  // the Unix process stopped by the test, let go at the end
-  Millis longest_{0};
-  int clicks_ = 0;
-};
-
-// --- A whole process frozen ------------------------------------------------------------------
-
-struct FrozenCase {
-  const char* name;
-  bool topmost;
-  bool translucent;
-};
-
-void PrintTo(const FrozenCase& c, std::ostream* os) { *os << c.name; }
-
-class FrozenProcessTest : public HostileTest, public testing::WithParamInterface<FrozenCase> {};
-
-// The targets program is stopped (SIGSTOP: every thread, the command loop included) after the
-// window was chosen, and 実行 is pressed. Pemka goes on taking clicks while the process stays
-// frozen. The size and Z order, handed to the system without waiting, reach the window when the
-// process goes on (SIGCONT); the translucency, which would wait for the window, is not done and
-// the undo does not pretend it was: it brings back exactly the window as it was.
-TEST_P(FrozenProcessTest, PemkaKeepsTakingInputAndTheUndoMatchesWhatWasDone) {
-  const FrozenCase& c = GetParam();
-  if (UnixPathOf(L"C:\\").empty()) GTEST_SKIP() << "not under Wine: no Unix process to stop";
-  HWND target = Open("resizable at 1050 20 280 180", "凍結される窓");
-  ASSERT_NE(target, nullptr);
-  const TargetState before = StateOf(target);
-  ASSERT_TRUE(StartOn(target));
-  if (c.topmost) {
-    ASSERT_TRUE(main_->SetChecked("chkAlwaysTop", true)) << main_->Error();
-  }
-  if (c.translucent) {
-    ASSERT_TRUE(main_->SetChecked("chkTransparent", true)) << main_->Error();
-  }
-  ASSERT_TRUE(ProbeClick()) << "Pemka does not take input before the freeze";
-
-  auto pid = FindUnixProcess(targets_.Tag());
-  ASSERT_TRUE(pid.has_value()) << "no Unix process with " << targets_.Tag() << " in /proc";
-  ASSERT_TRUE(SignalUnixProcess(*pid, "STOP")) << "the targets program did not stop";
-  frozen_ = pid;
-
-  ASSERT_TRUE(ClickAndTime("cmdExec")) << "Pemka did not take the click after 実行";
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(ProbeClick()) << "Pemka stopped taking input";
-  EXPECT_EQ(UnixProcessState(*pid), 'T') << "the process went on too early";
-  EXPECT_TRUE(SameRect(SystemRect(target), before.rect))
-      << "a frozen window changed size: " << RectText(SystemRect(target));
-  EXPECT_TRUE(main_->Enabled("cmdUndo"));
-
-  ASSERT_TRUE(SignalUnixProcess(*pid, "CONT"));
-  frozen_.reset();
-  ExpectState(
-      target,
-      [&](const TargetState& s) {
-        return SameRect(s.rect, MakeRect(1050, 20, 300, 150)) && Topmost(s) == c.topmost;
-      },
-      "once it goes on: 300 x 150" + std::string(c.topmost ? " topmost" : ""), kAnswerBound);
-  // Not done while the window did not answer, and not done behind the user's back afterwards.
-  const TargetState after = StateOf(target);
-  EXPECT_FALSE(Layered(after)) << Describe(after);
-
-  ASSERT_TRUE(ClickAndTime("cmdUndo"));
-  ExpectState(
-      target,
-      [&](const TargetState& s) {
-        return SameRect(s.rect, before.rect) && !Topmost(s) && !Layered(s) &&
-               s.alpha == before.alpha;
-      },
-      "after the undo: " + Describe(before));
-  EXPECT_TRUE(WaitUntil([&] { return !main_->Enabled("cmdUndo"); }, kActionTimeout));
-}
-
-const FrozenCase kFrozenCases[] = {
-    {"AlwaysOnTop", true, false},
-    {"Translucent", false, true},
-    {"Both", true, true},
-};
-
-INSTANTIATE_TEST_SUITE_P(Switches, FrozenProcessTest, testing::ValuesIn(kFrozenCases),
-                         [](const testing::TestParamInfo<FrozenCase>& info) {
-                           return std::string(info.param.name);
-                         });
 
 // --- A window with its own minimum and maximum ---------------------------------------------
 
@@ -257,28 +50,28 @@ TEST_F(HostileTest, AWindowThatKeepsItsOwnBoundsGetsWhatItAllowsAndUndoBringsItB
 
 // --- A window that is gone -----------------------------------------------------------------
 
-// Closed after the list was built and the row chosen: 実行 changes nothing that can be seen and
-// offers an undo of the window's (all-zero) record, which then says the window is gone.
-TEST_F(HostileTest, AWindowClosedAfterTheListWasBuiltChangesNothingAndTheUndoSaysItIsGone) {
+// Closed after the list was built and the row chosen (the refresh is off, so its row stays):
+// 実行 says the window is gone, records nothing (the undo stays off) and drops the row.
+TEST_F(HostileTest, AWindowClosedAfterTheListWasBuiltIsToldGoneAndLeavesTheList) {
   HWND stays = Open("resizable at 700 20 300 200", "残る窓");
   HWND doomed = Open("resizable at 40 40 300 200", "先に閉じられる窓");
   ASSERT_TRUE(StartOn(doomed));
   ASSERT_TRUE(targets_.Close(doomed)) << targets_.LastReply();
   ASSERT_FALSE(IsWindow(doomed));
 
-  ASSERT_TRUE(ClickAndTime("cmdExec"));
-  EXPECT_EQ(WaitForMessageBox(pemka_->Pid(), kMainCaption, Millis(500)), nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return main_->Enabled("cmdUndo"); }, kActionTimeout));
   auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(main_->Click("cmdUndo")) << main_->Error();
-  HWND box = WaitForMessageBox(pemka_->Pid(), kMainCaption, kAnswerBound);
-  ASSERT_NE(box, nullptr) << "the undo said nothing";
+  ASSERT_TRUE(main_->Click("cmdExec")) << main_->Error();
+  HWND box = WaitForMessageBox(pemka_->Pid(), kMainTitle, kAnswerBound);
+  ASSERT_NE(box, nullptr) << "実行 said nothing";
   Count(start);
   const std::string text = MessageBoxText(box);
   EXPECT_NE(text.find("見つかりませんでした"), std::string::npos) << text;
   ASSERT_TRUE(AnswerMessageBox(box, IDOK));
   ASSERT_TRUE(ProbeClick());
   EXPECT_FALSE(main_->Enabled("cmdUndo"));
+  const std::vector<std::string> rows = main_->Rows("lstWindows");
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), "先に閉じられる窓"), 0) << "its row stayed";
+  EXPECT_EQ(main_->SelectedRow("lstWindows"), -1);
   EXPECT_TRUE(SameRect(StateOf(stays).rect, MakeRect(700, 20, 300, 200)))
       << "the other window changed: " << Describe(StateOf(stays));
 }
@@ -294,7 +87,7 @@ TEST_F(HostileTest, AWindowThatEndsItselfWhileBeingResizedLeavesAnUndoThatSaysIt
   ASSERT_TRUE(ProbeClick());
   ASSERT_TRUE(WaitUntil([&] { return main_->Enabled("cmdUndo"); }, kActionTimeout));
   ASSERT_TRUE(main_->Click("cmdUndo")) << main_->Error();
-  HWND box = WaitForMessageBox(pemka_->Pid(), kMainCaption, kAnswerBound);
+  HWND box = WaitForMessageBox(pemka_->Pid(), kMainTitle, kAnswerBound);
   ASSERT_NE(box, nullptr) << "the undo said nothing";
   EXPECT_NE(MessageBoxText(box).find("見つかりませんでした"), std::string::npos)
       << MessageBoxText(box);
@@ -326,7 +119,7 @@ TEST_F(HostileTest, UndoAfterTheWindowWasForceClosedSaysItIsGone) {
   Count(start);
 
   ASSERT_TRUE(main_->Click("cmdUndo")) << main_->Error();
-  HWND box = WaitForMessageBox(pemka_->Pid(), kMainCaption, kAnswerBound);
+  HWND box = WaitForMessageBox(pemka_->Pid(), kMainTitle, kAnswerBound);
   ASSERT_NE(box, nullptr) << "the undo said nothing";
   EXPECT_NE(MessageBoxText(box).find("見つかりませんでした"), std::string::npos)
       << MessageBoxText(box);
@@ -339,9 +132,9 @@ TEST_F(HostileTest, UndoAfterTheWindowWasForceClosedSaysItIsGone) {
 // --- A title that never stands still ---------------------------------------------------------
 
 // The list refreshes every second while one title changes about every millisecond: the list
-// stays usable; the still window's row stays chosen (by its title); the spinning window's row,
-// once chosen, is chosen no more after the next refresh (no row has the title it had), and
-// with the refresh off 実行 and the undo work on it.
+// stays usable; the still window's row stays chosen; the spinning window's row, once chosen,
+// stays chosen across the refreshes (it is the same window, whatever its title says), and with
+// the refresh off 実行 and the undo work on it.
 TEST_F(HostileTest, ATitleThatChangesEveryMillisecondLeavesTheListUsable) {
   HWND still = Open("resizable at 40 40 300 200", "止まった題名");
   HWND spinning = Open("titlespin at 700 20 320 220", "回り続ける題名");
@@ -371,8 +164,8 @@ TEST_F(HostileTest, ATitleThatChangesEveryMillisecondLeavesTheListUsable) {
   int row = spinningRow();
   ASSERT_GE(row, 0) << "the spinning window is not listed";
   ASSERT_TRUE(ChooseRow(row));
-  EXPECT_TRUE(WaitUntil([&] { return chosenTitle() == "(none)"; }, Millis(3000)))
-      << "still chosen: " << chosenTitle();
+  Sleep(2500);  // two refreshes, each with another title
+  EXPECT_EQ(chosenTitle().rfind("回り続ける題名 ", 0), 0u) << "chosen: " << chosenTitle();
   ASSERT_TRUE(ProbeClick()) << "Pemka stopped taking input";
 
   ASSERT_TRUE(ClickAndTime("chkAutoReloadList"));

@@ -155,6 +155,42 @@ TEST_F(MainWindowTest, AStartPlacesTheWindowAtTheStoredPosition) {
   EXPECT_EQ(r.left, 200);
 }
 
+// A stored place whose caption is out of reach (above the screen, as after a monitor above was
+// unplugged) brings the window onto the screen; one with its caption in reach stays as stored.
+struct StoredPlaceCase {
+  const char* name;
+  int top, left;  // pixels
+  bool kept;
+};
+void PrintTo(const StoredPlaceCase& c, std::ostream* os) { *os << c.name; }
+class StoredPlaceTest : public MainWindowTest,
+                        public testing::WithParamInterface<StoredPlaceCase> {};
+
+TEST_P(StoredPlaceTest, TheCaptionStartsWithinReach) {
+  const StoredPlaceCase& c = GetParam();
+  ASSERT_NE(StartPemka({{"WINDOW", "TOP", std::to_string(c.top * 15)},
+                        {"WINDOW", "LEFT", std::to_string(c.left * 15)}}),
+            nullptr);
+  const RECT r = MainRect();
+  if (c.kept) {
+    EXPECT_EQ(r.top, c.top);
+    EXPECT_EQ(r.left, c.left);
+  } else {
+    EXPECT_GE(r.top, 0) << RectText(r);
+    EXPECT_EQ(r.left, c.left);
+  }
+}
+
+const StoredPlaceCase kStoredPlaces[] = {
+    {"CaptionAboveTheScreen", -420, 100, false},
+    {"CaptionJustAboveTheScreen", -40, 100, false},
+    {"PartlyOffTheRight", 100, 1000, true},
+};
+INSTANTIATE_TEST_SUITE_P(Places, StoredPlaceTest, testing::ValuesIn(kStoredPlaces),
+                         [](const testing::TestParamInfo<StoredPlaceCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 TEST_F(MainWindowTest, ClosingWhileMinimisedStoresTheRestoredPosition) {
   ASSERT_NE(StartPemka(), nullptr);
   ASSERT_TRUE(MoveMainTo(250, 120));

@@ -23,8 +23,6 @@
 namespace pemka::e2e {
 namespace {
 
-constexpr wchar_t kMainCaption[] = L"Pemka v2.00";
-
 // The settings of a typed 640 × 480 on the list tab, in code page 932 with CR LF.
 std::string ReadableSettings() {
   return "[APP]\r\nSELECT=2\r\nOPTION=0\r\nWIDTH=640\r\nHEIGHT=480\r\n"
@@ -178,7 +176,7 @@ TEST_P(OptionIniAbuseTest, StartsAnswersClosesAndNeverDamagesTheFile) {
   MainWindow main(hwnd);
 
   // Nothing is said about the file, whatever it holds.
-  HWND box = WaitForMessageBox(pemka_->Pid(), kMainCaption, Millis(1500));
+  HWND box = WaitForMessageBox(pemka_->Pid(), kMainTitle, Millis(1500));
   std::string message = box ? MessageBoxText(box) : std::string();
   if (box) AnswerMessageBox(box, IDOK);
   std::printf("[   INFO   ] %s: main window after %lld ms\n", c.name,
@@ -200,7 +198,7 @@ TEST_P(OptionIniAbuseTest, StartsAnswersClosesAndNeverDamagesTheFile) {
 
   PostMessageW(hwnd, WM_CLOSE, 0, 0);
   // Nor at closing.
-  HWND late = WaitForMessageBox(pemka_->Pid(), kMainCaption, Millis(1500));
+  HWND late = WaitForMessageBox(pemka_->Pid(), kMainTitle, Millis(1500));
   if (late) {
     ADD_FAILURE() << "a message at closing: " << MessageBoxText(late);
     AnswerMessageBox(late, IDOK);

@@ -70,6 +70,12 @@ inline std::string RectText(const RECT& r) {
          std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
 }
 
+// What a start of Pemka.exe with arguments gave back.
+struct CommandResult {
+  DWORD code = 0xFFFFFFFF;
+  std::string output;  // every line, each ended by "\n"
+};
+
 class PemkaTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(session_.Ready()) << session_.Error(); }
@@ -128,6 +134,24 @@ class PemkaTest : public testing::Test {
   }
 
   std::string OptionIni() { return session_.OptionIniText().value_or(""); }
+
+  // Runs Pemka.exe from the session's folder with the arguments and waits for it to end.
+  CommandResult Command(const std::vector<std::wstring>& arguments) {
+    std::wstring line;
+    for (const std::wstring& a : arguments) line += (line.empty() ? L"" : L" ") + QuoteArgument(a);
+    ChildProcess process;
+    CommandResult result;
+    if (!process.Start(session_.ExePath(), line,
+                       {.workingDir = session_.Folder(), .pipes = true})) {
+      ADD_FAILURE() << process.Error();
+      return result;
+    }
+    process.CloseInput();
+    while (auto out = process.ReadLine(kActionTimeout)) result.output += *out + "\n";
+    EXPECT_TRUE(process.WaitForExit(kActionTimeout)) << "the command did not end";
+    result.code = process.ExitCode().value_or(0xFFFFFFFF);
+    return result;
+  }
 
   PemkaSession session_{Config().pemkaDir};
   ChildProcess* pemka_ = nullptr;

@@ -38,11 +38,7 @@ class SizeBasisTest : public PemkaTest {
   }
 
   // The text of Pemka's shown notice balloon that is a size report.
-  std::wstring NoticeText() {
-    for (const std::wstring& text : ShownTooltipTexts(pemka_->Pid()))
-      if (text.starts_with(L"要求")) return text;
-    return {};
-  }
+  std::wstring NoticeText() { return ShownTooltipText(GetProcessId(pemka_->Handle()), L"要求"); }
 };
 
 TEST_F(SizeBasisTest, TheClientAreaOfAWindowWithAMenuBarGetsExactlyTheTypedSize) {

@@ -1,5 +1,7 @@
 // Pemka's start-up as a user sees it: the main window, the single running instance, and the
 // settings file a first start leaves behind.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +35,21 @@ class StartupTest : public testing::Test {
   PemkaSession session_{Config().pemkaDir};
   ChildProcess* first_ = nullptr;
 };
+
+// COM is entered on the user-interface thread at start, before anything can reach the shell: a
+// thread in an apartment-threaded apartment has COM's own message-only window
+// ("OleMainThreadWndClass").
+TEST_F(StartupTest, ComIsReadyForTheShellFromTheStart) {
+  HWND main = StartFirst();
+  ASSERT_NE(main, nullptr);
+  const DWORD thread = ThreadOf(main);
+  bool found = false;
+  for (HWND w = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); w && !found;
+       w = FindWindowExW(HWND_MESSAGE, w, nullptr, nullptr)) {
+    found = ThreadOf(w) == thread && ClassName(w) == L"OleMainThreadWndClass";
+  }
+  EXPECT_TRUE(found);
+}
 
 TEST_F(StartupTest, FirstStartShowsOneWindowTitledWithTheVersion) {
   HWND main = StartFirst();

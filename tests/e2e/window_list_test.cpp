@@ -176,6 +176,31 @@ TEST_F(WindowListTest, TheTimedRefreshListsANewWindowWithoutAClick) {
   EXPECT_GE(main_->WaitForListed(later, Millis(4000)), 0) << "rows: " << RowsText();
 }
 
+// Two windows of one title with the refresh on: the chosen one closes, and the other one is not
+// chosen in its place (実行 would change a window nobody picked); the panel keeps what it showed.
+TEST_F(WindowListTest, AChosenWindowThatClosesLeavesNothingChosenThoughItsTwinStays) {
+  HWND first = Open("resizable at 40 40 300 200", "(無題) - 双子");
+  HWND second = Open("resizable at 60 60 320 220", "(無題) - 双子");
+  ASSERT_GE(StartListing(first, With(ListTabSettings(), "APP", "AUTORELOAD", "1")), 0);
+  ASSERT_TRUE(main_->Checked("chkAutoReloadList"));
+  // The lower of the two rows is the first window (the second one is higher in Z order).
+  const std::vector<std::string> rows = main_->Rows("lstWindows");
+  int lower = -1;
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i)
+    if (rows[static_cast<size_t>(i)] == "(無題) - 双子") lower = i;
+  ASSERT_GT(lower, main_->RowOf(second)) << RowsText();
+  ASSERT_TRUE(main_->ClickRow("lstWindows", lower)) << main_->Error();
+  ASSERT_TRUE(WaitUntil([&] { return Panel()[1] == "300"; }, kActionTimeout)) << Panel()[1];
+  ASSERT_TRUE(targets_.Close(first)) << targets_.LastReply();
+  // Two refreshes (one a second) after the window went.
+  EXPECT_TRUE(
+      WaitUntil([&] { return main_->Rows("lstWindows").size() == rows.size() - 1; }, Millis(4000)))
+      << RowsText();
+  Sleep(2500);
+  EXPECT_EQ(main_->SelectedRow("lstWindows"), -1) << RowsText();
+  EXPECT_EQ(Panel()[1], "300") << "the panel keeps what it showed";
+}
+
 TEST_F(WindowListTest, ForceCloseEndsTheWindowAndItLeavesTheList) {
   HWND stays = Open("resizable at 700 20 300 200", "残る窓");
   HWND doomed = Open("quitondestroy at 40 40 300 200", "閉じられる窓");

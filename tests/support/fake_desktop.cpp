@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "foundation/monitors.h"
 #include "foundation/win_constants.h"
 
 namespace pemka {
@@ -76,7 +77,8 @@ WindowHandle FakeDesktop::WindowFromPoint(Point p) {
         break;
       }
     }
-    if (!hit) return found;
+    // Where no window is, the desktop window is.
+    if (!hit) return found ? found : kDesktop;
     found = hit;
     list = &children_[hit];
   }
@@ -125,6 +127,7 @@ bool FakeDesktop::IsWindowVisible(WindowHandle h) {
 }
 
 bool FakeDesktop::BelongsToOtherProcess(WindowHandle h) {
+  if (h == kDesktop) return true;
   auto* w = Find(h);
   return w && w->foreign;
 }
@@ -140,6 +143,7 @@ bool FakeDesktop::IsHungAppWindow(WindowHandle h) {
 }
 
 Rect FakeDesktop::GetWindowRect(WindowHandle h) {
+  if (h == kDesktop) return screen_;
   auto* w = Find(h);
   return w ? w->rect : Rect{};
 }
@@ -157,6 +161,12 @@ std::int32_t FakeDesktop::GetWindowLongValue(WindowHandle h, int index) {
 std::string FakeDesktop::GetWindowTextUtf8(WindowHandle h) {
   auto* w = Find(h);
   return w ? w->title : std::string();
+}
+
+std::string FakeDesktop::GetClassNameUtf8(WindowHandle h) {
+  if (h == kDesktop) return "#32769";
+  auto* w = Find(h);
+  return w ? w->className : std::string();
 }
 
 bool FakeDesktop::IsZoomed(WindowHandle h) {
@@ -217,14 +227,37 @@ bool FakeDesktop::IsOfHigherIntegrity(WindowHandle h) {
   return w && w->higherIntegrity;
 }
 
-bool FakeDesktop::SetWindowPos(WindowHandle h, std::intptr_t insertAfter, std::int32_t x,
-                               std::int32_t y, std::int32_t cx, std::int32_t cy,
-                               std::uint32_t flags) {
-  Log("SetWindowPos(" + HandleText(h) + "," + std::to_string(insertAfter) + "," +
-      std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(cx) + "," +
-      std::to_string(cy) + "," + std::to_string(flags) + ")");
+bool FakeDesktop::Answers(FakeWindow& w) {
+  if (w.answersChanges) {
+    if (*w.answersChanges == 0)
+      w.hung = true;
+    else
+      --*w.answersChanges;
+  }
+  return !w.hung;
+}
+
+void FakeDesktop::LogChange(WindowHandle h, std::string call) {
   auto* w = Find(h);
-  if (!w || w->hung) return w != nullptr && (flags & kSwpAsyncWindowPos);
+  if (w && w->foreign && !inDeadline_) changesWithoutDeadline.push_back(call);
+  Log(std::move(call));
+}
+
+CallResult FakeDesktop::CheckAnswering(WindowHandle h) {
+  auto* w = Find(h);
+  if (!w) return CallStatus::Failed;
+  return !w->hung ? CallStatus::Done : CallStatus::NotAnswering;
+}
+
+CallResult FakeDesktop::SetWindowPos(WindowHandle h, std::intptr_t insertAfter, std::int32_t x,
+                                     std::int32_t y, std::int32_t cx, std::int32_t cy,
+                                     std::uint32_t flags) {
+  LogChange(h, "SetWindowPos(" + HandleText(h) + "," + std::to_string(insertAfter) + "," +
+                   std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(cx) + "," +
+                   std::to_string(cy) + "," + std::to_string(flags) + ")");
+  auto* w = Find(h);
+  if (!w) return false;
+  if (!Answers(*w)) return CallStatus::NotAnswering;
   if (w->higherIntegrity) return false;
   if (!(flags & kSwpNoMove)) {
     w->rect = {x, y, x + w->rect.Width(), y + w->rect.Height()};
@@ -235,8 +268,10 @@ bool FakeDesktop::SetWindowPos(WindowHandle h, std::intptr_t insertAfter, std::i
     w->rect.bottom = w->rect.top + size.y;
   }
   if (!(flags & kSwpNoZOrder)) {
-    if (insertAfter == kHwndTopmost) w->exStyle |= kWsExTopmost;
-    if (insertAfter == kHwndNoTopmost) w->exStyle &= ~kWsExTopmost;
+    if (!w->refusesTopmost) {
+      if (insertAfter == kHwndTopmost) w->exStyle |= kWsExTopmost;
+      if (insertAfter == kHwndNoTopmost) w->exStyle &= ~kWsExTopmost;
+    }
     if (insertAfter == kHwndTop || insertAfter == kHwndTopmost || insertAfter == kHwndNoTopmost)
       BringToTop(h);
   }
@@ -246,12 +281,14 @@ bool FakeDesktop::SetWindowPos(WindowHandle h, std::intptr_t insertAfter, std::i
   return true;
 }
 
-bool FakeDesktop::MoveWindow(WindowHandle h, std::int32_t x, std::int32_t y, std::int32_t cx,
-                             std::int32_t cy, bool) {
-  Log("MoveWindow(" + HandleText(h) + "," + std::to_string(x) + "," + std::to_string(y) + "," +
-      std::to_string(cx) + "," + std::to_string(cy) + ")");
+CallResult FakeDesktop::MoveWindow(WindowHandle h, std::int32_t x, std::int32_t y, std::int32_t cx,
+                                   std::int32_t cy, bool) {
+  LogChange(h, "MoveWindow(" + HandleText(h) + "," + std::to_string(x) + "," + std::to_string(y) +
+                   "," + std::to_string(cx) + "," + std::to_string(cy) + ")");
   auto* w = Find(h);
-  if (!w || w->higherIntegrity) return false;
+  if (!w) return false;
+  if (!Answers(*w)) return CallStatus::NotAnswering;
+  if (w->higherIntegrity) return false;
   Point origin;
   if (auto* parent = Find(w->parent)) origin = {parent->rect.left, parent->rect.top};
   const Point size = Fit(*w, cx, cy);
@@ -272,11 +309,18 @@ void FakeDesktop::Restore(FakeWindow& w) {
   w.iconic = false;
 }
 
-bool FakeDesktop::ShowWindow(WindowHandle h, int command) {
-  Log("ShowWindow(" + HandleText(h) + "," + std::to_string(command) + ")");
+CallResult FakeDesktop::ShowWindow(WindowHandle h, int command) {
+  LogChange(h, "ShowWindow(" + HandleText(h) + "," + std::to_string(command) + ")");
   auto* w = Find(h);
-  if (!w || w->higherIntegrity) return false;
-  bool wasVisible = w->visible;
+  if (!w) return false;
+  if (!Answers(*w)) return CallStatus::NotAnswering;
+  if (w->higherIntegrity) return false;
+  Show(*w, command);
+  return true;
+}
+
+void FakeDesktop::Show(FakeWindow& window, int command) {
+  FakeWindow* w = &window;
   switch (command) {
     case kSwHide:
       w->visible = false;
@@ -293,7 +337,7 @@ bool FakeDesktop::ShowWindow(WindowHandle h, int command) {
       if (!w->zoomed && !w->iconic) w->restoreRect = w->rect;
       w->zoomed = true;
       w->iconic = false;
-      w->rect = workArea_;
+      w->rect = MonitorOfRect(w->restoreRect).work;
       w->visible = true;
       break;
     case kSwRestore:
@@ -304,14 +348,15 @@ bool FakeDesktop::ShowWindow(WindowHandle h, int command) {
     default:
       w->visible = true;
   }
-  return wasVisible;
 }
 
-bool FakeDesktop::OpenIcon(WindowHandle h) {
-  Log("OpenIcon(" + HandleText(h) + ")");
+CallResult FakeDesktop::OpenIcon(WindowHandle h) {
+  LogChange(h, "OpenIcon(" + HandleText(h) + ")");
   auto* w = Find(h);
-  if (!w || w->higherIntegrity) return false;
-  if (w->iconic) Restore(*w);
+  if (!w) return false;
+  if (!Answers(*w)) return CallStatus::NotAnswering;
+  if (w->higherIntegrity || !w->iconic) return false;
+  Restore(*w);
   return true;
 }
 
@@ -323,20 +368,43 @@ bool FakeDesktop::SetForegroundWindow(WindowHandle h) {
   return true;
 }
 
-std::int32_t FakeDesktop::SetWindowLongValue(WindowHandle h, int index, std::int32_t value) {
-  Log("SetWindowLongValue(" + HandleText(h) + "," + std::to_string(index) + "," +
-      std::to_string(value) + ")");
+CallResult FakeDesktop::SetWindowLongValue(WindowHandle h, int index, std::int32_t value) {
+  LogChange(h, "SetWindowLongValue(" + HandleText(h) + "," + std::to_string(index) + "," +
+                   std::to_string(value) + ")");
   auto* w = Find(h);
-  if (!w || w->higherIntegrity) return 0;
-  std::int32_t old = GetWindowLongValue(h, index);
+  if (!w) return false;
+  if (!Answers(*w)) return CallStatus::NotAnswering;
+  if (w->higherIntegrity) return false;
   if (index == kGwlStyle) {
     w->style = static_cast<std::uint32_t>(value) & ~kWsVisible;
     w->visible = (static_cast<std::uint32_t>(value) & kWsVisible) != 0;
   } else if (index == kGwlExStyle) {
-    w->exStyle = static_cast<std::uint32_t>(value);
+    auto exStyle = static_cast<std::uint32_t>(value);
+    if (w->refusesLayered) exStyle = (exStyle & ~kWsExLayered) | (w->exStyle & kWsExLayered);
+    w->exStyle = exStyle;
     if (!(w->exStyle & kWsExLayered)) w->layered.reset();
   }
-  return old;
+  return true;
+}
+
+CallResult FakeDesktop::SystemCommand(WindowHandle h, std::uint32_t command) {
+  LogChange(h, "SendMessage(" + HandleText(h) + "," + std::to_string(kWmSysCommand) + "," +
+                   std::to_string(command) + ")");
+  auto* w = Find(h);
+  if (!w) return false;
+  if (!Answers(*w)) return CallStatus::NotAnswering;
+  if (w->higherIntegrity) return false;
+  if (w->ignoresSystemCommands) return true;
+  const int show = command == kScMaximize   ? kSwShowMaximized
+                   : command == kScMinimize ? kSwMinimize
+                   : command == kScRestore  ? kSwRestore
+                                            : -1;
+  // The window's own handling of the command, logged as it makes it.
+  if (show >= 0) {
+    Log("ShowWindow(" + HandleText(h) + "," + std::to_string(show) + ")");
+    Show(*w, show);
+  }
+  return true;
 }
 
 std::optional<std::intptr_t> FakeDesktop::SendMessageBounded(WindowHandle h, std::uint32_t message,
@@ -362,12 +430,14 @@ std::optional<std::intptr_t> FakeDesktop::SendMessageBounded(WindowHandle h, std
   return 0;
 }
 
-bool FakeDesktop::SetLayeredWindowAttributes(WindowHandle h, std::uint32_t colorKey,
-                                             std::uint8_t alpha, std::uint32_t flags) {
-  Log("SetLayeredWindowAttributes(" + HandleText(h) + "," + std::to_string(alpha) + "," +
-      std::to_string(flags) + ")");
+CallResult FakeDesktop::SetLayeredWindowAttributes(WindowHandle h, std::uint32_t colorKey,
+                                                   std::uint8_t alpha, std::uint32_t flags) {
+  LogChange(h, "SetLayeredWindowAttributes(" + HandleText(h) + "," + std::to_string(alpha) + "," +
+                   std::to_string(flags) + ")");
   auto* w = Find(h);
-  if (!layeredFunctions_ || !w || w->higherIntegrity || !(w->exStyle & kWsExLayered)) return false;
+  if (!layeredFunctions_ || !w) return false;
+  if (!Answers(*w)) return CallStatus::NotAnswering;
+  if (w->higherIntegrity || !(w->exStyle & kWsExLayered)) return false;
   w->layered = LayeredAttributes{colorKey, alpha, flags};
   return true;
 }
@@ -376,6 +446,38 @@ std::optional<LayeredAttributes> FakeDesktop::GetLayeredWindowAttributes(WindowH
   auto* w = Find(h);
   if (!CanReadTranslucency() || !w || !(w->exStyle & kWsExLayered)) return std::nullopt;
   return w->layered;
+}
+
+std::vector<Rect> FakeDesktop::GetMonitorWorkAreas() {
+  if (!monitorWorkAreas_.empty()) return monitorWorkAreas_;
+  std::vector<Rect> areas;
+  for (const Monitor& m : GetMonitors()) areas.push_back(m.work);
+  return areas;
+}
+
+std::vector<Monitor> FakeDesktop::GetMonitors() {
+  if (monitors_.empty()) return {Monitor{screen_, workArea_, true}};
+  return monitors_;
+}
+
+void FakeDesktop::SetMonitors(std::vector<Monitor> monitors) {
+  monitors_ = std::move(monitors);
+  if (monitors_.empty()) return;
+  const Monitor* primary = &monitors_.front();
+  for (const Monitor& m : monitors_)
+    if (m.primary) primary = &m;
+  workArea_ = primary->work;
+  screen_ = primary->area;
+}
+
+Monitor FakeDesktop::MonitorOfRect(const Rect& r) {
+  return pemka::MonitorOfRect(r, GetMonitors()).value_or(Monitor{screen_, workArea_, true});
+}
+
+std::optional<Monitor> FakeDesktop::MonitorOfWindow(WindowHandle h) {
+  auto* w = Find(h);
+  if (!w) return std::nullopt;
+  return MonitorOfRect(w->iconic ? w->restoreRect : w->rect);
 }
 
 }  // namespace pemka

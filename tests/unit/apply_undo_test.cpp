@@ -4,6 +4,7 @@
 
 #include "adjustment/size_basis.h"
 #include "adjustment/undo.h"
+#include "adjustment/window_adjustment.h"
 #include "case_names.h"
 #include "foundation/option_value.h"
 #include "foundation/win_constants.h"
@@ -641,6 +642,41 @@ TEST_P(BasisMatrixTest, TheBasisGetsTheTypedSizeTheMovePlacesTheFrameAndTheUndoI
 
 INSTANTIATE_TEST_SUITE_P(BasesStatesMoves, BasisMatrixTest, ::testing::ValuesIn(AllBasisCases()));
 
+// A size as large as 32 bits hold (from option.ini, the larger-than-screen question answered
+// yes) with the margins of each basis added: the system is asked for a size it accepts, no more
+// than the largest window size, and nothing overflows on the way.
+TEST_F(BasisTest, AHugeSizeIsClampedToWhatTheSystemAcceptsInEveryBasis) {
+  for (SizeBasis basis : {SizeBasis::Window, SizeBasis::VisibleFrame, SizeBasis::ClientArea}) {
+    SCOPED_TRACE(static_cast<int>(basis));
+    program.sizeBasis = basis;
+    for (const char* huge : {"2147483647", "2147483600"}) {
+      Typed(huge, huge);
+      desktop.calls.clear();
+      backend.ScriptAnswers({kIdYes});
+      Apply(target);
+      int sized = 0;
+      for (const std::string& call : desktop.calls) {
+        if (call.rfind("SetWindowPos(", 0) != 0) continue;
+        // SetWindowPos(h,after,x,y,cx,cy,flags)
+        std::vector<long long> args;
+        for (size_t at = call.find('(') + 1; at < call.size(); at = call.find(',', at) + 1) {
+          args.push_back(std::stoll(call.substr(at)));
+          if (call.find(',', at) == std::string::npos) break;
+        }
+        ASSERT_EQ(args.size(), 7u) << call;
+        if (args[6] & kSwpNoSize) continue;
+        ++sized;
+        EXPECT_GE(args[4], 0) << call;
+        EXPECT_LE(args[4], kLargestWindowSize) << call;
+        EXPECT_GE(args[5], 0) << call;
+        EXPECT_LE(args[5], kLargestWindowSize) << call;
+      }
+      EXPECT_GE(sized, 1);
+      Undo();
+    }
+  }
+}
+
 TEST_F(BasisTest, TheWindowRectangleGrowsByWhatLiesBetweenItAndTheBasis) {
   const std::pair<SizeBasis, Rect> cases[] = {
       {SizeBasis::Window, {100, 100, 900, 700}},
@@ -781,6 +817,172 @@ TEST_F(BasisTest, AWindowWithHigherRightsIsRefusedWithOneMessageAndNoRecord) {
   EXPECT_TRUE(Enabled("cmdUndo"));
   EXPECT_EQ(desktop.GetWindowRect(target), (Rect{100, 100, 500, 400}));
   EXPECT_TRUE(backend.notices.empty());
+}
+
+// --- A window that does not answer ------------------------------------------------------------
+
+// Always on top and translucency 128 on the 400 × 300 target, after an apply to another window.
+// A window that does not answer at all, or stops at its first change, is told at once and keeps
+// what it was, and the other window's record stays; one that stops after a change keeps its
+// record of before, says it stopped partway, and its undo brings it back once it answers again.
+struct StoppingCase {
+  const char* name;
+  bool fromList;
+  bool hung;                          // does not answer at all
+  std::optional<int> answersChanges;  // answers this many changes, then stops
+  const char* message;
+  bool recorded;
+  Rect rect;  // the target afterwards
+  bool topmost;
+  bool layered;
+};
+void PrintTo(const StoppingCase& c, std::ostream* os) { *os << c.name; }
+const StoppingCase kStoppingCases[] = {
+    {"NotAnsweringDrop",
+     false,
+     true,
+     {},
+     kNotAnsweringMessage,
+     false,
+     {10, 10, 410, 310},
+     false,
+     false},
+    {"NotAnsweringList",
+     true,
+     true,
+     {},
+     kNotAnsweringMessage,
+     false,
+     {10, 10, 410, 310},
+     false,
+     false},
+    {"StopsAtTheFirstChange",
+     false,
+     false,
+     0,
+     kNotAnsweringMessage,
+     false,
+     {10, 10, 410, 310},
+     false,
+     false},
+    // From the list, opening the window from its icon comes first and counts as a change asked.
+    {"StopsAtTheSizeFromTheList",
+     true,
+     false,
+     1,
+     kNotAnsweringMessage,
+     false,
+     {10, 10, 410, 310},
+     false,
+     false},
+    {"StopsAfterTheSize",
+     false,
+     false,
+     1,
+     kStoppedAnsweringMessage,
+     true,
+     {10, 10, 650, 490},
+     true,
+     false},
+    {"StopsAfterTheSizeFromTheList",
+     true,
+     false,
+     2,
+     kStoppedAnsweringMessage,
+     true,
+     {10, 10, 650, 490},
+     true,
+     false},
+    {"StopsAfterTheStyle",
+     false,
+     false,
+     2,
+     kStoppedAnsweringMessage,
+     true,
+     {10, 10, 650, 490},
+     true,
+     true},
+};
+
+class StoppingTest : public ApplyTest, public ::testing::WithParamInterface<StoppingCase> {};
+
+TEST_P(StoppingTest, TheUserIsToldAndOnlyWhatWasMadeIsRecorded) {
+  const StoppingCase& c = GetParam();
+  WindowHandle other = desktop.Add({.title = "other", .style = kResizable, .rect = {0, 0, 50, 50}});
+  Apply(other);
+  const UndoInfo previous = Record();
+  UserCheck("chkAlwaysTop", 1);
+  Level(128);
+  FakeWindow& w = desktop.At(target);
+  w.hung = c.hung;
+  w.answersChanges = c.answersChanges;
+  Apply(target, c.fromList);
+
+  ASSERT_EQ(backend.messageBoxes.size(), 1u);
+  EXPECT_EQ(backend.messageBoxes[0].text, c.message);
+  EXPECT_EQ(backend.messageBoxes[0].flags, kMbOk | kMbIconWarning);
+  EXPECT_EQ(backend.messageBoxes[0].caption, "Pemka v2.00");
+  EXPECT_TRUE(backend.notices.empty());
+  EXPECT_EQ(desktop.GetWindowRect(target), c.rect);
+  EXPECT_EQ((ExStyle(target) & kWsExTopmost) != 0, c.topmost);
+  EXPECT_EQ((ExStyle(target) & kWsExLayered) != 0, c.layered);
+  EXPECT_FALSE(desktop.At(target).layered) << "no level was set";
+  EXPECT_TRUE(Enabled("cmdUndo"));
+  EXPECT_TRUE(desktop.changesWithoutDeadline.empty());
+  if (!c.recorded) {
+    EXPECT_EQ(Record(), previous);
+    return;
+  }
+  EXPECT_EQ(Record(), (UndoInfo{.hWnd = target,
+                                .lngWidth = 400,
+                                .lngHeight = 300,
+                                .lngTop = 10,
+                                .lngLeft = 10,
+                                .lngShowState = 0}));
+  // Answering again: the undo brings back what the window was.
+  w.hung = false;
+  w.answersChanges.reset();
+  Undo();
+  EXPECT_EQ(backend.messageBoxes.size(), 1u);
+  EXPECT_EQ(desktop.GetWindowRect(target), (Rect{10, 10, 410, 310}));
+  EXPECT_EQ(ExStyle(target), 0u);
+  EXPECT_FALSE(Enabled("cmdUndo"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, StoppingTest, ::testing::ValuesIn(kStoppingCases),
+                         [](const ::testing::TestParamInfo<StoppingCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// An undo of a window that does not answer (at all, or from its second call on) says so and
+// keeps the record; the next undo, once the window answers, puts everything back.
+TEST_F(UndoTest, AWindowThatDoesNotAnswerKeepsItsRecordForALaterTry) {
+  for (std::optional<int> answers : {std::optional<int>{}, std::optional<int>{1}}) {
+    SCOPED_TRACE(answers ? "stops after the move" : "does not answer");
+    UserCheck("chkAlwaysTop", 1);
+    Apply(target);
+    const UndoInfo record = Record();
+    FakeWindow& w = desktop.At(target);
+    w.hung = !answers;
+    w.answersChanges = answers;
+    backend.messageBoxes.clear();
+    Undo();
+    ASSERT_EQ(backend.messageBoxes.size(), 1u);
+    EXPECT_EQ(backend.messageBoxes[0].text, kUndoNotAnswering);
+    EXPECT_EQ(backend.messageBoxes[0].flags, kMbOk | kMbIconWarning);
+    EXPECT_EQ(Record(), record);
+    EXPECT_TRUE(Enabled("cmdUndo"));
+    EXPECT_TRUE(ExStyle(target) & kWsExTopmost);
+
+    w.hung = false;
+    w.answersChanges.reset();
+    Undo();
+    EXPECT_EQ(backend.messageBoxes.size(), 1u);
+    EXPECT_EQ(desktop.GetWindowRect(target), (Rect{10, 10, 410, 310}));
+    EXPECT_FALSE(ExStyle(target) & kWsExTopmost);
+    EXPECT_FALSE(Enabled("cmdUndo"));
+    EXPECT_TRUE(desktop.changesWithoutDeadline.empty());
+  }
 }
 
 }  // namespace

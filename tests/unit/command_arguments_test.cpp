@@ -26,9 +26,9 @@ std::string Describe(const CommandRequest& r) {
       << " all=" << r.all << " size=" << opt(r.width) << "x" << opt(r.height)
       << " resolution=" << opt(r.resolutionRow) << " pattern=" << opt(r.patternRow)
       << " basis=" << static_cast<int>(r.basis) << " max=" << r.maximize << " min=" << r.minimize
-      << " move=" << static_cast<int>(r.move) << " topmost=" << opt(r.topmost)
-      << " alpha=" << opt(r.alpha) << " opaque=" << r.opaque << " dry=" << r.dryRun
-      << " preset=\"" << r.preset << "\" help=" << r.help;
+      << " move=" << static_cast<int>(r.move) << " workArea=" << static_cast<int>(r.workArea)
+      << " topmost=" << opt(r.topmost) << " alpha=" << opt(r.alpha) << " opaque=" << r.opaque
+      << " dry=" << r.dryRun << " preset=\"" << r.preset << "\" help=" << r.help;
   return out.str();
 }
 
@@ -288,6 +288,27 @@ INSTANTIATE_TEST_SUITE_P(
                    r.move = MoveTo::Corner;
                  }},
         // Help ignores everything else, even arguments that are wrong.
+        // Several monitors.
+        GoodCase{"next monitor",
+                 {"--process", "notepad.exe", "--next-monitor", "--topmost", "on"},
+                 [](CommandRequest& r) {
+                   Notepad(r);
+                   r.move = MoveTo::NextMonitor;
+                   r.topmost = true;
+                 }},
+        GoodCase{"own monitor for a pattern",
+                 {"--process", "notepad.exe", "--desktop", "quarter", "--monitor", "own"},
+                 [](CommandRequest& r) {
+                   Notepad(r);
+                   r.patternRow = 2;
+                   r.workArea = WorkAreaOf::TargetMonitor;
+                 }},
+        GoodCase{"primary monitor for the centre",
+                 {"--process", "notepad.exe", "--center", "--monitor=PRIMARY"},
+                 [](CommandRequest& r) {
+                   Notepad(r);
+                   r.move = MoveTo::Centre;
+                 }},
         GoodCase{"help alone", {"--help"}, [](CommandRequest& r) { r.help = true; }},
         GoodCase{"help short", {"-h"}, [](CommandRequest& r) { r.help = true; }},
         GoodCase{"help slash", {"/?"}, [](CommandRequest& r) { r.help = true; }},
@@ -479,20 +500,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"basis with maximize",
                 {"--foreground", "--basis", "frame", "--maximize"},
                 "--basis needs a size"},
-        // A preset says everything an apply does.
-        BadCase{"preset and size",
-                {"--foreground", "--preset", "A", "--size=800x600"},
-                "Cannot combine --preset with --size"},
-        BadCase{"preset and corner",
-                {"--foreground", "--preset", "A", "--corner"},
-                "Cannot combine --preset with --corner"},
-        BadCase{"preset and alpha",
-                {"--foreground", "--alpha=100", "--preset", "A"},
-                "Cannot combine --preset with --alpha"},
-        BadCase{"preset and basis",
-                {"--foreground", "--preset", "A", "--basis=client"},
-                "Cannot combine --preset with --basis"},
-        BadCase{"empty preset", {"--foreground", "--preset="}, "Empty value: --preset"}),
+        // The next monitor is a move of its own that keeps the window's size.
+        BadCase{"next monitor and corner",
+                {"--foreground", "--next-monitor", "--corner"},
+                "Cannot combine --next-monitor with --corner"},
+        BadCase{"next monitor and a size",
+                {"--foreground", "--resolution", "XGA", "--next-monitor"},
+                "Cannot combine --next-monitor with --resolution"},
+        BadCase{"maximize and next monitor",
+                {"--foreground", "--maximize", "--next-monitor"},
+                "Cannot combine --maximize with --next-monitor"},
+        BadCase{"basis with the next monitor",
+                {"--foreground", "--next-monitor", "--basis", "frame"},
+                "--basis needs a size"},
+        BadCase{"monitor without a pattern or a move",
+                {"--foreground", "--size", "800x600", "--monitor", "own"},
+                "--monitor needs --desktop or a move"},
+        BadCase{"monitor with the next monitor",
+                {"--foreground", "--next-monitor", "--monitor", "own"},
+                "--monitor needs --desktop or a move"},
+        BadCase{"monitor word not understood",
+                {"--foreground", "--center", "--monitor", "second"},
+                "Value not understood: --monitor \"second\""}),
     [](const auto& info) { return CaseName(info.param.label); });
 
 TEST(HandleArgument, TakesTheWidestValueAPointerHolds) {
@@ -573,9 +602,9 @@ TEST(CommandHelp, ListsEveryOptionOfTheParserAndEveryExitCodeInBothLanguages) {
     for (const CommandOption& option : CommandOptions())
       EXPECT_EQ(listed.count(std::string(option.name)), 1u) << option.name;
     for (std::string_view word : kHelpWords) EXPECT_EQ(listed.count(std::string(word)), 1u) << word;
-    for (CommandExit code :
-         {CommandExit::Done, CommandExit::BadArguments, CommandExit::NoWindow,
-          CommandExit::NotAnswering, CommandExit::HigherRights, CommandExit::SizeNotTaken}) {
+    for (CommandExit code : {CommandExit::Done, CommandExit::BadArguments, CommandExit::NoWindow,
+                             CommandExit::NotAnswering, CommandExit::HigherRights,
+                             CommandExit::SizeNotTaken, CommandExit::NotTaken}) {
       const std::string line = "\n  " + std::to_string(static_cast<int>(code)) + "  ";
       EXPECT_NE(half.find(line), std::string::npos) << line;
     }

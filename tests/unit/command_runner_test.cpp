@@ -118,9 +118,21 @@ TEST_F(CommandRunnerTest, ChoosesTheTopmostMatchOrEveryMatchNeverItsOwnWindows) 
 
 TEST_F(CommandRunnerTest, TitlePatternsMatchWholeTitlesWithLatinLettersInAnyCase) {
   const std::tuple<const char*, const char*, bool> cases[] = {
-      {"*", "", true},          {"?", "", false},           {"a*c", "abbbc", true},
-      {"a*c", "abbbcd", false}, {"NOTE*", "notepad", true}, {"*pad", "NotePad", true},
-      {"メ?", "メモ", true},    {"メ?", "メモ帳", false},   {"**x", "yx", true},
+      {"*", "", true},
+      {"?", "", false},
+      {"a*c", "abbbc", true},
+      {"a*c", "abbbcd", false},
+      {"NOTE*", "notepad", true},
+      {"*pad", "NotePad", true},
+      {"メ?", "メモ", true},
+      {"メ?", "メモ帳", false},
+      {"**x", "yx", true},
+      // A character beyond the basic plane is one character too.
+      {"メ?", "メ😀", true},
+      {"メ??", "メ😀", false},
+      {"*?", "😀", true},
+      {"?*?", "😀", false},
+      {"😀*", "😀 - 絵", true},
   };
   for (const auto& [pattern, title, expected] : cases)
     EXPECT_EQ(TitleMatches(pattern, title), expected) << pattern << " / " << title;
@@ -264,6 +276,142 @@ TEST_F(CommandRunnerTest, APresetIsAppliedAsItSaysAndAnUnknownOneIsABadArgument)
   EXPECT_EQ(RunCommand(r, desktop, out), Code(CommandExit::BadArguments));
   EXPECT_NE(out.All().find("No such preset: ない"), std::string::npos) << out.All();
   EXPECT_TRUE(desktop.calls.empty());
+}
+
+// On two monitors: with --monitor own each window's pattern and move measure its own monitor's
+// work area, and the line says which; --next-monitor carries a window across.
+TEST_F(CommandRunnerTest, OwnMonitorsAndTheNextMonitorPerWindow) {
+  desktop.SetMonitors({{{0, 0, 1366, 768}, {0, 0, 1366, 738}, true},
+                       {{1366, 0, 2390, 768}, {1366, 0, 2390, 768}, false}});
+  desktop.At(editor2).rect = {1500, 100, 1900, 400};
+  CommandRequest r;
+  r.by = TargetBy::Process;
+  r.target = "editor.exe";
+  r.all = true;
+  r.patternRow = 0;  // half the width, the whole height
+  r.move = MoveTo::Corner;
+  r.workArea = WorkAreaOf::TargetMonitor;
+  EXPECT_EQ(Run(r), Code(CommandExit::Done)) << out.All();
+  EXPECT_EQ(desktop.GetWindowRect(editor), (Rect{0, 0, 683, 738}));
+  EXPECT_EQ(desktop.GetWindowRect(editor2), (Rect{1366, 0, 1878, 768}));
+  ASSERT_EQ(out.lines.size(), 2u);
+  EXPECT_NE(out.lines[0].find("size 683×738"), std::string::npos) << out.lines[0];
+  EXPECT_NE(out.lines[0].find("work area of the window's monitor 0,0 1366×738"), std::string::npos)
+      << out.lines[0];
+  EXPECT_NE(out.lines[1].find("size 512×768"), std::string::npos) << out.lines[1];
+  EXPECT_NE(out.lines[1].find("work area of the window's monitor 1366,0 1024×768"),
+            std::string::npos)
+      << out.lines[1];
+
+  out.lines.clear();
+  CommandRequest next;
+  next.by = TargetBy::Title;
+  next.target = "メモ - 一";
+  next.move = MoveTo::NextMonitor;
+  EXPECT_EQ(Run(next), Code(CommandExit::Done)) << out.All();
+  EXPECT_EQ(desktop.GetWindowRect(editor), (Rect{1366, 0, 1878, 768}));
+  ASSERT_EQ(out.lines.size(), 1u);
+  EXPECT_NE(out.lines[0].find("次のモニターへ移動 / to the next monitor"), std::string::npos);
+  EXPECT_EQ(out.lines[0].find("work area"), std::string::npos) << "the next monitor measures none";
+}
+
+// Every part of the change is read back: a part the window answered but did not take gives its
+// own code and names it; a window that stops answering partway says what was made and what not.
+struct ReadBackCase {
+  const char* name;
+  void (*arrange)(FakeWindow& w);
+  void (*ask)(CommandRequest& r);
+  CommandExit code;
+  const char* said;
+};
+void PrintTo(const ReadBackCase& c, std::ostream* os) { *os << c.name; }
+const ReadBackCase kReadBackCases[] = {
+    {"TopmostRefused", [](FakeWindow& w) { w.refusesTopmost = true; },
+     [](CommandRequest& r) { r.topmost = true; }, CommandExit::NotTaken,
+     "反映されませんでした / Not taken: 0x"},
+    {"TopmostOffRefused",
+     [](FakeWindow& w) {
+       w.exStyle = 0x8;  // always on top
+       w.refusesTopmost = true;
+     },
+     [](CommandRequest& r) { r.topmost = false; }, CommandExit::NotTaken,
+     ": 前面固定を解除 / not always on top"},
+    {"LayeredRefused", [](FakeWindow& w) { w.refusesLayered = true; },
+     [](CommandRequest& r) { r.alpha = 128; }, CommandExit::NotTaken,
+     ": 透明度 / translucency 128"},
+    {"MaximizeIgnored", [](FakeWindow& w) { w.ignoresSystemCommands = true; },
+     [](CommandRequest& r) { r.maximize = true; }, CommandExit::NotTaken, ": 最大化 / maximize"},
+    {"SizeAndTopmostRefused",
+     [](FakeWindow& w) {
+       w.minSize = {1024, 0};
+       w.refusesTopmost = true;
+     },
+     [](CommandRequest& r) {
+       r.width = 800;
+       r.height = 600;
+       r.topmost = true;
+     },
+     CommandExit::NotTaken, "要求 800×600 → 実際 1024×600"},
+    {"StoppedAnsweringPartway",
+     // Opening from the icon (nothing to open) and the size come back; the style does not.
+     [](FakeWindow& w) { w.answersChanges = 2; },
+     [](CommandRequest& r) {
+       r.width = 800;
+       r.height = 600;
+       r.alpha = 128;
+     },
+     CommandExit::NotAnswering, "途中で応答がなくなりました / Stopped answering partway: 0x"},
+    {"Everything", [](FakeWindow&) {},
+     [](CommandRequest& r) {
+       r.topmost = true;
+       r.alpha = 128;
+       r.move = MoveTo::Centre;
+     },
+     CommandExit::Done, "完了 / done: 0x"},
+};
+
+class CommandReadBackTest : public CommandRunnerTest,
+                            public ::testing::WithParamInterface<ReadBackCase> {};
+
+TEST_P(CommandReadBackTest, SaysWhatDidNotTake) {
+  const ReadBackCase& c = GetParam();
+  c.arrange(desktop.At(editor));
+  CommandRequest r;
+  r.by = TargetBy::Title;
+  r.target = "メモ - 一";
+  c.ask(r);
+  EXPECT_EQ(Run(r), Code(c.code)) << out.All();
+  EXPECT_NE(out.All().find(c.said), std::string::npos) << out.All();
+  EXPECT_TRUE(desktop.changesWithoutDeadline.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, CommandReadBackTest, ::testing::ValuesIn(kReadBackCases),
+                         [](const ::testing::TestParamInfo<ReadBackCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(CommandRunnerTest, APartlyMadeChangeNamesWhatWasMadeAndWhatNot) {
+  desktop.At(editor).answersChanges = 2;
+  CommandRequest r = Sized(TargetBy::Title, "メモ - 一");
+  r.alpha = 128;
+  r.move = MoveTo::Corner;
+  EXPECT_EQ(Run(r), Code(CommandExit::NotAnswering));
+  ASSERT_EQ(out.lines.size(), 1u);
+  EXPECT_NE(out.lines[0].find("済 / made: サイズ / size 800×600 (ウィンドウ全体 / window); "
+                              "未 / not made: 透明度 / translucency 128, 左上へ移動 / to the "
+                              "top-left corner"),
+            std::string::npos)
+      << out.lines[0];
+  EXPECT_EQ(desktop.GetWindowRect(editor), (Rect{10, 20, 810, 620}));
+  EXPECT_FALSE(desktop.At(editor).exStyle & 0x00080000u);
+
+  // A change given up on that may still arrive after the command has ended is told too.
+  desktop.changeLeftBehind = true;
+  out.lines.clear();
+  EXPECT_EQ(Run(r), Code(CommandExit::NotAnswering));
+  ASSERT_EQ(out.lines.size(), 2u);
+  EXPECT_NE(out.lines[0].find("応答がありません / Not answering"), std::string::npos);
+  EXPECT_NE(out.lines[1].find("may still arrive when it answers again"), std::string::npos);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST_F(OptionsDialogTest, CaptionsNameTheProductAndTheAccessKeysDiffer) {
             << "&" << key << " on " << keys[key] << " and " << c->name();
       }
     }
-    EXPECT_EQ(keys.size(), 7u) << "F, T, W, V, L, S, C";
+    EXPECT_EQ(keys.size(), 10u) << "F, T, W, V, L, P, G, R, S, C";
   });
 }
 
@@ -307,6 +307,111 @@ TEST_P(OptionsSizeBasisTest, TheGroupShowsTheStoredBasisAndSetStoresTheChoice) {
 INSTANTIATE_TEST_SUITE_P(Files, OptionsSizeBasisTest, ::testing::ValuesIn(kSizeBasisCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The work area of the moves and patterns and the ratio box's ratio: the group and the list show
+// what the file holds (anything they do not know as the default), and Set stores the choice on
+// the same rule as the size basis.
+struct MonitorRatioCase {
+  const char* name;
+  const char* storedWorkArea;  // nullptr: no such key
+  const char* storedRatio;
+  int shownWorkArea, shownRatio;
+  int chosenWorkArea, chosenRatio;  // -1: left as shown
+  std::vector<std::string> written;
+  WorkAreaOf workArea;
+  AspectRatio ratio;
+};
+
+void PrintTo(const MonitorRatioCase& c, std::ostream* os) { *os << c.name; }
+
+const MonitorRatioCase kMonitorRatioCases[] = {
+    {"AbsentUntouched", nullptr, nullptr, 0, 0, -1, -1, {}, WorkAreaOf::Primary, AspectRatio::R4x3},
+    {"AbsentDefaultsClicked",
+     nullptr,
+     nullptr,
+     0,
+     0,
+     0,
+     0,
+     {},
+     WorkAreaOf::Primary,
+     AspectRatio::R4x3},
+    {"AbsentToOwnMonitorAnd16x9",
+     nullptr,
+     nullptr,
+     0,
+     0,
+     1,
+     1,
+     {"APP/WORKAREA_MONITOR=1", "APP/VGA_RATIO=1"},
+     WorkAreaOf::TargetMonitor,
+     AspectRatio::R16x9},
+    {"StoredKept",
+     "1",
+     "5",
+     1,
+     5,
+     -1,
+     -1,
+     {"APP/WORKAREA_MONITOR=1", "APP/VGA_RATIO=5"},
+     WorkAreaOf::TargetMonitor,
+     AspectRatio::R1x1},
+    {"StoredBackToTheDefaults",
+     "1",
+     "4",
+     1,
+     4,
+     0,
+     0,
+     {"APP/WORKAREA_MONITOR=0", "APP/VGA_RATIO=0"},
+     WorkAreaOf::Primary,
+     AspectRatio::R4x3},
+    {"UnknownShownAsTheDefaults",
+     "own",
+     "16:9",
+     0,
+     0,
+     -1,
+     3,
+     {"APP/WORKAREA_MONITOR=0", "APP/VGA_RATIO=3"},
+     WorkAreaOf::Primary,
+     AspectRatio::R21x9},
+};
+
+class OptionsMonitorRatioTest : public OptionsDialogTest,
+                                public ::testing::WithParamInterface<MonitorRatioCase> {};
+
+TEST_P(OptionsMonitorRatioTest, ShowTheStoredChoicesAndSetStoresThem) {
+  const MonitorRatioCase& c = GetParam();
+  if (c.storedWorkArea) options.Set("APP", "WORKAREA_MONITOR", c.storedWorkArea);
+  if (c.storedRatio) options.Set("APP", "VGA_RATIO", c.storedRatio);
+  options.Set("AUTORELOAD", "RELOADSECOND", "1");
+  program.workArea = WorkAreaOf::TargetMonitor;  // Set has to put the choice there
+  program.ratio = AspectRatio::R9x16;
+  Open([&](Form& f) {
+    EXPECT_EQ(f.list("cmbRatio").items(),
+              (std::vector<std::string>{"4：3", "16：9", "16：10", "21：9", "9：16", "1：1"}));
+    EXPECT_EQ(f.list("cmbRatio").listIndex(), c.shownRatio);
+    for (int i = 0; i < 2; ++i)
+      EXPECT_EQ(f.option("optWorkArea(" + std::to_string(i) + ")").value(), i == c.shownWorkArea)
+          << i;
+    if (c.chosenWorkArea >= 0)
+      f.option("optWorkArea(" + std::to_string(c.chosenWorkArea) + ")").UserSelect();
+    if (c.chosenRatio >= 0) f.list("cmbRatio").UserSetListIndex(c.chosenRatio);
+    f.button("cmdSet").UserClick();
+  });
+  EXPECT_TRUE(Closed());
+  std::vector<std::string> writes;
+  for (const std::string& w : options.writes)
+    if (w.rfind("APP/WORKAREA_MONITOR=", 0) == 0 || w.rfind("APP/VGA_RATIO=", 0) == 0)
+      writes.push_back(w);
+  EXPECT_EQ(writes, c.written);
+  EXPECT_EQ(program.workArea, c.workArea);
+  EXPECT_EQ(program.ratio, c.ratio);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OptionsMonitorRatioTest, ::testing::ValuesIn(kMonitorRatioCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(OptionsDialogTest, ColoursAreWrittenAsUpperCaseHexadecimalWithoutLeadingZeros) {
   EXPECT_EQ(ColorText(255), "&HFF");
   EXPECT_EQ(ColorText(16711680), "&HFF0000");
@@ -428,10 +533,14 @@ TEST_P(OptionsCloseTest, CancelWritesNothingAndTheMainWindowIsTopmostAgain) {
     EXPECT_FALSE(desktop.At(main).iconic) << "restored before the dialog shows";
     f.check("chkAlwaysOnTop").UserSetValue(0);
     f.option("optSizeBasis(1)").UserSelect();
+    f.option("optWorkArea(1)").UserSelect();
+    f.list("cmbRatio").UserSetListIndex(2);
     GetParam().close(f);
   });
   EXPECT_TRUE(options.writes.empty());
   EXPECT_EQ(program.sizeBasis, SizeBasis::Window);
+  EXPECT_EQ(program.workArea, WorkAreaOf::Primary);
+  EXPECT_EQ(program.ratio, AspectRatio::R4x3);
   EXPECT_TRUE(program.flgTopMost);
   EXPECT_TRUE(MainTopmost());
   ASSERT_TRUE(desktop.At(main).layered.has_value());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "case_names.h"
 #include "foundation/win_constants.h"
 #include "main_form_fixture.h"
@@ -128,6 +130,78 @@ TEST_P(AcceptTest, AcceptsByStyleAndMode) {
 INSTANTIATE_TEST_SUITE_P(Windows, AcceptTest, ::testing::ValuesIn(kAcceptCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Which window a drag over a child window is about. Without forced resizing a control or a client
+// area counts for the nearest window around it that has the resizable styles (an MDI child, else
+// the top-level window); with forced resizing the child itself is the target.
+struct PickCase {
+  const char* label;
+  bool forced;
+  bool alwaysTop;
+  Point at;            // where the cursor is
+  const char* picked;  // the window the drag is about
+  bool accepted;
+};
+void PrintTo(const PickCase& c, std::ostream* os) { *os << c.label; }
+
+// Beside the main window: an MDI frame (its client area, a child window with a caption and an
+// edit box in it) and a dialog without a sizing border with a button.
+const PickCase kPickCases[] = {
+    {"edit in an MDI child", false, false, {900, 300}, "子", true},
+    {"edit in an MDI child, forced", true, false, {900, 300}, "本文", true},
+    {"MDI client area", false, false, {1300, 500}, "親", true},
+    {"MDI child's caption", false, false, {900, 150}, "子", true},
+    {"edit in an MDI child with always on top", false, true, {900, 300}, "子", false},
+    {"button on a dialog", false, false, {870, 660}, "OK", false},
+    {"button on a dialog, forced", true, false, {870, 660}, "OK", true},
+};
+
+class PickTest : public DragPickerTest, public ::testing::WithParamInterface<PickCase> {
+ protected:
+  void SetUp() override {
+    DragPickerTest::SetUp();
+    const std::uint32_t client = kChild | 0x10000000;
+    auto add = [this](FakeWindow w) {
+      const std::string title = w.title;
+      return byTitle[title] = desktop.Add(std::move(w));
+    };
+    WindowHandle frame = add({.title = "親", .style = kCaptionAll, .rect = {850, 100, 1350, 600}});
+    WindowHandle area =
+        add({.title = "", .style = client, .rect = {855, 130, 1345, 595}, .parent = frame});
+    WindowHandle mdi = add({.title = "子",
+                            .style = kCaptionAll | kChild,
+                            .rect = {870, 140, 1170, 400},
+                            .parent = area});
+    add({.title = "本文", .style = client, .rect = {875, 165, 1165, 395}, .parent = mdi});
+    WindowHandle dialog =
+        add({.title = "設定", .style = 0x00C80000, .rect = {850, 620, 1100, 720}});
+    add({.title = "OK", .style = kButtonStyle, .rect = {860, 650, 960, 690}, .parent = dialog});
+  }
+  std::map<std::string, WindowHandle> byTitle;
+};
+
+TEST_P(PickTest, AChildCountsForTheWindowAroundItUnlessResizingIsForced) {
+  const PickCase& c = GetParam();
+  if (c.forced) UserCheck("chkCompulsion", 1);
+  if (c.alwaysTop) UserCheck("chkAlwaysTop", 1);
+  const WindowHandle picked = byTitle.at(c.picked);
+  Press();
+  MoveOver(c.at);
+  EXPECT_EQ(main->state().flgValidTarget, c.accepted);
+  EXPECT_EQ(Text("lblWinTitle"), c.picked) << "the panel shows the window the drag is about";
+  if (c.accepted) {
+    ASSERT_FALSE(frames.shownOn.empty());
+    EXPECT_EQ(frames.shownOn.back(), desktop.GetWindowRect(picked));
+  }
+  Release();
+  EXPECT_EQ(AppliedTo(picked), c.accepted);
+  if (!c.accepted) {
+    EXPECT_EQ(main->undo().udtUndo.hWnd, 0u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PickTest, ::testing::ValuesIn(kPickCases),
+                         [](const auto& info) { return CaseName(info.param.label); });
+
 TEST_F(DragPickerTest, PemkasOwnWindowsAreNeverTargets) {
   WindowHandle control = desktop.Add({.title = "ctl", .style = kButtonStyle, .parent = self});
   // An owned pop-up, like the highlight frame.
@@ -232,9 +306,12 @@ TEST_F(DragPickerTest, TheStatesSetCursorFrameAndFlags) {
   MoveOver({Inside(target).x + 30, Inside(target).y + 20});
   EXPECT_EQ(frames.shownOn.size(), 1u);
 
-  // A foreign button in normal mode: shown in the panel, no frame.
+  // A foreign button in normal mode, on a dialog without a sizing border: shown in the panel, no
+  // frame. (On a resizable window it would count for the window.)
+  WindowHandle dialog =
+      desktop.Add({.title = "確認", .style = 0x00C80000, .rect = {15, 15, 200, 100}});
   WindowHandle button = desktop.Add(
-      {.title = "OK", .style = kButtonStyle, .rect = {20, 20, 80, 40}, .parent = target});
+      {.title = "OK", .style = kButtonStyle, .rect = {20, 20, 80, 40}, .parent = dialog});
   MoveOver({25, 25});
   EXPECT_FALSE(main->state().flgValidTarget);
   EXPECT_FALSE(frames.visible);
@@ -247,6 +324,30 @@ TEST_F(DragPickerTest, TheStatesSetCursorFrameAndFlags) {
   EXPECT_FALSE(main->state().flgValidTarget);
   EXPECT_EQ(Text("lblWinTitle"), "");
   EXPECT_FALSE(frames.visible);
+}
+
+// While a drag runs only Esc acts: Ctrl+Z does not undo, and the form holds every key from its
+// controls (typed digits would change the size the drop applies). After the drag keys work again.
+TEST_F(DragPickerTest, DuringADragOnlyEscActs) {
+  Press();
+  MoveOver(Inside(target));
+  Release();  // something to undo
+  ASSERT_TRUE(Enabled("cmdUndo"));
+  const Rect changed = desktop.GetWindowRect(target);
+  ASSERT_FALSE(form().holdKeys());
+
+  Press();
+  MoveOver(Inside(target));
+  EXPECT_TRUE(form().holdKeys());
+  main->KeyDown('Z', formkit::kCtrlKey);
+  EXPECT_TRUE(Enabled("cmdUndo")) << "no undo in the middle of a drag";
+  EXPECT_EQ(desktop.GetWindowRect(target), changed);
+  EXPECT_TRUE(main->state().flgMouseDown);
+  main->KeyDown(27, 0);
+  EXPECT_FALSE(main->state().flgMouseDown) << "Esc ends it";
+  EXPECT_FALSE(form().holdKeys());
+  main->KeyDown('Z', formkit::kCtrlKey);
+  EXPECT_FALSE(Enabled("cmdUndo")) << "Ctrl+Z undoes again";
 }
 
 TEST_F(DragPickerTest, ReleaseOnATargetAppliesOnceAndReturnsToRest) {

@@ -167,5 +167,28 @@ TEST(Layout, ScalesNinetySixDpiRectanglesWithMulDiv) {
   EXPECT_EQ(MulDiv(-3, 3, 2), -5);                                // -4.5 away from zero
 }
 
+struct ContrastCase {
+  std::uint32_t text, background;  // 0x00BBGGRR
+  double ratio;
+  bool readable;
+};
+
+TEST(Contrast, TheRatioOfLuminancesDecidesWhetherTextIsReadable) {
+  const ContrastCase cases[] = {
+      {0x000000, 0xFFFFFF, 21.0, true},
+      {0xFFFFFF, 0x000000, 21.0, true},
+      {0x808080, 0x808080, 1.0, false},
+      {0xC00000, 0xF0F0F0, 10.5, true},  // the dark blue captions on the usual button face
+      {0xC00000, 0x000000, 1.8, false},  // the same on a black scheme
+      {0xFF0000, 0x000000, 2.4, false},  // the about dialog's blue on black
+      {0x0000FF, 0xFFFFFF, 4.0, false},  // pure red on white, just short
+  };
+  for (const ContrastCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.text << " on " << c.background);
+    EXPECT_NEAR(ContrastRatio(c.text, c.background), c.ratio, 0.1);
+    EXPECT_EQ(ReadableOn(c.text, c.background), c.readable);
+  }
+}
+
 }  // namespace
 }  // namespace pemka::formkit

@@ -190,6 +190,52 @@ TEST_F(MainFormTest, TheNextStartComesBackAtTheSavedPosition) {
   EXPECT_EQ(desktop.GetWindowRect(self).left, 1000);  // 1000.47 pixels
 }
 
+// A stored place is kept while enough of the caption lies in one monitor's work area to grab it
+// with the mouse: a piece 48 pixels wide (or the whole caption, if narrower) and half the
+// caption's height. Otherwise the window comes onto the nearest monitor.
+struct CaptionPlaceCase {
+  const char* name;
+  const char* top;  // 1/1440 inch, 15 to the pixel
+  const char* left;
+  std::vector<Rect> monitors;  // work areas; empty: the one screen
+  Point placed;
+};
+void PrintTo(const CaptionPlaceCase& c, std::ostream* os) { *os << c.name; }
+const CaptionPlaceCase kCaptionPlaceCases[] = {
+    {"CaptionAboveTheScreen", "-6300", "1500", {}, {100, 0}},
+    {"HalfTheCaptionShown", "-195", "1500", {}, {100, -13}},
+    {"LessThanHalfTheCaptionShown", "-210", "1500", {}, {100, 0}},
+    {"CaptionInTheTaskBar", "10920", "1500", {}, {100, 738 - 468}},
+    {"A48PixelPieceOfTheCaption", "1500", "19770", {}, {1318, 100}},
+    {"A40PixelPieceOfTheCaption", "1500", "19890", {}, {1366 - 733, 100}},
+    {"PartlyOffWithTheCaptionShown", "1500", "15000", {}, {1000, 100}},
+    {"CaptionAboveTheLowerMonitor",
+     "3750",
+     "22500",
+     {{0, 0, 1366, 738}, {1366, 300, 3286, 1340}},
+     {1500, 300}},
+};
+
+class CaptionPlaceTest : public MainFormTest,
+                         public ::testing::WithParamInterface<CaptionPlaceCase> {};
+
+TEST_P(CaptionPlaceTest, AStoredPlaceIsKeptOnlyWithItsCaptionWithinReach) {
+  const CaptionPlaceCase& c = GetParam();
+  // Borders of 3 pixels and a caption: the client area starts 26 pixels below the top.
+  desktop.At(self).clientInsets = {3, 26, 3, 3};
+  if (!c.monitors.empty()) desktop.SetMonitorWorkAreas(c.monitors);
+  options.Set("WINDOW", "TOP", c.top);
+  options.Set("WINDOW", "LEFT", c.left);
+  Load();
+  Rect r = desktop.GetWindowRect(self);
+  EXPECT_EQ((Point{r.left, r.top}), c.placed);
+  EXPECT_EQ(r.Width(), 733);
+  EXPECT_EQ(r.Height(), 468);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, CaptionPlaceTest, ::testing::ValuesIn(kCaptionPlaceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A place off every monitor (a larger screen, a hand edit) would start the window unseen.
 struct OffScreenCase {
   const char* name;
@@ -300,6 +346,56 @@ INSTANTIATE_TEST_SUITE_P(Stored, StoredBasisTest, ::testing::ValuesIn(kStoredBas
                            const std::string name = CaseName(stored);
                            return *stored ? "Stored" + std::to_string(info.index) + name
                                           : std::string("Empty");
+                         });
+
+// So are the work area of the moves and patterns and the ratio box's ratio, from the same text
+// in both keys here: anything but "1" (and "0".."5") is the default, and neither the load nor the
+// closing writes them.
+struct StoredMonitorRatioCase {
+  const char* stored;  // nullptr: absent
+  WorkAreaOf workArea;
+  AspectRatio ratio;
+};
+void PrintTo(const StoredMonitorRatioCase& c, std::ostream* os) {
+  *os << (c.stored ? c.stored : "(absent)");
+}
+const StoredMonitorRatioCase kStoredMonitorRatioCases[] = {
+    {nullptr, WorkAreaOf::Primary, AspectRatio::R4x3},
+    {"0", WorkAreaOf::Primary, AspectRatio::R4x3},
+    {"1", WorkAreaOf::TargetMonitor, AspectRatio::R16x9},
+    {" 1 ", WorkAreaOf::TargetMonitor, AspectRatio::R16x9},
+    {"2", WorkAreaOf::Primary, AspectRatio::R16x10},
+    {"5", WorkAreaOf::Primary, AspectRatio::R1x1},
+    {"6", WorkAreaOf::Primary, AspectRatio::R4x3},
+    {"own", WorkAreaOf::Primary, AspectRatio::R4x3},
+};
+
+class StoredMonitorRatioTest : public MainFormTest,
+                               public ::testing::WithParamInterface<StoredMonitorRatioCase> {};
+
+TEST_P(StoredMonitorRatioTest, TheWorkAreaAndTheRatioComeFromTheOptionsAndAreNeverWritten) {
+  const StoredMonitorRatioCase& c = GetParam();
+  if (c.stored) options.Set("APP", "WORKAREA_MONITOR", c.stored);
+  if (c.stored) options.Set("APP", "VGA_RATIO", c.stored);
+  program.workArea =
+      c.workArea == WorkAreaOf::Primary ? WorkAreaOf::TargetMonitor : WorkAreaOf::Primary;
+  program.ratio = c.ratio == AspectRatio::R4x3 ? AspectRatio::R9x16 : AspectRatio::R4x3;
+  Load();
+  EXPECT_EQ(program.workArea, c.workArea);
+  EXPECT_EQ(program.ratio, c.ratio);
+  main->QueryUnload();
+  for (const std::string& write : options.writes) {
+    EXPECT_EQ(write.find("WORKAREA_MONITOR"), std::string::npos);
+    EXPECT_EQ(write.find("VGA_RATIO"), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, StoredMonitorRatioTest,
+                         ::testing::ValuesIn(kStoredMonitorRatioCases),
+                         [](const ::testing::TestParamInfo<StoredMonitorRatioCase>& info) {
+                           const char* stored = info.param.stored;
+                           if (!stored) return std::string("Absent");
+                           return "Stored" + std::to_string(info.index) + CaseName(stored);
                          });
 
 TEST_F(MainFormTest, AlwaysOnTopComesBackFromTheOptions) {

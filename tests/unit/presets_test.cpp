@@ -182,10 +182,8 @@ TEST_P(PresetPanelTest, ApplyingAPresetEqualsTheExecuteButton) {
   runner.recorded = [&recorded] { ++recorded; };
   const HotkeyResult result = runner.ApplyPreset(preset, target);
 
-  ASSERT_FALSE(desktop.calls.empty());
-  EXPECT_EQ(desktop.calls.front().rfind("SendMessage(", 0), 0u) << "the answer probe comes first";
-  std::vector<std::string> hotkeyCalls(desktop.calls.begin() + 1, desktop.calls.end());
-  EXPECT_EQ(hotkeyCalls, execCalls);
+  // The same calls, the answer check of the apply itself included.
+  EXPECT_EQ(desktop.calls, execCalls);
   EXPECT_EQ(record, execRecord);
   EXPECT_EQ(recorded, 1);
   EXPECT_TRUE(result.changed);

@@ -297,5 +297,80 @@ TEST_F(SizeTest, ThePatternModeTakesAwayForcedResize) {
   }
 }
 
+// The ratio the options chose (stored as APP/VGA_RATIO): the box names it, and the other field
+// follows a typed one by that ratio with the same rounding. 4:3 keeps the box's own texts.
+struct RatioCase {
+  const char* name;
+  const char* stored;  // nullptr: no such key
+  const char* caption;
+  const char* width;
+  const char* heightFromIt;
+  const char* height;
+  const char* widthFromIt;
+  const char* agreeing;  // a width and height that ask nothing: "WxH"
+};
+void PrintTo(const RatioCase& c, std::ostream* os) { *os << c.name; }
+const RatioCase kRatioCases[] = {
+    {"Absent", nullptr, "4：3比率に自動計算(&V)", "1366", "1024", "768", "1024", "800x600"},
+    {"Unknown", "6", "4：3比率に自動計算(&V)", "1006", "754", "768", "1024", "800x600"},
+    {"Wide", "1", "16：9比率に自動計算(&V)", "1000", "562", "1080", "1920", "1920x1080"},
+    {"Sixteen10", "2", "16：10比率に自動計算(&V)", "1366", "854", "1050", "1680", "1280x800"},
+    {"UltraWide", "3", "21：9比率に自動計算(&V)", "1000", "429", "1080", "2520", "2520x1080"},
+    {"Upright", "4", "9：16比率に自動計算(&V)", "540", "960", "1000", "562", "1080x1920"},
+    {"Square", "5", "1：1比率に自動計算(&V)", "777", "777", "123", "123", "500x500"},
+};
+
+class RatioTest : public MainFormTest, public ::testing::WithParamInterface<RatioCase> {};
+
+TEST_P(RatioTest, TheBoxNamesTheChosenRatioAndTheFieldsFollowIt) {
+  const RatioCase& c = GetParam();
+  if (c.stored) options.Set("APP", "VGA_RATIO", c.stored);
+  const std::string tip43 = form().check("chkVGA").tooltip();
+  Load();
+  EXPECT_EQ(Text("chkVGA"), c.caption);
+  const std::string tip = form().check("chkVGA").tooltip();
+  if (std::string(c.caption).rfind("4：3", 0) == 0) {
+    EXPECT_EQ(tip, tip43);
+  } else {
+    EXPECT_EQ(tip, std::string("入力された値から、縦横比が自動的に") +
+                       std::string(c.caption).substr(0, std::string(c.caption).find("比率")) +
+                       "になるように数値を計算します。");
+  }
+  // A pair that already has the ratio asks nothing when the box is checked.
+  form().option("optSelect(0)").UserSelect();
+  const std::string agreeing = c.agreeing;
+  form().textBox("txtWidth").SetText(agreeing.substr(0, agreeing.find('x')));
+  form().textBox("txtHeight").SetText(agreeing.substr(agreeing.find('x') + 1));
+  UserCheck("chkVGA", 1);
+  EXPECT_TRUE(backend.messageBoxes.empty());
+  UserType("txtWidth", c.width);
+  EXPECT_EQ(Text("txtHeight"), c.heightFromIt);
+  UserType("txtHeight", c.height);
+  EXPECT_EQ(Text("txtWidth"), c.widthFromIt);
+
+  // Another pair asks which field leads.
+  UserCheck("chkVGA", 0);
+  form().textBox("txtHeight").SetText("1");
+  backend.ScriptAnswers({win::kIdCancel});
+  UserCheck("chkVGA", 1);
+  EXPECT_EQ(backend.messageBoxes.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, RatioTest, ::testing::ValuesIn(kRatioCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The options change the ratio while the main window is open: the box follows, and back at 4:3
+// it has its own texts again.
+TEST_F(SizeTest, TheBoxFollowsARatioChangedWhileTheWindowIsOpen) {
+  const std::string caption = Text("chkVGA"), tip = form().check("chkVGA").tooltip();
+  program.ratio = AspectRatio::R21x9;
+  main->size().ShowRatio();
+  EXPECT_EQ(Text("chkVGA"), "21：9比率に自動計算(&V)");
+  program.ratio = AspectRatio::R4x3;
+  main->size().ShowRatio();
+  EXPECT_EQ(Text("chkVGA"), caption);
+  EXPECT_EQ(form().check("chkVGA").tooltip(), tip);
+}
+
 }  // namespace
 }  // namespace pemka

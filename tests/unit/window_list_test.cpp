@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "adjustment/apply.h"
 #include "case_names.h"
 #include "foundation/win_constants.h"
 #include "main_form_fixture.h"
@@ -230,6 +231,82 @@ TEST_F(WindowListTest, AfterTheSelectedWindowClosedTheRefreshKeepsNothingSelecte
   list().UserSetListIndex(0);
   timer.Tick();
   EXPECT_EQ(Handles()[list().listIndex()], std::to_string(other));
+}
+
+// The refresh, the reload button and the refresh box keep the selection by the window itself: a
+// window that closes leaves nothing selected even when another one has its title, and a window
+// whose title changed stays selected.
+class KeepSelectionTest : public WindowListTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void Rebuild() {
+    const std::string way = GetParam();
+    if (way == "timer") {
+      form().timer("Timer1").Tick();
+    } else if (way == "reload button") {
+      form().button("cmdReload").UserClick();
+    } else {
+      UserCheck("chkAutoReloadList", 0);
+      UserCheck("chkAutoReloadList", 1);
+    }
+  }
+};
+
+TEST_P(KeepSelectionTest, TheSelectionFollowsTheWindowNotItsTitle) {
+  desktop.At(target).title = "(無題) - メモ帳";
+  WindowHandle twin = Add("(無題) - メモ帳");  // above the first one
+  OpenListTab();
+  UserCheck("chkAutoReloadList", 1);
+  list().UserSetListIndex(1);
+  ASSERT_EQ(main->windowList().SelectedHandle(), target);
+
+  desktop.At(target).title = "名前を付けた - メモ帳";
+  Rebuild();
+  EXPECT_EQ(main->windowList().SelectedHandle(), target) << "renamed, still the same window";
+  EXPECT_EQ(Text("lblWinTitle"), "名前を付けた - メモ帳");
+
+  desktop.At(target).title = "(無題) - メモ帳";
+  Rebuild();
+  desktop.Destroy(target);
+  Rebuild();
+  EXPECT_EQ(list().listIndex(), -1) << "the other window of that title is nobody's choice";
+  EXPECT_EQ(Handles(), std::vector<std::string>{std::to_string(twin)});
+  desktop.calls.clear();
+  form().button("cmdExec").UserClick();
+  EXPECT_TRUE(std::none_of(desktop.calls.begin(), desktop.calls.end(),
+                           [](const std::string& c) { return c.rfind("SetWindowPos", 0) == 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, KeepSelectionTest,
+                         ::testing::Values("timer", "reload button", "refresh box"),
+                         [](const auto& info) { return CaseName(info.param); });
+
+// With the refresh off the rows of closed windows stay. 実行 on one says the window is gone,
+// records nothing (the undo stays off) and drops the row.
+TEST_F(WindowListTest, ExecOnAWindowThatHasGoneSaysSoAndDropsItsRow) {
+  WindowHandle other = Add("別の窓", {.style = kResizable, .rect = {0, 0, 100, 100}});
+  OpenListTab();  // 別の窓, メモ帳
+  list().UserSetListIndex(1);
+  desktop.Destroy(target);
+  list().UserSetListIndex(0);
+  list().UserSetListIndex(1);  // chosen again: the panel has nothing to show
+  desktop.calls.clear();
+  form().button("cmdExec").UserClick();
+  ASSERT_EQ(backend.messageBoxes.size(), 1u);
+  EXPECT_EQ(backend.messageBoxes[0].text, kTargetNotFound);
+  EXPECT_EQ(backend.messageBoxes[0].flags, win::kMbOk | win::kMbIconWarning);
+  EXPECT_FALSE(Enabled("cmdUndo")) << "nothing to undo";
+  EXPECT_EQ(main->undo().udtUndo.hWnd, 0u);
+  EXPECT_EQ(Rows(), std::vector<std::string>{"別の窓"});
+  EXPECT_EQ(list().listIndex(), -1);
+  EXPECT_EQ(Panel(), (std::vector<std::string>{"", "", "", ""}));
+  EXPECT_EQ(desktop.GetWindowRect(other), (Rect{0, 0, 100, 100}));
+  // A double click takes the same road.
+  list().UserSetListIndex(0);
+  desktop.Destroy(other);
+  list().UserDblClick();
+  EXPECT_EQ(backend.messageBoxes.size(), 2u);
+  EXPECT_EQ(list().count(), 0);
+  EXPECT_FALSE(Enabled("cmdUndo"));
 }
 
 TEST_F(WindowListTest, ReloadRebuildsOnlyAListThatHasEntries) {

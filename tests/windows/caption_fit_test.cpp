@@ -13,14 +13,7 @@
 #include "formkit/form.h"
 #include "foundation/utf16_text.h"
 #include "formkit/win32/win32_backend.h"
-#include "foundation/app.h"
-#include "foundation/option_file.h"
-#include "foundation/win32/window_system_win32.h"
-#include "dialogs/about_dialog.h"
-#include "dialogs/options_dialog.h"
-#include "mainwindow/main_form.h"
-#include "mainwindow/win32/tab_strip_win32.h"
-#include "presets/presets_dialog.h"
+#include "support/program_forms.h"
 
 namespace pemka {
 namespace {
@@ -146,33 +139,16 @@ std::string Listed(const std::vector<std::string>& lines) {
   return all;
 }
 
-// Settings with nothing stored: every form starts from its defaults.
-class NoOptions final : public OptionFile {
- public:
-  std::string ReadOptionValue(std::string_view, std::string_view) override { return {}; }
-  void WriteOptionValue(std::string_view, std::string_view, std::string_view) override {}
-};
-
 // One test per form, each at 96 dpi and at 150 %. A form is opened as the program opens it,
 // then handed to ExpectCaptionsFit.
 class CaptionFit : public ::testing::TestWithParam<int> {
  protected:
   Win32Backend backend{GetModuleHandleW(nullptr)};
-  std::vector<HWND> windows;
+  win32_test::ProgramForms forms{backend};
 
   void SetUp() override {
     backend.SetQuitOnLastWindow(false);
     backend.SetDpiOverride(GetParam());
-  }
-  void TearDown() override {
-    for (HWND h : windows)
-      if (IsWindow(h)) DestroyWindow(h);
-  }
-
-  HWND Open(Form& form, DWORD style) {
-    HWND h = backend.CreateFormWindow(form, style, 0);
-    if (h) windows.push_back(h);
-    return h;
   }
 
   void ExpectCaptionsFit(const Form& form) {
@@ -180,59 +156,27 @@ class CaptionFit : public ::testing::TestWithParam<int> {
     EXPECT_TRUE(clipped.empty()) << form.name() << " at " << GetParam() << " dpi, "
                                  << clipped.size() << " captions cut off:" << Listed(clipped);
   }
-
-  // The main window as the program starts it, loaded from empty settings.
-  ProgramState program{.productName = "Pemka", .appTitle = "Pemka v2.00", .flgLayered = true};
-  NoOptions options;
-  Win32WindowSystem desktop;
-  std::unique_ptr<MainForm> main;
-
-  const Form& MainWindow() {
-    main = std::make_unique<MainForm>(program, options, desktop, backend, [this] {
-      return std::make_unique<Win32TabStrip>(
-          [this](const Control& c) { return backend.WindowOf(c); });
-    });
-    main->form().caption = program.appTitle;
-    HWND h = Open(main->form(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
-    EXPECT_NE(h, nullptr);
-    if (!h) return main->form();
-    main->twipsPerPixel = 1440 / backend.DpiOf(main->form());
-    main->Load(reinterpret_cast<WindowHandle>(h));
-    return main->form();
-  }
 };
 
-TEST_P(CaptionFit, MainWindow) { ExpectCaptionsFit(MainWindow()); }
+TEST_P(CaptionFit, MainWindow) { ExpectCaptionsFit(forms.MainWindow()); }
 
-TEST_P(CaptionFit, OptionsDialog) {
-  OptionsDialog dialog({.program = program, .options = options, .windows = desktop}, backend);
-  dialog.Load();
-  ASSERT_NE(Open(dialog.form(), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME), nullptr);
-  ExpectCaptionsFit(dialog.form());
+// The ratio box names the ratio the options chose: every one of them fits.
+TEST_P(CaptionFit, MainWindowWithEachRatio) {
+  const Form& form = forms.MainWindow();
+  for (int i = 0; i < kAspectRatioCount; ++i) {
+    forms.program.ratio = static_cast<AspectRatio>(i);
+    forms.main().size().ShowRatio();
+    SCOPED_TRACE(RatioName(forms.program.ratio));
+    ExpectCaptionsFit(form);
+  }
 }
 
-TEST_P(CaptionFit, AboutDialog) {
-  struct NoShell final : Shell {
-    std::intptr_t Open(const std::string&, WindowHandle) override { return 42; }
-  } shell;
-  AboutDialog dialog({.program = program, .windows = desktop, .shell = shell}, backend);
-  dialog.Load();
-  ASSERT_NE(Open(dialog.form(), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME), nullptr);
-  ExpectCaptionsFit(dialog.form());
-}
+TEST_P(CaptionFit, OptionsDialog) { ExpectCaptionsFit(forms.OptionsDialog()); }
+
+TEST_P(CaptionFit, AboutDialog) { ExpectCaptionsFit(forms.AboutDialog()); }
 
 // With a preset chosen, so the summary shows.
-TEST_P(CaptionFit, PresetsDialog) {
-  main = nullptr;
-  MainWindow();
-  PresetsDialog dialog(
-      {.program = program, .windows = desktop, .panel = &main->controls().settings}, backend);
-  dialog.Load();
-  dialog.form().textBox("txtName").UserSetText("録画 1920×1080 クライアント領域");
-  dialog.AddClick();
-  ASSERT_NE(Open(dialog.form(), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME), nullptr);
-  ExpectCaptionsFit(dialog.form());
-}
+TEST_P(CaptionFit, PresetsDialog) { ExpectCaptionsFit(forms.PresetsDialog()); }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, CaptionFit, ::testing::Values(96, 144),
                          [](const ::testing::TestParamInfo<int>& info) {
@@ -263,7 +207,7 @@ TEST_P(CaptionFit, ReportsEveryCaptionTooWideForItsControl) {
   Form form("frmNarrow", backend);
   form.clientArea = {0, 0, 300, 150};
   form.Build(kTooNarrow);
-  ASSERT_NE(Open(form, WS_OVERLAPPED | WS_CAPTION), nullptr);
+  ASSERT_NE(forms.Open(form, WS_OVERLAPPED | WS_CAPTION), nullptr);
   std::string report = Listed(ClippedCaptions(backend, form));
   for (const char* name :
        {"lblWide \"", "lblLines:", "chkWide \"", "optWide \"", "cmdWide \"", "fraWide \""})

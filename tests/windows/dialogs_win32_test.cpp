@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <cderr.h>
 #include <commdlg.h>
+#include <objbase.h>
 #include <tlhelp32.h>
 
 #include <gtest/gtest.h>
@@ -69,6 +70,30 @@ class ScratchFolder {
 };
 
 // ----------------------------------------------------------------------------------------------
+// The shell's apartment, on a thread of its own: apartment-threaded while it lives (a
+// multithreaded entry is refused as another kind), left when it goes; on a thread already in
+// another kind it enters nothing and leaves nothing.
+TEST(ShellApartmentTest, EntersAnApartmentThreadedApartmentForItsLifetime) {
+  std::thread([] {
+    {
+      ShellApartment com;
+      EXPECT_TRUE(com.entered());
+      EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), RPC_E_CHANGED_MODE);
+    }
+    const HRESULT multi = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    EXPECT_EQ(multi, S_OK) << "left when it went";
+    {
+      ShellApartment com;
+      EXPECT_FALSE(com.entered());
+    }
+    if (SUCCEEDED(multi)) {
+      EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_FALSE) << "still multithreaded";
+      CoUninitialize();
+      CoUninitialize();
+    }
+  }).join();
+}
+
 TEST(Win32ShellTest, AMissingFileGivesTwoAndShellOpenSaysSo) {
   ScratchFolder folder(L"pemka-shell-missing");
   Win32Shell shell;
@@ -484,7 +509,56 @@ TEST_P(SizeBasisGroupTest, TabStopsOnceAtTheChoiceAndArrowKeysMoveIt) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Chosen(i), i == step.to) << i;
   }
   PressKey(VK_TAB);
-  EXPECT_EQ(GetFocus(), W("cmdSet")) << "out of the group to the buttons";
+  EXPECT_EQ(GetFocus(), W("optWorkArea(0)")) << "out of the group to the next one";
+}
+
+// The work area's group and the ratio's list, side by side below the size basis.
+TEST_P(SizeBasisGroupTest, TheWorkAreaAndTheRatioSitBelowTheSizeBasisAndTakeTheirKeys) {
+  RECT basis{}, workArea{}, ratio{}, list{}, set{}, client{};
+  GetWindowRect(W("fra(4)"), &basis);
+  GetWindowRect(W("fra(5)"), &workArea);
+  GetWindowRect(W("fra(6)"), &ratio);
+  GetWindowRect(W("cmbRatio"), &list);
+  GetWindowRect(W("cmdSet"), &set);
+  GetClientRect(window, &client);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  EXPECT_GE(workArea.top, basis.bottom);
+  EXPECT_EQ(ratio.top, workArea.top);
+  EXPECT_GE(ratio.left, workArea.right);
+  EXPECT_GE(set.top, workArea.bottom);
+  EXPECT_LE(ratio.right, client.right);
+  EXPECT_LE(set.bottom, client.bottom);
+  EXPECT_EQ(GetParent(W("cmbRatio")), W("fra(6)"));
+  EXPECT_TRUE(list.left >= ratio.left && list.right <= ratio.right && list.top >= ratio.top &&
+              list.bottom <= ratio.bottom);
+  for (int i = 0; i < 2; ++i) {
+    const std::string name = "optWorkArea(" + std::to_string(i) + ")";
+    SCOPED_TRACE(name);
+    HWND h = W(name);
+    EXPECT_EQ(GetParent(h), W("fra(5)"));
+    EXPECT_EQ(GetWindowLongW(h, GWL_STYLE) & BS_TYPEMASK, BS_RADIOBUTTON);
+    EXPECT_EQ((GetWindowLongW(h, GWL_STYLE) & WS_GROUP) != 0, i == 0);
+  }
+
+  // Tab order: the work area's choice, the ratio, the buttons; the arrows move the choice, and
+  // Alt+R (the frame's key) reaches the list.
+  ::SetFocus(W("optSizeBasis(1)"));
+  PressKey(VK_TAB);
+  EXPECT_EQ(GetFocus(), W("optWorkArea(0)"));
+  PressKey(VK_DOWN);
+  EXPECT_EQ(GetFocus(), W("optWorkArea(1)"));
+  EXPECT_TRUE(dialog->form().option("optWorkArea(1)").value());
+  PressKey(VK_TAB);
+  EXPECT_EQ(GetFocus(), W("cmbRatio"));
+  PressKey(VK_DOWN);
+  EXPECT_EQ(dialog->form().list("cmbRatio").listIndex(), 1);
+  PressKey(VK_TAB);
+  EXPECT_EQ(GetFocus(), W("cmdSet"));
+  HWND focus = GetFocus();
+  PostMessageW(focus, WM_SYSKEYDOWN, 'R', 0x20000001);
+  PostMessageW(focus, WM_SYSKEYUP, 'R', 0xE0000001);
+  backend.DoEvents();
+  EXPECT_EQ(GetFocus(), W("cmbRatio")) << "Alt+R";
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, SizeBasisGroupTest, ::testing::Values(96, 144),

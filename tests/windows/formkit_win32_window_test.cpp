@@ -69,20 +69,41 @@ TEST_F(FormkitWin32, EachKindIsItsStandardControlWithItsStyles) {
   DestroyWindow(hidden);
 }
 
+// The text of the tool the tooltip window keeps for a control of the form.
+std::wstring ToolText(HWND tip, HWND form, HWND control) {
+  wchar_t text[80] = {};
+  TOOLINFOW ti{};
+  ti.cbSize = TTTOOLINFOW_V2_SIZE;
+  ti.hwnd = form;
+  ti.uId = reinterpret_cast<UINT_PTR>(control);
+  ti.lpszText = text;
+  SendMessageW(tip, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&ti));
+  return text;
+}
+
 TEST_F(FormkitWin32, ControlsWithATipAreTools) {
   Open();
   HWND tip = backend.TooltipOf(*form);
   ASSERT_NE(tip, nullptr);
   EXPECT_EQ(lstrcmpiW(ClassOf(tip).c_str(), TOOLTIPS_CLASSW), 0);
   EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 2);
-  wchar_t text[80] = {};
-  TOOLINFOW ti{};
-  ti.cbSize = TTTOOLINFOW_V2_SIZE;
-  ti.hwnd = window;
-  ti.uId = reinterpret_cast<UINT_PTR>(W("txtWidth"));
-  ti.lpszText = text;
-  SendMessageW(tip, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&ti));
-  EXPECT_STREQ(text, L"幅");
+  EXPECT_EQ(ToolText(tip, window, W("txtWidth")), L"幅");
+}
+
+// A tip changed while the form is shown reaches its tool; an emptied one takes the tool away.
+TEST_F(FormkitWin32, AChangedTipReachesItsTool) {
+  Open();
+  HWND tip = backend.TooltipOf(*form);
+  ASSERT_NE(tip, nullptr);
+  auto toolText = [&] { return ToolText(tip, window, W("txtWidth")); };
+  form->control("txtWidth").SetTooltip("横幅（ピクセル）");
+  EXPECT_EQ(toolText(), L"横幅（ピクセル）");
+  EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 2);
+  form->control("txtWidth").SetTooltip("");
+  EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+  form->control("txtWidth").SetTooltip("幅");
+  EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 2);
+  EXPECT_EQ(toolText(), L"幅");
 }
 
 BOOL CALLBACK TakeTooltip(HWND h, LPARAM data) {
@@ -186,6 +207,32 @@ TEST_F(FormkitWin32, KeyboardPreviewSeesKeysFirstAndLeavesThemToTheControl) {
   SetKeyboardState(saved);
   EXPECT_EQ(seen.back().key, VK_F7);
   EXPECT_EQ(seen.back().shift, 3);
+}
+
+// While the form holds the keys (a drag runs), the preview still sees every key and the focused
+// control gets none: no typing, no mnemonics, no default button; once it lets go, keys reach the
+// controls again.
+TEST_F(FormkitWin32, HeldKeysReachThePreviewButNoControl) {
+  Open();
+  std::vector<int> seen;
+  bool held = true;
+  form->onKeyDown = [&](int key, int) { seen.push_back(key); };
+  form->holdKeys = [&] { return held; };
+  form->button("cmdApply").SetDefault(true);
+  Focus("txtWidth");
+  SendMessageW(W("txtWidth"), EM_SETSEL, 3, 3);
+  for (UINT key : {UINT{'7'}, UINT{VK_RETURN}, UINT{VK_TAB}}) PressKey(key);
+  PostMessageW(W("txtWidth"), WM_SYSKEYDOWN, 'A', 0x20000001);  // Alt+A, a mnemonic
+  PostMessageW(W("txtWidth"), WM_SYSKEYUP, 'A', 0xE0000001);
+  backend.DoEvents();
+  EXPECT_EQ(seen, (std::vector<int>{'7', VK_RETURN, VK_TAB, 'A'}));
+  EXPECT_EQ(form->textBox("txtWidth").text(), "640");
+  EXPECT_EQ(runs["cmdApply"], 0);
+  EXPECT_EQ(GetFocus(), W("txtWidth"));
+
+  held = false;
+  PressKey('7');
+  EXPECT_EQ(form->textBox("txtWidth").text(), "6407");
 }
 
 TEST_F(FormkitWin32, KeyboardNavigationGoesThroughContainers) {

@@ -308,7 +308,7 @@ TEST(ResourcesTest, BitmapsLoadAtTheirSizesWithTheirDrawings) {
   }
 }
 
-TEST(ResourcesTest, VersionResourceSays2000AndFileVersion200) {
+TEST(ResourcesTest, VersionResourceCarriesTheProgramsVersion) {
   std::string_view data = RawResource(MAKEINTRESOURCEW(VS_VERSION_INFO), RT_VERSION);
   ASSERT_FALSE(data.empty());
   std::optional<VersionBlock> root = ParseVersionBlock(data, 0);
@@ -318,14 +318,13 @@ TEST(ResourcesTest, VersionResourceSays2000AndFileVersion200) {
   VS_FIXEDFILEINFO fixed;
   std::memcpy(&fixed, root->value.data(), sizeof fixed);
   EXPECT_EQ(fixed.dwSignature, 0xFEEF04BDu);
-  EXPECT_EQ(HIWORD(fixed.dwFileVersionMS), 2);
-  EXPECT_EQ(LOWORD(fixed.dwFileVersionMS), 0);
-  EXPECT_EQ(HIWORD(fixed.dwFileVersionLS), 0);
+  EXPECT_EQ(HIWORD(fixed.dwFileVersionMS), pemka::kProgramVersion.major);
+  EXPECT_EQ(LOWORD(fixed.dwFileVersionMS), pemka::kProgramVersion.minor);
+  EXPECT_EQ(HIWORD(fixed.dwFileVersionLS), pemka::kProgramVersion.revision);
   EXPECT_EQ(LOWORD(fixed.dwFileVersionLS), 0);
   EXPECT_EQ(fixed.dwProductVersionMS, fixed.dwFileVersionMS);
   EXPECT_EQ(fixed.dwProductVersionLS, fixed.dwFileVersionLS);
   EXPECT_EQ(fixed.dwFileType, static_cast<DWORD>(VFT_APP));
-  EXPECT_EQ(pemka::kProgramVersion.major, 2);
 
   const VersionBlock* strings = root->Child(L"StringFileInfo");
   ASSERT_NE(strings, nullptr);
@@ -335,8 +334,9 @@ TEST(ResourcesTest, VersionResourceSays2000AndFileVersion200) {
     const VersionBlock* value = japanese->Child(name);
     return value ? value->Text() : L"(missing)";
   };
-  EXPECT_EQ(text(L"FileVersion"), L"2.00");
-  EXPECT_EQ(text(L"ProductVersion"), L"2.00");
+  // The text the title and the about dialog show.
+  EXPECT_EQ(text(L"FileVersion"), L"" PEMKA_VERSION_TEXT);
+  EXPECT_EQ(text(L"ProductVersion"), L"" PEMKA_VERSION_TEXT);
   EXPECT_EQ(text(L"ProductName"), L"Pemka");
   EXPECT_EQ(text(L"OriginalFilename"), L"Pemka.exe");
   EXPECT_EQ(text(L"InternalName"), L"Pemka");

@@ -1,14 +1,24 @@
-// The window-system layer against real windows of this process and of a second thread.
+// The window-system layer against real windows of this process and of other threads.
 #include <windows.h>
+#include <commctrl.h>
+
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "foundation/utf16_text.h"
+#include "foundation/win32/foreign_change_win32.h"
+#include "foundation/win32/unique_handle.h"
 #include "foundation/win32/window_system_win32.h"
 #include "foundation/win_constants.h"
+#include "selection/target_rules.h"
 
 namespace pemka {
 namespace {
@@ -31,6 +41,13 @@ const wchar_t* TestClass() {
     return L"PemkaWindowSystemTest";
   }();
   return name;
+}
+
+// Checks the condition until it holds or 10 s have passed.
+bool WaitUntilTrue(const std::function<bool()>& condition) {
+  for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(10))
+    if (condition()) return true;
+  return condition();
 }
 
 class WindowSystemTest : public ::testing::Test {
@@ -78,6 +95,27 @@ TEST_F(WindowSystemTest, ReadsRectanglesStylesAndShowState) {
   EXPECT_FALSE(ws.IsIconic(W(h)));
   ws.ShowWindow(W(h), win::kSwShowMaximized);
   EXPECT_TRUE(ws.IsZoomed(W(h)));
+}
+
+// Class names, and with them the rules of the windows that are never targets: the system's
+// desktop window, and this program's own windows (a tooltip has no owner; its process tells).
+TEST_F(WindowSystemTest, ReadsClassNamesAndTellsTheShellAndItsOwnWindows) {
+  HWND h = Make("class");
+  HWND child = Make("child", WS_CHILD | WS_VISIBLE, 0, h, {10, 10, 60, 40});
+  HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP, 0, 0, 10, 10,
+                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(tip, nullptr);
+  created.push_back(tip);
+  EXPECT_EQ(ws.GetClassNameUtf8(W(h)), "PemkaWindowSystemTest");
+  EXPECT_EQ(ws.GetClassNameUtf8(W(GetDesktopWindow())), "#32769");
+  EXPECT_EQ(ws.GetClassNameUtf8(0), "");
+  EXPECT_EQ(RootWindowOf(ws, W(child)), W(h));
+  EXPECT_TRUE(IsShellWindow(ws, W(GetDesktopWindow())));
+  EXPECT_FALSE(IsShellWindow(ws, W(h)));
+  for (HWND own : {h, child, tip}) {
+    EXPECT_TRUE(IsPemkaWindow(ws, W(own))) << own;
+    EXPECT_FALSE(CanBeTarget(ws, W(own))) << own;
+  }
 }
 
 TEST_F(WindowSystemTest, ADeadHandleGivesZerosAndEmptyTexts) {
@@ -192,9 +230,245 @@ TEST_F(WindowSystemTest, ABoundedMessageToAWindowThatStoppedAnsweringGivesUp) {
   EXPECT_LT(waited, 5000u);  // bounded: it did not wait for the window to answer
 }
 
-// Placing or showing a window whose thread stopped pumping only moments ago (too soon for the
-// system to call it hung) is posted to it, not waited for.
-TEST_F(WindowSystemTest, ChangesToAWindowThatJustStoppedAnsweringAreNotWaitedFor) {
+// A window of a thread of its own. Once armed, it blocks inside the next `blockIn` message: its
+// thread waits there, without pumping, until released (or 20 s have passed), as a program that
+// answered a moment ago and then got stuck in one of its handlers does.
+class BlockingWindow {
+ public:
+  explicit BlockingWindow(UINT blockIn) : blockIn_(blockIn) {
+    thread_ = std::thread([this] { Run(); });
+    WaitForSingleObject(ready_, 10000);
+  }
+  ~BlockingWindow() {
+    Release();
+    PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+    thread_.join();
+    CloseHandle(ready_);
+    CloseHandle(release_);
+  }
+  HWND hwnd() const { return hwnd_; }
+  WindowHandle handle() const { return W(hwnd_); }
+  void Arm() {
+    ResetEvent(release_);
+    armed_ = true;
+  }
+  void Release() { SetEvent(release_); }
+  bool Blocking() const { return blocking_; }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* self = static_cast<BlockingWindow*>(GetPropW(h, L"PemkaBlockingWindow"));
+    if (self && msg == self->blockIn_ && self->armed_.exchange(false)) {
+      self->blocking_ = true;
+      WaitForSingleObject(self->release_, 20000);
+      self->blocking_ = false;
+    }
+    return DefWindowProcW(h, msg, wp, lp);
+  }
+  static const wchar_t* Class() {
+    static const wchar_t* name = [] {
+      WNDCLASSW wc{};
+      wc.lpfnWndProc = Proc;
+      wc.hInstance = GetModuleHandleW(nullptr);
+      wc.lpszClassName = L"PemkaBlockingWindow";
+      RegisterClassW(&wc);
+      return L"PemkaBlockingWindow";
+    }();
+    return name;
+  }
+  void Run() {
+    threadId_ = GetCurrentThreadId();
+    hwnd_ = CreateWindowExW(0, Class(), L"blocking", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 70, 300,
+                            200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetPropW(hwnd_, L"PemkaBlockingWindow", this);
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    SetEvent(ready_);
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    RemovePropW(hwnd_, L"PemkaBlockingWindow");
+    DestroyWindow(hwnd_);
+  }
+
+  const UINT blockIn_;
+  std::atomic<bool> armed_{false};
+  std::atomic<bool> blocking_{false};
+  HANDLE ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE release_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<DWORD> threadId_{0};
+  HWND hwnd_ = nullptr;
+  std::thread thread_;
+};
+
+using Clock = std::chrono::steady_clock;
+long long MsSince(Clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// What a test looks at in a window: its place, its bands and its show state.
+struct Shown {
+  Rect rect;
+  std::uint32_t exStyle;
+  bool zoomed, iconic;
+  friend bool operator==(const Shown&, const Shown&) = default;
+};
+Shown ShownOf(Win32WindowSystem& ws, WindowHandle h) {
+  return {ws.GetWindowRect(h),
+          static_cast<std::uint32_t>(ws.GetWindowLongValue(h, win::kGwlExStyle)) &
+              (win::kWsExTopmost | win::kWsExLayered),
+          ws.IsZoomed(h), ws.IsIconic(h)};
+}
+
+int ThreadsOfThisProcess() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  int n = 0;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++n;
+  CloseHandle(snapshot);
+  return n;
+}
+
+constexpr std::uint32_t kShortDeadlineMs = 500;
+
+struct BlockCase {
+  const char* name;
+  UINT blockIn;
+  void (*arrange)(HWND h);  // the window's state before, made by its own thread's rules
+  CallResult (*change)(Win32WindowSystem& ws, WindowHandle h);
+};
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
+const BlockCase kBlockCases[] = {
+    {"PlaceBlockedInWindowPosChanging", WM_WINDOWPOSCHANGING, [](HWND) {},
+     [](Win32WindowSystem& ws, WindowHandle h) {
+       return ws.SetWindowPos(h, win::kHwndTopmost, 0, 0, 640, 480, win::kSwpNoMove);
+     }},
+    {"MoveBlockedInGetMinMaxInfo", WM_GETMINMAXINFO, [](HWND) {},
+     [](Win32WindowSystem& ws, WindowHandle h) { return ws.MoveWindow(h, 5, 6, 320, 240, true); }},
+    {"MaximiseBlockedInGetMinMaxInfo", WM_GETMINMAXINFO, [](HWND) {},
+     [](Win32WindowSystem& ws, WindowHandle h) { return ws.SystemCommand(h, win::kScMaximize); }},
+    {"StyleBlockedInStyleChanging", WM_STYLECHANGING, [](HWND) {},
+     [](Win32WindowSystem& ws, WindowHandle h) {
+       return ws.SetWindowLongValue(h, win::kGwlExStyle,
+                                    ws.GetWindowLongValue(h, win::kGwlExStyle) |
+                                        static_cast<std::int32_t>(win::kWsExLayered));
+     }},
+    {"OpenIconBlockedInQueryOpen", WM_QUERYOPEN, [](HWND h) { ShowWindow(h, SW_MINIMIZE); },
+     [](Win32WindowSystem& ws, WindowHandle h) { return ws.OpenIcon(h); }},
+    {"RestoreBlockedInQueryOpen", WM_QUERYOPEN, [](HWND h) { ShowWindow(h, SW_MINIMIZE); },
+     [](Win32WindowSystem& ws, WindowHandle h) { return ws.ShowWindow(h, win::kSwRestore); }},
+};
+
+class BlockedChangeTest : public WindowSystemTest,
+                          public ::testing::WithParamInterface<BlockCase> {};
+
+// The window answers, then blocks inside the change: the change is given up at the deadline and
+// says so; while it is out, the window counts as not answering at once and nothing more is sent
+// to it; once the window goes on, the change that came through late is taken back and the window
+// answers again.
+TEST_P(BlockedChangeTest, AChangeThatDoesNotComeBackIsGivenUpAndTakenBackWhenItComesThrough) {
+  const BlockCase& c = GetParam();
+  BlockingWindow window(c.blockIn);
+  const WindowHandle h = window.handle();
+  // Made by a message to its own thread, which handles it as it would its user's.
+  SendMessageW(window.hwnd(), WM_NULL, 0, 0);
+  c.arrange(window.hwnd());
+  ASSERT_TRUE(WaitUntilTrue([&] { return ws.CheckAnswering(h) == CallStatus::Done; }));
+  const Shown before = ShownOf(ws, h);
+  window.Arm();
+
+  auto start = Clock::now();
+  CallResult result = true;
+  {
+    CallDeadline deadline(ws, kShortDeadlineMs);
+    result = c.change(ws, h);
+  }
+  EXPECT_EQ(result, CallStatus::NotAnswering);
+  EXPECT_LT(MsSince(start), 2000) << "bounded by the deadline of " << kShortDeadlineMs << " ms";
+  EXPECT_TRUE(window.Blocking());
+  EXPECT_EQ(win32::GivenUpChanges(), 1);
+
+  start = Clock::now();
+  EXPECT_EQ(ws.CheckAnswering(h), CallStatus::NotAnswering);
+  EXPECT_EQ(ws.SetWindowPos(h, win::kHwndTop, 0, 0, 100, 100, win::kSwpNoMove),
+            CallStatus::NotAnswering);
+  EXPECT_FALSE(ws.SendMessageBounded(h, WM_NULL, 0, 0, 1000));
+  EXPECT_LT(MsSince(start), 200) << "a window with a change out is not waited for again";
+
+  window.Release();
+  EXPECT_TRUE(WaitUntilTrue([] { return win32::GivenUpChanges() == 0; }));
+  EXPECT_EQ(ShownOf(ws, h), before) << "the late change was taken back";
+  EXPECT_EQ(ws.CheckAnswering(h), CallStatus::Done);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, BlockedChangeTest, ::testing::ValuesIn(kBlockCases),
+                         [](const ::testing::TestParamInfo<BlockCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Several calls in one series share its deadline: once a blocked one has used it up, the next
+// call (to a window that answers) is not made at all; after the series, it is.
+TEST_F(WindowSystemTest, OneDeadlineBoundsAWholeSeries) {
+  BlockingWindow stuck(WM_WINDOWPOSCHANGING);
+  BlockingWindow fine(WM_NULL);
+  const Shown before = ShownOf(ws, fine.handle());
+  stuck.Arm();
+  auto start = Clock::now();
+  {
+    CallDeadline deadline(ws, kShortDeadlineMs);
+    EXPECT_EQ(ws.SetWindowPos(stuck.handle(), win::kHwndTop, 0, 0, 640, 480, win::kSwpNoMove),
+              CallStatus::NotAnswering);
+    EXPECT_EQ(ws.CheckAnswering(fine.handle()), CallStatus::NotAnswering);
+    EXPECT_EQ(ws.MoveWindow(fine.handle(), 1, 2, 333, 222, true), CallStatus::NotAnswering);
+  }
+  EXPECT_LT(MsSince(start), 2000);
+  EXPECT_EQ(ShownOf(ws, fine.handle()), before);
+  EXPECT_EQ(ws.MoveWindow(fine.handle(), 1, 2, 333, 222, true), CallStatus::Done);
+  EXPECT_EQ(ws.GetWindowRect(fine.handle()), (Rect{1, 2, 334, 224}));
+  stuck.Release();
+  EXPECT_TRUE(WaitUntilTrue([] { return win32::GivenUpChanges() == 0; }));
+}
+
+// However many windows block, no more than kMaxGivenUpChanges workers are left waiting on them:
+// after that every change to another thread's window is refused at once, with no thread made.
+// Once they come back, their workers end, and changes are made again.
+TEST_F(WindowSystemTest, GivenUpChangesAreCappedAndTheirThreadsEnd) {
+  BlockingWindow fine(WM_NULL);
+  ASSERT_EQ(
+      ws.SetWindowPos(fine.handle(), win::kHwndTop, 0, 0, 0, 0, win::kSwpNoMove | win::kSwpNoSize),
+      CallStatus::Done);  // the idle worker exists
+  const int threads = ThreadsOfThisProcess();
+  const int handles = win32::LiveHandles(win32::HandleKind::Kernel);
+  std::vector<std::unique_ptr<BlockingWindow>> stuck;
+  for (int i = 0; i <= win32::kMaxGivenUpChanges; ++i)
+    stuck.push_back(std::make_unique<BlockingWindow>(WM_WINDOWPOSCHANGING));
+  const int withWindows = ThreadsOfThisProcess();
+  for (auto& w : stuck) {
+    w->Arm();
+    CallDeadline deadline(ws, 200);
+    EXPECT_EQ(ws.SetWindowPos(w->handle(), win::kHwndTop, 0, 0, 640, 480, win::kSwpNoMove),
+              CallStatus::NotAnswering);
+  }
+  EXPECT_EQ(win32::GivenUpChanges(), win32::kMaxGivenUpChanges);
+  EXPECT_FALSE(stuck.back()->Blocking()) << "the change beyond the cap was made";
+  EXPECT_LE(ThreadsOfThisProcess(), withWindows + win32::kMaxGivenUpChanges);
+  auto start = Clock::now();
+  EXPECT_EQ(ws.MoveWindow(fine.handle(), 1, 2, 333, 222, true), CallStatus::NotAnswering);
+  EXPECT_LT(MsSince(start), 200);
+
+  for (auto& w : stuck) w->Release();
+  EXPECT_TRUE(WaitUntilTrue([] { return win32::GivenUpChanges() == 0; }));
+  EXPECT_EQ(ws.MoveWindow(fine.handle(), 1, 2, 333, 222, true), CallStatus::Done);
+  stuck.clear();
+  EXPECT_TRUE(WaitUntilTrue([&] { return ThreadsOfThisProcess() <= threads; }))
+      << ThreadsOfThisProcess() << " threads, " << threads << " before";
+  EXPECT_EQ(win32::LiveHandles(win32::HandleKind::Kernel), handles);
+}
+
+// A window whose thread stopped pumping only moments ago (too soon for the system to call it
+// hung) is not waited for beyond the bound, and what did not come back is not done: once the
+// thread goes on, the window is as it was.
+TEST_F(WindowSystemTest, ChangesToAWindowThatJustStoppedAnsweringAreNotWaitedForNorDone) {
   std::atomic<HWND> hung{nullptr};
   HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   std::thread worker([&] {
@@ -204,21 +478,25 @@ TEST_F(WindowSystemTest, ChangesToAWindowThatJustStoppedAnsweringAreNotWaitedFor
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
     hung = h;
     WaitForSingleObject(release, 20000);  // not pumping messages
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
     DestroyWindow(h);
   });
   while (!hung) std::this_thread::yield();
   WindowHandle h = W(hung);
   DWORD start = GetTickCount();
-  ws.SetWindowPos(h, win::kHwndTop, 0, 0, 640, 480, win::kSwpNoMove);
-  ws.MoveWindow(h, 10, 10, 320, 240, true);
-  ws.ShowWindow(h, win::kSwShowNormal);
+  EXPECT_EQ(ws.SetWindowPos(h, win::kHwndTop, 0, 0, 640, 480, win::kSwpNoMove),
+            CallStatus::NotAnswering);
+  EXPECT_EQ(ws.MoveWindow(h, 10, 10, 320, 240, true), CallStatus::NotAnswering);
+  EXPECT_EQ(ws.ShowWindow(h, win::kSwShowNormal), CallStatus::NotAnswering);
   DWORD waited = GetTickCount() - start;
+  // One bound (the first call); a waited-for change would take until the release (20 s).
+  EXPECT_LT(waited, kForeignMessageTimeoutMs + 1500);
   SetEvent(release);
+  EXPECT_TRUE(WaitUntilTrue([] { return win32::GivenUpChanges() == 0; }));
+  EXPECT_EQ(ws.GetWindowRect(h), (Rect{50, 50, 350, 250}));
+  PostThreadMessageW(GetWindowThreadProcessId(hung, nullptr), WM_QUIT, 0, 0);
   worker.join();
   CloseHandle(release);
-  // Three probes of 250 ms at most; a waited-for change would take until the release (20 s).
-  EXPECT_LT(waited, 5000u);
 }
 
 TEST_F(WindowSystemTest, DesktopMetricsAndVersion) {

@@ -59,7 +59,13 @@ Resident::Resident(HINSTANCE instance, ProgramState& program, WindowSystem& wind
       // As the undo button.
       main->undo().Click();
     } else if (parked_.hWnd) {
-      if (!RestoreUndoRecord(windows_, parked_)) Tell(program_.appTitle, kUndoNotFound, true);
+      if (!windows_.IsWindow(parked_.hWnd)) {
+        Tell(program_.appTitle, kUndoNotFound, true);
+      } else if (!RestoreUndoRecord(windows_, parked_)) {
+        // Kept for a later try, as the undo button keeps it.
+        Tell(program_.appTitle, kUndoNotAnswering, true);
+        return;
+      }
       parked_ = UndoInfo{};
     }
   };

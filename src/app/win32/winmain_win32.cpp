@@ -161,6 +161,7 @@ class Win32StartupHost final : public StartupHost {
         .listTimer = &main_->controls().Timer1,
         .makeColorDialog = [this] { return std::make_unique<Win32CommonDlg>(backend_); }};
     ShowOptionsDialog(context, backend_, &main_->form());
+    main_->size().ShowRatio();  // the ratio box names the ratio the options keep now
   }
 
   void ShowPresets() {
@@ -236,6 +237,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     pemka::Win32WindowSystem windows;
     return pemka::RunCommandLine(arguments, windows);
   }
+  // Before anything can reach the shell (links and the README are opened through it).
+  pemka::ShellApartment com;
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_TAB_CLASSES};
   InitCommonControlsEx(&controls);
 
@@ -243,5 +246,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   pemka::Win32WindowSystem windows;
   pemka::Win32StartupHost host(instance, state, windows);
   if (!pemka::Main(state, windows, host)) return 0;
-  return host.RunMessageLoop();
+  const int code = host.RunMessageLoop();
+  // A change given up on a window that did not answer must not arrive after Pemka has gone.
+  windows.LeaveNoChangeBehind();
+  return code;
 }

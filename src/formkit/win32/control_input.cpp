@@ -372,6 +372,7 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   }
   LRESULT result = 0;
   if (kind.onMessage && kind.onMessage(form, *cs, msg, wp, lp, result)) return result;
+  if (HandleAccessibilityMessage(form, *cs, msg, wp, lp, result)) return result;
   switch (msg) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:

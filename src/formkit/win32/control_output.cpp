@@ -289,6 +289,9 @@ void FormState::Changed(Control& control, Property property) {
     case Property::Outline:
       InvalidateRect(h, nullptr, TRUE);
       break;
+    case Property::Tooltip:
+      UpdateTooltip(*cs);
+      break;
     case Property::Default:
       SendMessageW(h, BM_SETSTYLE,
                    static_cast<Button&>(control).isDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,

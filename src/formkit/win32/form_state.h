@@ -107,6 +107,8 @@ struct FormState final : ControlView, Timer::View {
   std::map<COLORREF, win32::UniqueBrush> brushes;
   HWND savedFocus = nullptr;
   HWND mnemonicAnchor = nullptr;
+  // The window a modal form disabled while it runs; enabled again before the form's window goes.
+  HWND modalOwner = nullptr;
   // The closing (onQueryUnload) has run: it runs once, when the window is closed or when the
   // session ends, whichever comes first.
   bool unloaded = false;
@@ -143,10 +145,15 @@ struct FormState final : ControlView, Timer::View {
   void Relayout(int newDpi, const RECT* suggested);
   // The tooltip window with a tool for each control that has a tip (win32_backend.cpp).
   void EnsureTooltip();
+  // The control's tool again, with its tip now, in a tooltip window made already.
+  void UpdateTooltip(const ControlState& cs);
   // The form window (form_window.cpp).
   LRESULT DefaultButtonId() const;
   void NextDialogControl(WPARAM wp, LPARAM lp);
   void Unload();
+  // A modal form gives its owner back before its window goes, whichever way it closes: the
+  // system then activates the owner, not the next window in Z order (another program's).
+  void ReleaseModalOwner();
   // Where focus given to the window goes: an option button hands it to its group's tab stop.
   HWND FocusTarget(HWND h) const;
   void OnDestroy();
@@ -310,6 +317,10 @@ void PaintShape(FormState& s, ControlState& cs, HDC dc);
 bool HandleChildMessage(const FormState::Guard& form, UINT msg, WPARAM wp, LPARAM lp,
                         LRESULT& result);
 void ReportMouse(const FormState::Guard& form, ControlState& cs, UINT msg, WPARAM wp, LPARAM lp);
+// What a screen reader asks of a control (control_accessible.cpp): WM_GETOBJECT, the facts the
+// answer reads, and the click of its default action. True when the message was handled.
+bool HandleAccessibilityMessage(const FormState::Guard& form, ControlState& cs, UINT msg, WPARAM wp,
+                                LPARAM lp, LRESULT& result);
 void SyncEditSelection(ControlState& cs);
 
 LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

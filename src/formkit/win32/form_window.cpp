@@ -110,6 +110,11 @@ void FormState::Unload() {
   if (form->onQueryUnload) form->onQueryUnload();
 }
 
+void FormState::ReleaseModalOwner() {
+  if (modalOwner && IsWindow(modalOwner)) EnableWindow(modalOwner, TRUE);
+  modalOwner = nullptr;
+}
+
 HWND FormState::FocusTarget(HWND h) const {
   const ControlState* cs = Find(h);
   if (!cs || cs->model->kind() != Kind::OptionButton) return h;
@@ -149,6 +154,15 @@ void FormState::OnNcDestroy() {
   self.reset();
 }
 
+namespace {
+
+BOOL CALLBACK TellColoursChanged(HWND child, LPARAM) {
+  SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+  return TRUE;
+}
+
+}  // namespace
+
 LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   auto* s = reinterpret_cast<FormState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (msg == WM_NCCREATE) {
@@ -165,7 +179,10 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_CLOSE:
       s->Unload();
-      if (form.alive() && IsWindow(hwnd)) DestroyWindow(hwnd);
+      if (form.alive() && IsWindow(hwnd)) {
+        s->ReleaseModalOwner();
+        DestroyWindow(hwnd);
+      }
       return 0;
     case WM_ENDSESSION:
       // The session ends (logging off, shutting down): the process may be ended as soon as this
@@ -208,6 +225,27 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETCURSOR:
       if (s->impl->SetCursorFor(reinterpret_cast<HWND>(wp), LOWORD(lp))) return TRUE;
       break;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+      // A new colour scheme (a high-contrast one, say): the common controls learn of it only
+      // from their top-level window, and every control is drawn again in the new colours.
+      if (msg == WM_SETTINGCHANGE && wp != SPI_SETHIGHCONTRAST) break;
+      if (msg == WM_SYSCOLORCHANGE) EnumChildWindows(hwnd, TellColoursChanged, 0);
+      RedrawWindow(hwnd, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+      break;
+    case WM_CHANGEUISTATE:
+    case WM_UPDATEUISTATE: {
+      // The focus always shows: the system would hide it after a click until the keyboard is
+      // used again, and a user who follows the keyboard focus would lose it. Whatever else the
+      // message asks (the mnemonics' underlines) goes on as the system does it.
+      const WORD action = LOWORD(wp);
+      WORD flags = HIWORD(wp);
+      if ((action != UIS_SET && action != UIS_INITIALIZE) || !(flags & UISF_HIDEFOCUS)) break;
+      flags &= ~UISF_HIDEFOCUS;
+      if (flags) DefWindowProcW(hwnd, msg, MAKEWPARAM(action, flags), lp);
+      return DefWindowProcW(hwnd, msg, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), lp);
+    }
     case WM_ACTIVATE:
       // Like a dialog: the focus goes back where it was when the window was left, first to the
       // first tab stop; an option group takes it at its chosen button.
@@ -244,6 +282,7 @@ LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT result = 0;
   // Controls inside a container notify it: they work as on the form itself.
   if (HandleChildMessage(form, msg, wp, lp, result)) return result;
+  if (cs->hwnd && HandleAccessibilityMessage(form, *cs, msg, wp, lp, result)) return result;
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;

@@ -32,9 +32,27 @@ COLORREF Resolve(const Color& c) {
     case Color::Source::WindowText:
       return GetSysColor(COLOR_WINDOWTEXT);
     case Color::Source::Rgb:
+    case Color::Source::Accent:
       break;
   }
   return static_cast<COLORREF>(c.rgb);
+}
+
+bool HighContrast() {
+  HIGHCONTRASTW hc{sizeof hc, 0, nullptr};
+  return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof hc, &hc, 0) &&
+         (hc.dwFlags & HCF_HIGHCONTRASTON);
+}
+
+// The colour of a control's text drawn on `background`: its own, else the system's for the
+// place. An accent gives way to the system's colour under a high-contrast scheme and wherever
+// it would not be readable on that background (a dark scheme's button face).
+COLORREF TextColor(const Control& c, COLORREF background, COLORREF systemText) {
+  if (!c.foreColor()) return systemText;
+  const Color& fore = *c.foreColor();
+  if (fore.source == Color::Source::Accent && (HighContrast() || !ReadableOn(fore.rgb, background)))
+    return systemText;
+  return Resolve(fore);
 }
 
 }  // namespace
@@ -177,14 +195,14 @@ bool FormState::OnCtlColor(UINT msg, HDC dc, HWND child, LRESULT& result) {
   const bool transparent = c.transparent() && cs->kind->mayBeTransparent;
   if (!back && !transparent && !c.foreColor()) return false;
   const bool windowLike = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
-  SetTextColor(dc, c.foreColor() ? Resolve(*c.foreColor())
-                                 : GetSysColor(windowLike ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
+  // A transparent control shows what is behind it: its container's colour, else the form's.
+  COLORREF color = back ? *back : GetSysColor(windowLike ? COLOR_WINDOW : COLOR_BTNFACE);
+  SetTextColor(dc, TextColor(c, color, GetSysColor(windowLike ? COLOR_WINDOWTEXT : COLOR_BTNTEXT)));
   if (transparent) {
     SetBkMode(dc, TRANSPARENT);
     result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
     return true;
   }
-  COLORREF color = back ? *back : GetSysColor(windowLike ? COLOR_WINDOW : COLOR_BTNFACE);
   SetBkColor(dc, color);
   result = reinterpret_cast<LRESULT>(BrushFor(color));
   return true;
@@ -241,7 +259,7 @@ void PaintFrame(FormState& s, ControlState& cs, HDC dc) {
     if (box.right > rc.right - left) box.right = rc.right - left;
     FillRect(dc, &box, s.BrushFor(backColor));
     SetBkMode(dc, TRANSPARENT);
-    COLORREF fore = c.foreColor() ? Resolve(*c.foreColor()) : GetSysColor(COLOR_BTNTEXT);
+    COLORREF fore = TextColor(c, backColor, GetSysColor(COLOR_BTNTEXT));
     if (!IsWindowEnabled(cs.hwnd)) fore = GetSysColor(COLOR_GRAYTEXT);
     SetTextColor(dc, fore);
     RECT text{box.left + pad, 0, box.right - pad, tm.tmHeight};
@@ -277,7 +295,8 @@ void PaintImage(FormState& s, ControlState& cs, HDC dc) {
   GetClientRect(cs.hwnd, &rc);
   FillBack(s, cs, dc, rc);
   DrawPicture(cs, dc);
-  if (cs.model->border()) FrameRect(dc, &rc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  // The scheme's frame colour (black in the usual one), so the border shows on any background.
+  if (cs.model->border()) FrameRect(dc, &rc, GetSysColorBrush(COLOR_WINDOWFRAME));
 }
 
 }  // namespace pemka::formkit::win32_detail

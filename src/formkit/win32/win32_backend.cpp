@@ -27,18 +27,22 @@ void FormState::EnsureTooltip() {
     return;
   }
   SendMessageW(tooltip.get(), TTM_SETMAXTIPWIDTH, 0, MulDiv(400, dpi, 96));
-  for (auto& cs : controls) {
-    if (cs->model->tooltip().empty() || !cs->hwnd) continue;
-    std::wstring tip = Wide(cs->model->tooltip());
-    TOOLINFOW ti{};
-    ti.cbSize = TTTOOLINFOW_V2_SIZE;
-    // No TTF_SUBCLASS: the controls' procedures relay their mouse messages themselves.
-    ti.uFlags = TTF_IDISHWND;
-    ti.hwnd = hwnd;
-    ti.uId = reinterpret_cast<UINT_PTR>(cs->hwnd);
-    ti.lpszText = tip.data();
-    SendMessageW(tooltip.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
-  }
+  for (auto& cs : controls) UpdateTooltip(*cs);
+}
+
+void FormState::UpdateTooltip(const ControlState& cs) {
+  if (!tooltip || !cs.hwnd) return;
+  TOOLINFOW ti{};
+  ti.cbSize = TTTOOLINFOW_V2_SIZE;
+  // No TTF_SUBCLASS: the controls' procedures relay their mouse messages themselves.
+  ti.uFlags = TTF_IDISHWND;
+  ti.hwnd = hwnd;
+  ti.uId = reinterpret_cast<UINT_PTR>(cs.hwnd);
+  SendMessageW(tooltip.get(), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+  if (cs.model->tooltip().empty()) return;
+  std::wstring tip = Wide(cs.model->tooltip());
+  ti.lpszText = tip.data();
+  SendMessageW(tooltip.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
 }
 using win32::Adopt;
 
@@ -215,6 +219,9 @@ HWND Win32Backend::CreateFormWindow(Form& form, DWORD style, DWORD exStyle, HWND
   // The tooltip window is made when the pointer first moves over the form (EnsureTooltip): a
   // start that nobody points at spares its tools.
 
+  // The focus shows from the start, also for a form opened with the mouse (FormProc keeps it so).
+  SendMessageW(hwnd, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+
   UINT_PTR timerId = 1;
   for (const auto& timer : form.timers()) {
     s->timerIds[timer.get()] = timerId++;
@@ -252,7 +259,12 @@ void Win32Backend::UpdateCaption(Form& form) {
 }
 
 void Win32Backend::DestroyFormWindow(Form& form) {
-  if (HWND h = WindowOf(form)) DestroyWindow(h);
+  auto it = impl_->byForm.find(&form);
+  if (it == impl_->byForm.end() || !it->second->hwnd) return;
+  FormState::Guard guard(it->second);
+  if (!guard.alive()) return;
+  guard->ReleaseModalOwner();
+  DestroyWindow(guard->hwnd);
 }
 
 void Win32Backend::SetDpiOverride(int dpi) { impl_->dpiOverride = dpi; }
@@ -272,12 +284,19 @@ bool Win32Backend::PreTranslateMessage(MSG& msg) {
     FormState::Guard guard(impl_->FormOfWindow(msg.hwnd));
     if (!guard.alive()) return false;
     formWindow = guard->hwnd;
-    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+    const bool keyDown = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+    if (keyDown) {
       // Keyboard preview: the form sees the key first and leaves it to the control.
       Form& form = *guard->form;
       if (form.onKeyDown) form.onKeyDown(static_cast<int>(msg.wParam), KeyShiftState());
       if (!guard.alive()) return true;
     }
+    // Held keys go no further than the preview: neither translated into characters nor given to
+    // the dialog manager or the control (a key up too, so a lone Alt opens no menu).
+    const bool key = keyDown || msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP ||
+                     msg.message == WM_CHAR || msg.message == WM_SYSCHAR;
+    const Form& form = *guard->form;
+    if (key && form.holdKeys && form.holdKeys()) return true;
   }
   if (!IsWindow(formWindow) || !IsWindow(msg.hwnd)) return true;
   // Ctrl+Tab and its kin turn the form's tabs; the dialog manager would take Ctrl+Tab for Tab.
@@ -386,7 +405,11 @@ void Win32Backend::ShowModal(Form& form, Form* owner) {
   int x = own.left + ((own.right - own.left) - (r.right - r.left)) / 2;
   int y = own.top + ((own.bottom - own.top) - (r.bottom - r.top)) / 2;
   SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  if (ownerWindow) EnableWindow(ownerWindow, FALSE);
+  if (ownerWindow) {
+    EnableWindow(ownerWindow, FALSE);
+    if (auto it = impl_->byForm.find(&form); it != impl_->byForm.end())
+      it->second->modalOwner = ownerWindow;
+  }
   ShowWindow(hwnd, SW_SHOW);
   MSG msg;
   bool quit = false;

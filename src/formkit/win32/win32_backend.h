@@ -39,11 +39,11 @@ class Win32Backend final : public FormBackend {
   int DpiOf(const Form& form) const;
 
   // Called by the message loop for every message before it is dispatched: gives the form of
-  // the focused window its keyboard preview (onKeyDown sees the key first; nothing is consumed)
-  // and lets dialog-style navigation run. Ctrl+Tab and Ctrl+PageDown select the next tab of a
-  // tab control in the form, Ctrl+Shift+Tab and Ctrl+PageUp the previous one, round at the ends,
-  // notifying its parent as a click on the tab does (TCN_SELCHANGING, then TCN_SELCHANGE).
-  // Returns true when the message was handled.
+  // the focused window its keyboard preview (onKeyDown sees the key first; nothing is consumed
+  // unless the form holds the keys, Form::holdKeys) and lets dialog-style navigation run. Ctrl+Tab
+  // and Ctrl+PageDown select the next tab of a tab control in the form, Ctrl+Shift+Tab and
+  // Ctrl+PageUp the previous one, round at the ends, notifying its parent as a click on the tab
+  // does (TCN_SELCHANGING, then TCN_SELCHANGE). Returns true when the message was handled.
   bool PreTranslateMessage(MSG& msg);
 
   // Re-applies form.caption to the form's window.

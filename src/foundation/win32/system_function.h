@@ -12,6 +12,8 @@
 #include <windows.h>
 #include <commdlg.h>
 #include <dwmapi.h>
+#include <objbase.h>
+#include <oleacc.h>
 #include <shellapi.h>
 
 #include <type_traits>
@@ -65,6 +67,21 @@ inline constexpr LateFunction<decltype(&::ChooseColorW)> kChooseColorW{L"comdlg3
                                                                        "ChooseColorW"};
 inline constexpr LateFunction<decltype(&::CommDlgExtendedError)> kCommDlgExtendedError{
     L"comdlg32.dll", "CommDlgExtendedError"};
+// What a screen reader asks for (foundation/win32/accessible_win32.cpp): the system's object for
+// a window, the hand-over of an object, its texts, and the apartment the hand-over needs.
+inline constexpr LateFunction<decltype(&::CreateStdAccessibleObject)> kCreateStdAccessibleObject{
+    L"oleacc.dll", "CreateStdAccessibleObject"};
+inline constexpr LateFunction<decltype(&::LresultFromObject)> kLresultFromObject{
+    L"oleacc.dll", "LresultFromObject"};
+inline constexpr LateFunction<decltype(&::SysAllocStringLen)> kSysAllocStringLen{
+    L"oleaut32.dll", "SysAllocStringLen"};
+inline constexpr LateFunction<decltype(&::CoInitializeEx)> kCoInitializeEx{L"ole32.dll",
+                                                                           "CoInitializeEx"};
+
+// COM is left at the end (it is entered on the user-interface thread at start, before anything
+// can reach the shell).
+inline constexpr LateFunction<decltype(&::CoUninitialize)> kCoUninitialize{L"ole32.dll",
+                                                                           "CoUninitialize"};
 
 // The row's function, looked up at the first call.
 template <const auto& row>

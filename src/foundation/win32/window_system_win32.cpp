@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "foundation/utf16_text.h"
+#include "foundation/win32/foreign_change_win32.h"
 #include "foundation/win32/system_function.h"
 #include "foundation/win32/unique_handle.h"
 #include "foundation/win_constants.h"
@@ -19,6 +22,8 @@ static_assert(win::kWsCaption == WS_CAPTION && win::kWsThickFrame == WS_THICKFRA
 
 HWND H(WindowHandle h) { return reinterpret_cast<HWND>(h); }
 WindowHandle W(HWND h) { return reinterpret_cast<WindowHandle>(h); }
+
+using ChangeKind = win32::WindowChange::Kind;
 
 constexpr DWORD kDwmCloaked = 14;             // DWMWA_CLOAKED
 constexpr DWORD kDwmExtendedFrameBounds = 9;  // DWMWA_EXTENDED_FRAME_BOUNDS
@@ -112,10 +117,7 @@ bool Win32WindowSystem::IsShellWindow(WindowHandle h) {
   return false;
 }
 
-bool Win32WindowSystem::IsHungAppWindow(WindowHandle h) {
-  const auto isHung = win32::Late<win32::kIsHungAppWindow>();
-  return isHung && isHung(H(h));
-}
+bool Win32WindowSystem::IsHungAppWindow(WindowHandle h) { return win32::IsHung(H(h)); }
 
 Rect Win32WindowSystem::GetWindowRect(WindowHandle h) {
   RECT r{};
@@ -171,43 +173,71 @@ std::string Win32WindowSystem::GetWindowTextUtf8(WindowHandle h) {
   return ToUtf8(text);
 }
 
+std::string Win32WindowSystem::GetClassNameUtf8(WindowHandle h) {
+  // A class name has at most 256 characters.
+  wchar_t name[257];
+  const int n = ::GetClassNameW(H(h), name, 257);
+  if (n <= 0) return {};
+  return ToUtf8(
+      std::u16string_view(reinterpret_cast<const char16_t*>(name), static_cast<size_t>(n)));
+}
+
 bool Win32WindowSystem::IsZoomed(WindowHandle h) { return ::IsZoomed(H(h)) != FALSE; }
 bool Win32WindowSystem::IsIconic(WindowHandle h) { return ::IsIconic(H(h)) != FALSE; }
 
-namespace {
+void Win32WindowSystem::BeginDeadline(std::uint32_t ms) {
+  inDeadline_ = true;
+  deadlineStart_ = ::GetTickCount();
+  deadlineMs_ = ms;
+}
 
-// Changing the place or show state of another thread's window waits until that window answers.
-// A window the system already reports hung, or one that does not answer a message within a short
-// bound (the system takes about five seconds to call a window hung), gets the change posted, so
-// Pemka never waits on it.
-bool NotAnswering(HWND h) {
-  DWORD pid = 0;
-  DWORD thread = ::GetWindowThreadProcessId(h, &pid);
-  if (!thread || thread == ::GetCurrentThreadId()) return false;
-  static const auto isHung = win32::Late<win32::kIsHungAppWindow>();
-  if (isHung && isHung(h)) return true;
+void Win32WindowSystem::EndDeadline() { inDeadline_ = false; }
+
+std::uint32_t Win32WindowSystem::Wait(std::uint32_t bound) const {
+  if (!inDeadline_) return bound;
+  const DWORD spent = ::GetTickCount() - deadlineStart_;
+  return spent >= deadlineMs_ ? 0 : std::min<std::uint32_t>(bound, deadlineMs_ - spent);
+}
+
+CallResult Win32WindowSystem::CheckAnswering(WindowHandle h) {
+  const DWORD thread = ::GetWindowThreadProcessId(H(h), nullptr);
+  if (!thread) return CallStatus::Failed;
+  if (thread == ::GetCurrentThreadId()) return CallStatus::Done;
+  if (win32::AwaitingChange(H(h)) || win32::IsHung(H(h))) return CallStatus::NotAnswering;
+  const std::uint32_t wait = Wait(kAnswerProbeTimeoutMs);
   DWORD_PTR ignored = 0;
-  return !::SendMessageTimeoutW(h, WM_NULL, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG,
-                                kAnswerProbeTimeoutMs, &ignored) &&
-         ::IsWindow(h);
+  if (wait > 0 &&
+      ::SendMessageTimeoutW(H(h), WM_NULL, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, wait, &ignored))
+    return CallStatus::Done;
+  return ::IsWindow(H(h)) ? CallStatus::NotAnswering : CallStatus::Failed;
 }
 
-}  // namespace
+// Every change below goes through MakeChange, which bounds it on a window of another thread.
 
-bool Win32WindowSystem::SetWindowPos(WindowHandle h, std::intptr_t insertAfter, std::int32_t x,
-                                     std::int32_t y, std::int32_t cx, std::int32_t cy,
-                                     std::uint32_t flags) {
-  if (NotAnswering(H(h))) flags |= SWP_ASYNCWINDOWPOS;
-  return ::SetWindowPos(H(h), reinterpret_cast<HWND>(insertAfter), x, y, cx, cy, flags) != FALSE;
+CallResult Win32WindowSystem::SetWindowPos(WindowHandle h, std::intptr_t insertAfter,
+                                           std::int32_t x, std::int32_t y, std::int32_t cx,
+                                           std::int32_t cy, std::uint32_t flags) {
+  win32::WindowChange c{.kind = ChangeKind::Place,
+                        .hwnd = H(h),
+                        .insertAfter = reinterpret_cast<HWND>(insertAfter),
+                        .x = x,
+                        .y = y,
+                        .cx = cx,
+                        .cy = cy,
+                        .flags = flags};
+  return win32::MakeChange(c, Wait(kForeignMessageTimeoutMs));
 }
 
-bool Win32WindowSystem::MoveWindow(WindowHandle h, std::int32_t x, std::int32_t y, std::int32_t cx,
-                                   std::int32_t cy, bool repaint) {
-  if (NotAnswering(H(h))) {
-    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS | (repaint ? 0 : SWP_NOREDRAW);
-    return ::SetWindowPos(H(h), nullptr, x, y, cx, cy, flags) != FALSE;
-  }
-  return ::MoveWindow(H(h), x, y, cx, cy, repaint) != FALSE;
+CallResult Win32WindowSystem::MoveWindow(WindowHandle h, std::int32_t x, std::int32_t y,
+                                         std::int32_t cx, std::int32_t cy, bool repaint) {
+  win32::WindowChange c{.kind = ChangeKind::Move,
+                        .hwnd = H(h),
+                        .x = x,
+                        .y = y,
+                        .cx = cx,
+                        .cy = cy,
+                        .repaint = repaint};
+  return win32::MakeChange(c, Wait(kForeignMessageTimeoutMs));
 }
 
 Point Win32WindowSystem::ScreenToClient(WindowHandle h, Point screen) {
@@ -216,25 +246,31 @@ Point Win32WindowSystem::ScreenToClient(WindowHandle h, Point screen) {
   return {p.x, p.y};
 }
 
-bool Win32WindowSystem::ShowWindow(WindowHandle h, int command) {
-  if (NotAnswering(H(h))) return ::ShowWindowAsync(H(h), command) != FALSE;
-  return ::ShowWindow(H(h), command) != FALSE;
+CallResult Win32WindowSystem::ShowWindow(WindowHandle h, int command) {
+  win32::WindowChange c{.kind = ChangeKind::Show, .hwnd = H(h), .command = command};
+  return win32::MakeChange(c, Wait(kForeignMessageTimeoutMs));
 }
 
-bool Win32WindowSystem::OpenIcon(WindowHandle h) {
-  if (NotAnswering(H(h))) return ::IsIconic(H(h)) && ::ShowWindowAsync(H(h), SW_RESTORE) != FALSE;
-  return ::OpenIcon(H(h)) != FALSE;
+CallResult Win32WindowSystem::OpenIcon(WindowHandle h) {
+  win32::WindowChange c{.kind = ChangeKind::OpenIcon, .hwnd = H(h)};
+  return win32::MakeChange(c, Wait(kForeignMessageTimeoutMs));
 }
+
+bool Win32WindowSystem::LeaveNoChangeBehind() { return win32::TakeBackBeforeExit(); }
 
 bool Win32WindowSystem::SetForegroundWindow(WindowHandle h) {
   return ::SetForegroundWindow(H(h)) != FALSE;
 }
 
-// A style change on another thread's window sends it messages and waits for them: a window
-// that does not answer keeps its style, and the call reports failure (0, as SetWindowLong does).
-std::int32_t Win32WindowSystem::SetWindowLongValue(WindowHandle h, int index, std::int32_t value) {
-  if (NotAnswering(H(h))) return 0;
-  return ::SetWindowLongW(H(h), index, value);
+CallResult Win32WindowSystem::SetWindowLongValue(WindowHandle h, int index, std::int32_t value) {
+  win32::WindowChange c{.kind = ChangeKind::Style, .hwnd = H(h), .index = index, .value = value};
+  return win32::MakeChange(c, Wait(kForeignMessageTimeoutMs));
+}
+
+CallResult Win32WindowSystem::SystemCommand(WindowHandle h, std::uint32_t command) {
+  win32::WindowChange c{
+      .kind = ChangeKind::SysCommand, .hwnd = H(h), .command = static_cast<int>(command)};
+  return win32::MakeChange(c, Wait(kForeignMessageTimeoutMs));
 }
 
 std::optional<std::intptr_t> Win32WindowSystem::SendMessageBounded(WindowHandle h,
@@ -242,6 +278,7 @@ std::optional<std::intptr_t> Win32WindowSystem::SendMessageBounded(WindowHandle 
                                                                    std::uintptr_t wParam,
                                                                    std::intptr_t lParam,
                                                                    std::uint32_t timeoutMs) {
+  if (win32::AwaitingChange(H(h))) return std::nullopt;
   DWORD_PTR result = 0;
   if (!::SendMessageTimeoutW(H(h), message, wParam, lParam, SMTO_NORMAL | SMTO_ABORTIFHUNG,
                              timeoutMs, &result))
@@ -249,11 +286,18 @@ std::optional<std::intptr_t> Win32WindowSystem::SendMessageBounded(WindowHandle 
   return static_cast<std::intptr_t>(result);
 }
 
-bool Win32WindowSystem::SetLayeredWindowAttributes(WindowHandle h, std::uint32_t colorKey,
-                                                   std::uint8_t alpha, std::uint32_t flags) {
-  static const auto set = win32::Late<win32::kSetLayeredWindowAttributes>();
-  // Like a style change, it may wait for the window.
-  return set && !NotAnswering(H(h)) && set(H(h), colorKey, alpha, flags);
+CallResult Win32WindowSystem::SetLayeredWindowAttributes(WindowHandle h, std::uint32_t colorKey,
+                                                         std::uint8_t alpha, std::uint32_t flags) {
+  const auto set = win32::Late<win32::kSetLayeredWindowAttributes>();
+  if (!set) return false;
+  win32::WindowChange c{.kind = ChangeKind::Layered,
+                        .hwnd = H(h),
+                        .colorKey = colorKey,
+                        .alpha = alpha,
+                        .layeredFlags = flags,
+                        .setLayered = set,
+                        .getLayered = win32::Late<win32::kGetLayeredWindowAttributes>()};
+  return win32::MakeChange(c, Wait(kForeignMessageTimeoutMs));
 }
 
 bool Win32WindowSystem::CanReadTranslucency() {
@@ -275,22 +319,9 @@ Rect Win32WindowSystem::GetWorkArea() {
   return {r.left, r.top, r.right, r.bottom};
 }
 
-namespace {
-// A plain function with the system's calling convention (a lambda has none on 32-bit Windows).
-BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM param) {
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  if (::GetMonitorInfoW(monitor, &info)) {
-    const RECT& w = info.rcWork;
-    reinterpret_cast<std::vector<Rect>*>(param)->push_back({w.left, w.top, w.right, w.bottom});
-  }
-  return TRUE;
-}
-}  // namespace
-
 std::vector<Rect> Win32WindowSystem::GetMonitorWorkAreas() {
   std::vector<Rect> areas;
-  ::EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&areas));
+  for (const Monitor& m : GetMonitors()) areas.push_back(m.work);
   return areas;
 }
 
@@ -303,6 +334,40 @@ std::int32_t Win32WindowSystem::GetOsMajorVersion() {
   info.dwOSVersionInfoSize = 148;
   ::GetVersionExA(&info);
   return static_cast<std::int32_t>(info.dwMajorVersion);
+}
+
+// Monitors: read calls only, each monitor through GetMonitorInfoW.
+namespace {
+
+std::optional<Monitor> MonitorInfo(HMONITOR monitor) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!monitor || !::GetMonitorInfoW(monitor, &info)) return std::nullopt;
+  const RECT& a = info.rcMonitor;
+  const RECT& w = info.rcWork;
+  return Monitor{{a.left, a.top, a.right, a.bottom},
+                 {w.left, w.top, w.right, w.bottom},
+                 (info.dwFlags & MONITORINFOF_PRIMARY) != 0};
+}
+
+// A plain function with the system's calling convention (a lambda has none on 32-bit Windows).
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM param) {
+  if (auto m = MonitorInfo(monitor)) reinterpret_cast<std::vector<Monitor>*>(param)->push_back(*m);
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<Monitor> Win32WindowSystem::GetMonitors() {
+  std::vector<Monitor> monitors;
+  ::EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+  return monitors;
+}
+
+// The system answers for a minimised window with the monitor of its restored rectangle.
+std::optional<Monitor> Win32WindowSystem::MonitorOfWindow(WindowHandle h) {
+  if (!::IsWindow(H(h))) return std::nullopt;
+  return MonitorInfo(::MonitorFromWindow(H(h), MONITOR_DEFAULTTONEAREST));
 }
 
 }  // namespace pemka

@@ -2,7 +2,10 @@
 
 #include <commctrl.h>
 
+#include <oleacc.h>
+
 #include "foundation/utf16_text.h"
+#include "foundation/win32/accessible_win32.h"
 #include "foundation/win32/dpi_win32.h"
 
 namespace pemka {
@@ -39,6 +42,17 @@ void Win32TabStrip::SetPictureBox(formkit::Control& pictureBox) {
     font = reinterpret_cast<HFONT>(SendMessageW(GetAncestor(box, GA_ROOT), WM_GETFONT, 0, 0));
   SendMessageW(tab_, WM_SETFONT, reinterpret_cast<WPARAM>(font), 1);
   ComputeDisplayArea();
+  // A screen reader hears a list of tabs named as the box that hosts it, and each tab.
+  const std::u16string name = ToUtf16(pictureBox.accessibleName());
+  tabFacts_.name.assign(name.begin(), name.end());
+  tabFacts_.role = ROLE_SYSTEM_PAGETABLIST;
+  tabFacts_.items = win32::AccessibleItems::Tabs;
+  tabHook_ = std::make_unique<win32::WindowSubclass>(
+      tab_, [this](HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+        LRESULT result = 0;
+        if (win32::AnswerFromFacts(h, message, wParam, lParam, tabFacts_, result)) return result;
+        return DefSubclassProc(h, message, wParam, lParam);
+      });
   boxHook_ = std::make_unique<win32::WindowSubclass>(
       box, [this](HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         return CallBackWindowProc(h, message, wParam, lParam);
@@ -47,6 +61,7 @@ void Win32TabStrip::SetPictureBox(formkit::Control& pictureBox) {
 
 void Win32TabStrip::Release() {
   boxHook_.reset();
+  tabHook_.reset();
   if (tab_ && IsWindow(tab_)) DestroyWindow(tab_);
   tab_ = nullptr;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/win32/accessible_win32.h"
 #include "foundation/win32/window_subclass.h"
 #include "mainwindow/tab_strip.h"
 
@@ -38,7 +39,10 @@ class Win32TabStrip final : public TabStrip {
 
   std::function<HWND(const formkit::Control&)> windowOf_;
   formkit::Control* pictureBox_ = nullptr;
+  // What a screen reader is told of the tab control, by the hook on it (made after, gone before).
+  win32::AccessibleFacts tabFacts_;
   std::unique_ptr<win32::WindowSubclass> boxHook_;  // on the picture box
+  std::unique_ptr<win32::WindowSubclass> tabHook_;  // on the tab control
   HWND tab_ = nullptr;
   bool busy_ = false;
   float clientLeft_ = 0, clientTop_ = 0, clientWidth_ = 0, clientHeight_ = 0;

@@ -72,4 +72,16 @@ bool Responds(HWND hwnd, DWORD timeoutMs) {
                              &result) != 0;
 }
 
+std::wstring ShownTooltipText(DWORD pid, std::wstring_view start) {
+  for (HWND h : TopLevelWindowsOf(pid, true)) {
+    if (lstrcmpiW(ClassName(h).c_str(), L"tooltips_class32") != 0) continue;
+    wchar_t text[256] = {};
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(h, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 1000,
+                        &copied);
+    if (std::wstring_view(text).starts_with(start)) return text;
+  }
+  return {};
+}
+
 }  // namespace pemka::e2e

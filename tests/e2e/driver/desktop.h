@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pemka::e2e {
@@ -20,6 +21,9 @@ DWORD ThreadOf(HWND hwnd);
 
 // The texts of the process's shown tooltip windows: its notice balloons and any tip on view.
 std::vector<std::wstring> ShownTooltipTexts(DWORD pid);
+// The text of a shown tooltip window of the process (a notice balloon) that begins with `start`;
+// empty when none shows.
+std::wstring ShownTooltipText(DWORD pid, std::wstring_view start);
 
 // True when the window's thread handles a message within the timeout (a hung window does not).
 bool Responds(HWND hwnd, DWORD timeoutMs);

@@ -28,6 +28,9 @@ INPUT KeyInput(WORD vk, WORD scan, DWORD flags) {
   return in;
 }
 
+// Where the driver last put the pointer: a release without a point goes there.
+POINT g_pointer{};
+
 // SendInput's absolute coordinates run from 0 to 65535 across the virtual screen.
 INPUT MoveTo(POINT screen) {
   int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
@@ -39,9 +42,22 @@ INPUT MoveTo(POINT screen) {
   return MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK, x, y);
 }
 
+// A button pressed or released at the point, in one input, which the system takes as one: a
+// button sent alone lands wherever the pointer is at that instant, and under Wine the pointer
+// does not stay put between two inputs. Each absolute move warps the X pointer, and the X11
+// driver of the process under it turns the crossing that warp causes back into a pointer move
+// whenever it next reads its events; one from the previous click's warp, arriving between this
+// click's move and its button, put the button on the previous click's point.
+INPUT ButtonAt(DWORD button, POINT screen) {
+  INPUT in = MoveTo(screen);
+  in.mi.dwFlags |= button;
+  return in;
+}
+
 }  // namespace
 
 bool MovePointerTo(POINT screen, Millis timeout) {
+  g_pointer = screen;
   std::vector<INPUT> inputs{MoveTo(screen)};
   if (!Send(inputs)) return false;
   return WaitUntil(
@@ -57,14 +73,15 @@ bool MovePointerTo(POINT screen, Millis timeout) {
 bool ClickAt(POINT screen, MouseButton button) {
   DWORD down = button == MouseButton::kLeft ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN;
   DWORD up = button == MouseButton::kLeft ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP;
-  std::vector<INPUT> inputs{MoveTo(screen), MouseInput(down), MouseInput(up)};
+  g_pointer = screen;
+  std::vector<INPUT> inputs{MoveTo(screen), ButtonAt(down, screen), ButtonAt(up, screen)};
   return Send(inputs);
 }
 
 bool PressAt(POINT screen, MouseButton button) {
   if (!MovePointerTo(screen)) return false;
-  std::vector<INPUT> inputs{
-      MouseInput(button == MouseButton::kLeft ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN)};
+  std::vector<INPUT> inputs{ButtonAt(
+      button == MouseButton::kLeft ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN, screen)};
   return Send(inputs);
 }
 
@@ -82,14 +99,15 @@ bool DragTo(POINT screen, int steps) {
 
 bool ReleaseButton(MouseButton button) {
   std::vector<INPUT> inputs{
-      MouseInput(button == MouseButton::kLeft ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP)};
+      ButtonAt(button == MouseButton::kLeft ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP, g_pointer)};
   return Send(inputs);
 }
 
 bool DoubleClickAt(POINT screen) {
-  std::vector<INPUT> inputs{MoveTo(screen), MouseInput(MOUSEEVENTF_LEFTDOWN),
-                            MouseInput(MOUSEEVENTF_LEFTUP), MouseInput(MOUSEEVENTF_LEFTDOWN),
-                            MouseInput(MOUSEEVENTF_LEFTUP)};
+  g_pointer = screen;
+  std::vector<INPUT> inputs{
+      MoveTo(screen), ButtonAt(MOUSEEVENTF_LEFTDOWN, screen), ButtonAt(MOUSEEVENTF_LEFTUP, screen),
+      ButtonAt(MOUSEEVENTF_LEFTDOWN, screen), ButtonAt(MOUSEEVENTF_LEFTUP, screen)};
   return Send(inputs);
 }
 

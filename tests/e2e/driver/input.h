@@ -20,7 +20,7 @@ bool MovePointerTo(POINT screen, Millis timeout = kActionTimeout);
 bool ClickAt(POINT screen, MouseButton button = MouseButton::kLeft);
 bool DoubleClickAt(POINT screen);
 // The halves of a drag: the button goes down at a point, the pointer moves in steps, the button
-// comes up where the pointer is.
+// comes up where the driver last moved the pointer to. Every button is sent with its point.
 bool PressAt(POINT screen, MouseButton button = MouseButton::kLeft);
 bool DragTo(POINT screen, int steps = 8);
 bool ReleaseButton(MouseButton button = MouseButton::kLeft);

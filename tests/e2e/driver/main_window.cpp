@@ -115,18 +115,32 @@ HWND FindTopLevel(DWORD pid, const wchar_t* className, const std::wstring* capti
 
 }  // namespace
 
-HWND MainWindow::Control(std::string_view name) const {
+HWND MainWindow::ControlOfKind(std::string_view name, const formkit::LayoutRow** entry) const {
   int index = 0;
-  const formkit::LayoutRow* entry = TableEntryOf(table_, name, &index);
-  if (!entry || !IsWindow(hwnd_)) return nullptr;
+  *entry = TableEntryOf(table_, name, &index);
+  if (!*entry || !IsWindow(hwnd_)) return nullptr;
   ChildQuery query{kFirstControlId + index};
   EnumChildWindows(hwnd_, FindChild, reinterpret_cast<LPARAM>(&query));
-  if (!query.found || !SameClass(ClassName(query.found), ClassOfKind(entry->kind))) return nullptr;
+  if (!query.found || !SameClass(ClassName(query.found), ClassOfKind((*entry)->kind)))
+    return nullptr;
+  return query.found;
+}
+
+HWND MainWindow::Control(std::string_view name) const {
+  const formkit::LayoutRow* entry = nullptr;
+  HWND found = ControlOfKind(name, &entry);
+  if (!found) return nullptr;
   bool captioned = entry->kind == Kind::Button || entry->kind == Kind::CheckBox ||
                    entry->kind == Kind::OptionButton;
   // A caption that the form sets when it loads is not in the table.
-  if (captioned && *entry->text && ControlText(query.found) != entry->text) return nullptr;
-  return query.found;
+  if (captioned && *entry->text && ControlText(found) != entry->text) return nullptr;
+  return found;
+}
+
+std::string MainWindow::Caption(std::string_view name) const {
+  const formkit::LayoutRow* entry = nullptr;
+  HWND found = ControlOfKind(name, &entry);
+  return found ? ControlText(found) : std::string();
 }
 
 HWND MainWindow::TabControl() const {

@@ -44,6 +44,9 @@ class MainWindow {
 
   // State read from the control's window (UTF-8 texts).
   std::string Text(std::string_view name) const;
+  // The caption of a captioned control that the program changes while it runs (the ratio box):
+  // found by its place in the table and its kind alone.
+  std::string Caption(std::string_view name) const;
   bool Checked(std::string_view name) const;
   bool Enabled(std::string_view name) const;
   bool Visible(std::string_view name) const;
@@ -72,6 +75,8 @@ class MainWindow {
   const std::string& Error() const { return error_; }
 
  private:
+  // The control's window by its place in the table and its kind; `entry` gets its table row.
+  HWND ControlOfKind(std::string_view name, const formkit::LayoutRow** entry) const;
   POINT RowPoint(HWND list, int row) const;
   bool ClickOn(HWND control, POINT at, MouseButton button, bool twice) const;
   bool Fail(std::string why) const {

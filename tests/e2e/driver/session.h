@@ -10,13 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "pemka_version.h"
+
 #include "driver/process.h"
 #include "driver/wait.h"
 
 namespace pemka::e2e {
 
 // The exact caption of Pemka's main window; a second start finds the first by it.
-inline constexpr wchar_t kMainTitle[] = L"Pemka v2.00";
+inline constexpr wchar_t kMainTitle[] = L"Pemka v" PEMKA_VERSION_TEXT;
 
 class PemkaSession {
  public:

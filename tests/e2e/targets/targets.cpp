@@ -12,17 +12,31 @@
 //              title changes about every millisecond: "<title> <counter>"), menubar (a
 //              menu bar of long entries, which takes more rows as the window narrows), grid
 //              (its client area snaps down to whole cells of 16 x 16 pixels, as a terminal's
-//              character grid does).
-//              The title is the rest of the line (UTF-8, may hold spaces).
+//              character grid does), taskbar (a pop-up of the shell's task bar class
+//              "Shell_TrayWnd", always on top, with a push button inside: child=), stubborn
+//              (answers every change but takes no always-on-top state, no layered style and no
+//              maximise or minimise from its system commands), and the kinds that work against a
+//              caller once armed (see "arm"): blockminmax, blockposchanging, blockstylechanging,
+//              blockqueryopen (answer WM_NULL at once, but block inside WM_GETMINMAXINFO,
+//              WM_WINDOWPOSCHANGING, WM_STYLECHANGING, WM_QUERYOPEN), stopafterprobe (answers the
+//              next WM_NULL, then stops its whole process with SIGSTOP, as a program stopped right
+//              after it answered would be). The title is the rest of the line (UTF-8, may hold
+//              spaces).
 //   many <n> <title>    n resizable windows on one thread, titled "<title> 0001" ... (they
 //                       overlap) -> ok count=<n> hwnds=<h1>,<h2>,...
 //       -> ok hwnd=<decimal>                        (button, mdi: ... child=<decimal>)
 //   state <hwnd>
 //       -> ok alive=1 visible=1 rect=l,t,r,b style=0x... exstyle=0x... zoomed=0 iconic=0
-//             alpha=<n or -1> thread=1 title=<utf-8>
+//             alpha=<n or -1> thread=1 blocking=0 title=<utf-8>
 //          ok alive=0                                (the window no longer exists)
 //   hang <hwnd> <ms>    the window's thread stops pumping messages for <ms> milliseconds;
 //                       answers once the thread has stopped
+//   arm <hwnd> [<pid>]  a window of a block... kind blocks inside the next such message, a
+//                       stopafterprobe window stops the Unix process <pid> (this program's own)
+//                       after the next WM_NULL; either way its thread then waits, without
+//                       pumping, for "wake" or for 30 seconds
+//   wake <hwnd>         ends that wait (the process stopped by stopafterprobe must be let go
+//                       with SIGCONT first)
 //   close <hwnd>        posts WM_CLOSE and waits for the window to go -> ok closed=1|0
 //   ping                -> ok
 //   quit                closes every window, ends every thread -> ok, then the program ends
@@ -47,6 +61,8 @@ constexpr UINT kHangMessage = WM_APP + 1;
 constexpr wchar_t kPlainClass[] = L"PemkaTargetWindow";
 constexpr wchar_t kFrameClass[] = L"PemkaTargetMdiFrame";
 constexpr wchar_t kMdiChildClass[] = L"PemkaTargetMdiChild";
+// The class of the shell's task bar: a window of it stands in for the real one.
+constexpr wchar_t kTaskBarClass[] = L"Shell_TrayWnd";
 constexpr DWORD kCloseWaitMs = 5000;
 
 std::wstring Widen(std::string_view utf8) {
@@ -91,7 +107,14 @@ enum class Kind {
   kQuitOnSize,
   kTitleSpin,
   kMenuBar,
-  kGrid
+  kGrid,
+  kTaskBar,
+  kStubborn,
+  kBlockMinMax,
+  kBlockPosChanging,
+  kBlockStyleChanging,
+  kBlockQueryOpen,
+  kStopAfterProbe
 };
 
 struct KindName {
@@ -114,7 +137,17 @@ constexpr KindName kKinds[] = {
     {"titlespin", Kind::kTitleSpin},
     {"menubar", Kind::kMenuBar},
     {"grid", Kind::kGrid},
+    {"taskbar", Kind::kTaskBar},
+    {"stubborn", Kind::kStubborn},
+    {"blockminmax", Kind::kBlockMinMax},
+    {"blockposchanging", Kind::kBlockPosChanging},
+    {"blockstylechanging", Kind::kBlockStyleChanging},
+    {"blockqueryopen", Kind::kBlockQueryOpen},
+    {"stopafterprobe", Kind::kStopAfterProbe},
 };
+
+// How long an armed window blocks at most.
+constexpr DWORD kBlockMs = 30000;
 
 // The bounds a "minmax" window insists on.
 constexpr POINT kMinTrack{500, 400};
@@ -153,15 +186,74 @@ struct Target {
   int count = 1;           // "many": how many windows
   std::vector<HWND> many;  // "many": every window
   std::string error;
+  // The kinds that block once armed.
+  std::atomic<bool> armed{false};
+  std::atomic<bool> blocking{false};
+  HANDLE wake = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  long unixPid = 0;  // stopafterprobe: its own process, as the system below Wine knows it
 };
 
 std::mutex g_targetsMutex;
 std::vector<std::unique_ptr<Target>> g_targets;
 int g_opened = 0;
 
+// An armed window's thread waits here, without pumping messages, until "wake" or for kBlockMs.
+void Block(Target& t) {
+  t.blocking = true;
+  WaitForSingleObject(t.wake, kBlockMs);
+  t.blocking = false;
+}
+
+// Stops this whole process, as SIGSTOP from outside would: /bin/kill, started through Wine, with
+// the process's own Unix id.
+void StopOwnProcess(const Target& t) {
+  std::wstring commandLine = L"/bin/kill -STOP " + std::to_wstring(t.unixPid);
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (t.unixPid > 0 && CreateProcessW(L"Z:\\bin\\kill", commandLine.data(), nullptr, nullptr, FALSE,
+                                      0, nullptr, nullptr, &si, &pi)) {
+    if (pi.hProcess) CloseHandle(pi.hProcess);
+    if (pi.hThread) CloseHandle(pi.hThread);
+  }
+}
+
+// The armed window's own reaction to the message, if it is the one its kind blocks in.
+void WorkAgainst(HWND hwnd, UINT msg) {
+  auto* t = static_cast<Target*>(GetPropW(hwnd, L"PemkaTarget"));
+  if (!t || !t->armed) return;
+  const Kind kind = t->request.kind;
+  const bool blocks = (kind == Kind::kBlockMinMax && msg == WM_GETMINMAXINFO) ||
+                      (kind == Kind::kBlockPosChanging && msg == WM_WINDOWPOSCHANGING) ||
+                      (kind == Kind::kBlockStyleChanging && msg == WM_STYLECHANGING) ||
+                      (kind == Kind::kBlockQueryOpen && msg == WM_QUERYOPEN) ||
+                      (kind == Kind::kStopAfterProbe && msg == WM_NULL);
+  if (!blocks || !t->armed.exchange(false)) return;
+  if (kind == Kind::kStopAfterProbe) {
+    ReplyMessage(0);  // answered: the caller goes on as with any window that answers
+    StopOwnProcess(*t);
+  }
+  Block(*t);
+}
+
 // The window procedure of the plain kinds and the MDI child; WM_DESTROY ends the thread's loop
 // only for the kind that asks for it.
 LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  WorkAgainst(hwnd, msg);
+  if (GetPropW(hwnd, L"PemkaStubborn")) {
+    // Answers every change, but takes no always-on-top state, no layered style, and no
+    // maximise or minimise from a system command.
+    if (msg == WM_WINDOWPOSCHANGING) {
+      auto* pos = reinterpret_cast<WINDOWPOS*>(lp);
+      if (!(pos->flags & SWP_NOZORDER) &&
+          (pos->hwndInsertAfter == HWND_TOPMOST || pos->hwndInsertAfter == HWND_NOTOPMOST))
+        pos->flags |= SWP_NOZORDER;
+    }
+    if (msg == WM_STYLECHANGING && wp == static_cast<WPARAM>(GWL_EXSTYLE))
+      reinterpret_cast<STYLESTRUCT*>(lp)->styleNew &= ~WS_EX_LAYERED;
+    if (msg == WM_SYSCOMMAND && ((wp & 0xFFF0) == SC_MAXIMIZE || (wp & 0xFFF0) == SC_MINIMIZE))
+      return 0;
+  }
   if (msg == WM_DESTROY && GetPropW(hwnd, L"PemkaQuitOnDestroy")) {
     RemovePropW(hwnd, L"PemkaQuitOnDestroy");
     PostQuitMessage(0);
@@ -232,6 +324,10 @@ void RegisterClasses() {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   wc.lpszClassName = kMdiChildClass;
   RegisterClassExW(&wc);
+  wc.lpfnWndProc = PlainProc;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = kTaskBarClass;
+  RegisterClassExW(&wc);
 }
 
 // A dialog box of the system's dialog class: caption and system menu, no sizing border.
@@ -278,6 +374,17 @@ bool CreateTargetWindows(Target& t) {
       if (!t.child) t.error = "mdi child not created";
       break;
     }
+    case Kind::kTaskBar:
+      t.hwnd =
+          CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kTaskBarClass, title,
+                          WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, r.place.left, r.place.top,
+                          r.place.right, r.place.bottom, nullptr, nullptr, instance, nullptr);
+      if (!t.hwnd) break;
+      t.child = CreateWindowExW(0, L"BUTTON", L"スタート", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 2,
+                                2, 80, r.place.bottom - 4, t.hwnd, reinterpret_cast<HMENU>(1),
+                                instance, nullptr);
+      if (!t.child) t.error = "button not created";
+      break;
     default:
       t.hwnd = CreateWindowExW(exStyle, kPlainClass, title, WS_OVERLAPPEDWINDOW, r.place.left,
                                r.place.top, r.place.right, r.place.bottom, nullptr, nullptr,
@@ -292,6 +399,8 @@ bool CreateTargetWindows(Target& t) {
                      SWP_NOZORDER | SWP_NOACTIVATE);
       }
       if (r.kind == Kind::kLayered) SetLayeredWindowAttributes(t.hwnd, 0, r.alpha, LWA_ALPHA);
+      if (r.kind == Kind::kStubborn) SetPropW(t.hwnd, L"PemkaStubborn", t.hwnd);
+      SetPropW(t.hwnd, L"PemkaTarget", &t);
       if (r.kind == Kind::kMenuBar) {
         HMENU menu = CreateMenu();
         for (const wchar_t* entry : {L"ファイル(&F)", L"編集(&E)", L"表示(&V)", L"書式(&O)",
@@ -358,13 +467,14 @@ DWORD WINAPI TargetThread(void* param) {
   for (;;) {
     if (t.request.kind == Kind::kTitleSpin) {
       // A new title about every millisecond, while every message is still handled at once.
-      if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT) == WAIT_TIMEOUT) {
-        if (IsWindow(t.hwnd)) {
-          std::wstring title = t.request.title + L" " + std::to_wstring(++spin);
-          SetWindowTextW(t.hwnd, title.c_str());
-        }
-        continue;
+      if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT) == WAIT_TIMEOUT &&
+          IsWindow(t.hwnd)) {
+        std::wstring title = t.request.title + L" " + std::to_wstring(++spin);
+        SetWindowTextW(t.hwnd, title.c_str());
       }
+      // Every round asks for a message, as a program that handles its messages does: a thread
+      // that has asked for none for 5 seconds and is not waiting for one counts as hung, to the
+      // system and to Pemka, and this one is busy with its title between its waits.
       if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) continue;
       if (msg.message == WM_QUIT) break;
     } else if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
@@ -539,6 +649,7 @@ std::string State(std::string_view rest) {
   reply += " iconic=" + std::to_string(IsIconic(*hwnd) ? 1 : 0);
   reply += " alpha=" + std::to_string(alpha);
   reply += " thread=" + std::to_string(t && ThreadRunning(*t) ? 1 : 0);
+  reply += " blocking=" + std::to_string(t && t->blocking ? 1 : 0);
   reply += " title=" + Narrow(std::wstring_view(title, len > 0 ? static_cast<size_t>(len) : 0));
   return reply;
 }
@@ -561,6 +672,33 @@ std::string Hang(std::string_view rest) {
   return r == WAIT_OBJECT_0 ? "ok" : "err the window's thread did not take the hang";
 }
 
+std::string Arm(std::string_view rest) {
+  auto hwnd = ParseHwnd(NextWord(rest));
+  if (!hwnd) return "err arm needs a window handle";
+  Target* t = FindTarget(*hwnd);
+  if (!t || t->request.kind < Kind::kBlockMinMax) return "err not a window that can be armed";
+  if (t->request.kind == Kind::kStopAfterProbe) {
+    // Its own Unix id comes from the caller: under Wine, /proc/self opened by this program would
+    // be opened by the Wine server, and name that.
+    auto pid = ParseNumber<long>(NextWord(rest));
+    if (!pid || *pid <= 0) return "err arm of stopafterprobe needs its Unix process id";
+    t->unixPid = *pid;
+  }
+  ResetEvent(t->wake);
+  t->armed = true;
+  return "ok";
+}
+
+std::string Wake(std::string_view rest) {
+  auto hwnd = ParseHwnd(NextWord(rest));
+  if (!hwnd) return "err wake needs a window handle";
+  Target* t = FindTarget(*hwnd);
+  if (!t) return "err not a target window";
+  t->armed = false;
+  SetEvent(t->wake);
+  return "ok";
+}
+
 std::string Close(std::string_view rest) {
   auto hwnd = ParseHwnd(NextWord(rest));
   if (!hwnd) return "err close needs a window handle";
@@ -580,12 +718,14 @@ void QuitAll() {
     PostThreadMessageW(t->threadId, WM_QUIT, 0, 0);
   }
   for (auto& t : g_targets) {
+    SetEvent(t->wake);  // a blocked window ends too
     if (t->thread) {
       // A hung thread may not come back in time; the process ends anyway.
       WaitForSingleObject(t->thread, kCloseWaitMs);
       CloseHandle(t->thread);
     }
     CloseHandle(t->ready);
+    CloseHandle(t->wake);
   }
   g_targets.clear();
 }
@@ -596,6 +736,8 @@ std::string Execute(std::string_view line) {
   if (command == "open") return Open(rest);
   if (command == "state") return State(rest);
   if (command == "hang") return Hang(rest);
+  if (command == "arm") return Arm(rest);
+  if (command == "wake") return Wake(rest);
   if (command == "many") return Many(rest);
   if (command == "close") return Close(rest);
   if (command == "ping") return "ok";

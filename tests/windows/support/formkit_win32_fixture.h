@@ -75,9 +75,9 @@ inline bool PumpUntil(Win32Backend& backend, const std::function<bool()>& done,
   return true;
 }
 
-// Draws a window's client area into a bitmap (WM_PRINTCLIENT) and counts the pixels that are
-// not of the background colour.
-inline int PixelsUnlike(HWND h, COLORREF background) {
+// Draws a window's client area into a bitmap (WM_PRINTCLIENT) and counts the pixels whose
+// colour passes the test.
+inline int CountPixels(HWND h, const std::function<bool(COLORREF)>& counted) {
   RECT rc{};
   GetClientRect(h, &rc);
   HDC screen = GetDC(h);
@@ -88,12 +88,17 @@ inline int PixelsUnlike(HWND h, COLORREF background) {
   int count = 0;
   for (int y = 0; y < rc.bottom; ++y)
     for (int x = 0; x < rc.right; ++x)
-      if (GetPixel(mem, x, y) != background) ++count;
+      if (counted(GetPixel(mem, x, y))) ++count;
   SelectObject(mem, old);
   DeleteObject(bitmap);
   DeleteDC(mem);
   ReleaseDC(h, screen);
   return count;
+}
+
+// The pixels that are not of the background colour.
+inline int PixelsUnlike(HWND h, COLORREF background) {
+  return CountPixels(h, [&](COLORREF c) { return c != background; });
 }
 
 inline bool HasResource(int id, LPCWSTR type) {
