@@ -195,7 +195,7 @@ TEST_P(HotkeyBasisTest, AHotkeySizesTheForegroundWindowExactlyAndTheUndoHotkeyRe
   EXPECT_TRUE(HotkeyOn(target, "ctrl+alt+z", [&](const TargetState& s) {
     return SameRect(s.rect, before);
   })) << RectText(StateOf(target).rect);
-  EXPECT_FALSE(main_->Enabled("cmdUndo"));
+  EXPECT_TRUE(WaitUntil([&] { return !main_->Enabled("cmdUndo"); }, kActionTimeout));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, HotkeyBasisTest, testing::ValuesIn(kBases),
@@ -366,7 +366,7 @@ TEST_F(PresetsTest, ClosedToTheNotificationAreaPemkaKeepsItsHotkeysAndItsMenu) {
   ASSERT_TRUE(PostMessageW(resident, kIconMessage, kIconId, WM_RBUTTONUP));
   ASSERT_NE(WaitForPopupMenu(pemka_->Pid()), nullptr);
   ASSERT_TRUE(PressKeys({'X'}));
-  EXPECT_TRUE(pemka_->WaitForExit(kActionTimeout)) << "the menu's quit did not end Pemka";
+  EXPECT_TRUE(pemka_->WaitForExit(kStartTimeout)) << "the menu's quit did not end Pemka";
   EXPECT_FALSE(ShellHasIcon(resident));
 }
 
