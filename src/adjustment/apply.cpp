@@ -1,5 +1,6 @@
 #include "adjustment/apply.h"
 
+#include "adjustment/recorded_apply.h"
 #include "adjustment/size_basis.h"
 #include "adjustment/size_settings.h"
 #include "adjustment/window_adjustment.h"
@@ -153,33 +154,6 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
     if (answer != win::kIdYes) return;
   }
 
-  // The undo record, translucency: a level already set is kept, where the system can read it.
-  UndoInfo record;
-  auto exStyle = static_cast<std::uint32_t>(windows_.GetWindowLongValue(hWnd, win::kGwlExStyle));
-  if (exStyle & win::kWsExLayered) {
-    auto level = windows_.GetLayeredWindowAttributes(hWnd);
-    if (!windows_.CanReadTranslucency() && !state_.flgNoShowUndoErr &&
-        !ConfirmTransparencyNotice(ui_, state_, options_, program_, kCancelApplyLine))
-      return;
-    record.flgWasLayered = true;
-    record.intAlpha = level ? level->alpha : 0;
-  }
-
-  // The undo record, the rest: the window, its Z band and its show state.
-  record.hWnd = hWnd;
-  record.flgWasTopMost = (exStyle & win::kWsExTopmost) != 0;
-  record.lngShowState = windows_.IsZoomed(hWnd) ? 2 : windows_.IsIconic(hWnd) ? 1 : 0;
-  // The rectangle is read once the window is restored: the undo puts it back before showing the
-  // window maximised or minimised again, and the maximised or icon rectangle put there would
-  // become the window's restored one.
-  auto recordRect = [&] {
-    Rect r = windows_.GetWindowRect(hWnd);
-    record.lngTop = r.top;
-    record.lngLeft = r.left;
-    record.lngHeight = r.Height();
-    record.lngWidth = r.Width();
-  };
-
   // The change, as the panel states it: maximise or minimise (then neither the size nor always on
   // top), else the size unless kept, with always on top or a raise; translucency; the move.
   a.basis = basis;
@@ -198,19 +172,23 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
                 : checkedAndEnabled(c_.chkCentering) ? Placement::Centre
                 : nextMonitor                        ? Placement::NextMonitor
                                                      : Placement::Keep;
-  const ApplyOutcome outcome = AdjustWindow(windows_, hWnd, a, flgFromList, recordRect);
-
-  // A window that does not answer is told at once, and keeps what it was: nothing is recorded,
-  // and the undo of the previous apply stays as it was.
+  // The undo record and the change (after the notice where the system cannot read a level of
+  // translucency back). A window that does not answer keeps what it was: nothing is recorded, and
+  // the undo of the previous apply stays as it was. Any other outcome is recorded and undo
+  // becomes available; a window that is gone gets its (all-zero) record, whose undo says so.
+  auto confirm = [this] {
+    return state_.flgNoShowUndoErr ||
+           ConfirmTransparencyNotice(ui_, state_, options_, program_, kCancelApplyLine);
+  };
+  const std::optional<ApplyOutcome> applied =
+      RecordAndApply(windows_, hWnd, a, flgFromList, undo_.udtUndo, confirm,
+                     [this] { c_.cmdUndo.SetEnabled(true); });
+  if (!applied) return;
+  const ApplyOutcome& outcome = *applied;
   if (outcome.reach == ApplyReach::NotAnswering) {
     ui_.MsgBox(kNotAnsweringMessage, win::kMbOk | win::kMbIconWarning, program_.appTitle);
     return;
   }
-  // The record is taken and undo becomes available. A window that is gone gets its (all-zero)
-  // record too; its undo then says it is gone.
-  if (outcome.reach == ApplyReach::Gone) recordRect();
-  undo_.udtUndo = record;
-  c_.cmdUndo.SetEnabled(true);
   if (outcome.reach == ApplyReach::Partly) {
     ui_.MsgBox(kStoppedAnsweringMessage, win::kMbOk | win::kMbIconWarning, program_.appTitle);
     return;

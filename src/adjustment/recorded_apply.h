@@ -1,6 +1,6 @@
-// The part of the execute button's apply that comes after its questions, for a preset's hotkey:
-// the undo record of the target's state, then the change itself through AdjustWindow, with the
-// record kept as the execute button keeps it.
+// The part of the execute button's apply that comes after its questions: the undo record of the
+// target's state, then the change itself through AdjustWindow. The main window and a preset's
+// hotkey both run it, so a change made either way is recorded and made alike.
 #pragma once
 
 #include <functional>
