@@ -433,15 +433,7 @@ void Win32Backend::ShowModal(Form& form, Form* owner) {
   if (quit) PostQuitMessage(static_cast<int>(msg.wParam));
 }
 
-void Win32Backend::CloseForm(Form& form) {
-  // A modal form's owner takes its input back before the form goes, so the system activates the
-  // owner and not whatever window of another program lies below.
-  if (HWND h = WindowOf(form)) {
-    HWND owner = GetWindow(h, GW_OWNER);
-    if (owner && !IsWindowEnabled(owner)) EnableWindow(owner, TRUE);
-  }
-  DestroyFormWindow(form);
-}
+void Win32Backend::CloseForm(Form& form) { DestroyFormWindow(form); }
 
 // One balloon per form, made at the first notice, with one tracking tool that each notice fills
 // and places again. Like the tooltips it has no owner (see EnsureTooltip).
