@@ -138,16 +138,16 @@ TEST_F(KeyboardTest, ArrowKeysWalkTheSizeModesInTheirVisualOrder) {
     WORD vk;
     int mode;  // chosen and focused afterwards
   } const steps[] = {
-      {"Down", VK_DOWN, 2}, {"Up", VK_UP, 1},       {"Up", VK_UP, 0},    {"Down", VK_DOWN, 1},
+      {"Down", VK_DOWN, 2},   {"Up", VK_UP, 1},     {"Up", VK_UP, 0},     {"Down", VK_DOWN, 1},
       {"Right", VK_RIGHT, 2}, {"Left", VK_LEFT, 1}, {"Down", VK_DOWN, 2}, {"Down", VK_DOWN, 0},
   };
   int from = 1;
   for (const Step& step : steps) {
     SCOPED_TRACE(std::string(step.key) + " from optSelect(" + std::to_string(from) + ")");
     ASSERT_TRUE(PressKeys({step.vk}));
-    EXPECT_TRUE(WaitUntil(
-        [&] { return chosen() == step.mode && main_->Focus() == modes[step.mode]; },
-        kActionTimeout))
+    EXPECT_TRUE(
+        WaitUntil([&] { return chosen() == step.mode && main_->Focus() == modes[step.mode]; },
+                  kActionTimeout))
         << "chosen: optSelect(" << chosen() << ")";
     from = chosen();
     if (from < 0 || main_->Focus() != modes[from]) break;

@@ -38,7 +38,8 @@ Read ReadAsScreenReader(HWND window) {
   Read r;
   IAccessible* object = nullptr;
   if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
-                                        __uuidof(IAccessible), reinterpret_cast<void**>(&object))) ||
+                                        __uuidof(IAccessible),
+                                        reinterpret_cast<void**>(&object))) ||
       !object)
     return r;
   VARIANT self{};

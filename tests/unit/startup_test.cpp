@@ -30,9 +30,7 @@ class FakeHost : public StartupHost {
     return id == kIdsProductName ? "Pemka" : "";
   }
   bool AnotherInstanceRunning() override { return running; }
-  void SetBusy(bool busy) override {
-    steps.push_back(busy ? "Hourglass" : "Pointer");
-  }
+  void SetBusy(bool busy) override { steps.push_back(busy ? "Hourglass" : "Pointer"); }
   void DoEvents() override { steps.push_back("DoEvents"); }
   void ShowMainWindow() override { steps.push_back("ShowMainWindow"); }
 };

@@ -92,8 +92,8 @@ std::optional<TargetWindow> TargetsProgram::Open(std::string_view kind, std::str
 }
 
 std::vector<HWND> TargetsProgram::OpenMany(int n, std::string_view title) {
-  std::string reply = Command("many " + std::to_string(n) + " " + std::string(title),
-                              kStartTimeout * 3);
+  std::string reply =
+      Command("many " + std::to_string(n) + " " + std::string(title), kStartTimeout * 3);
   std::vector<HWND> hwnds;
   if (reply.substr(0, 3) != "ok ") return hwnds;
   std::string_view list = Field(reply, "hwnds");
