@@ -343,12 +343,18 @@ TEST_F(PresetsTest, ClosedToTheNotificationAreaPemkaKeepsItsHotkeysAndItsMenu) {
   ChildProcess* second = session_.Start();
   ASSERT_NE(second, nullptr);
   EXPECT_TRUE(second->WaitForExit(kStartTimeout));
+  // The hidden window that took the hand-over stays hidden; the window with the title is the
+  // main window.
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(resident); }, kActionTimeout));
   HWND reopened = session_.WaitForMainWindow(*pemka_);
   ASSERT_NE(reopened, nullptr) << "the main window did not open again";
+  ASSERT_NE(reopened, resident);
   EXPECT_TRUE(WaitUntil([&] { return !ShellHasIcon(resident); }, kActionTimeout));
   main_.emplace(reopened);
   // The change made from the menu while the main window was closed is the reopened window's
-  // undo: the undo hotkey (the undo button's action) takes it back.
+  // undo: its button offers it, and the undo hotkey (the undo button's action) takes it back.
+  EXPECT_TRUE(WaitUntil([&] { return main_->Enabled("cmdUndo"); }, kActionTimeout))
+      << "the undo button is off after the reopening";
   EXPECT_TRUE(HotkeyOn(target, "ctrl+alt+z", [&](const TargetState& s) {
     return SameRect(s.rect, before);
   })) << RectText(WindowRectOf(target));

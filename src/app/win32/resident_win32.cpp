@@ -226,6 +226,9 @@ LRESULT Resident::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       host_.releaseMain();
       return 0;
     case kOpenMain:
+      // The hand-over's OpenIcon may have shown this window although it refused to open: it is
+      // hidden again, so only the main window carries the program's title on the screen.
+      if (IsWindowVisible(window_)) ShowWindow(window_, SW_HIDE);
       host_.openMain();
       return 0;
     case WM_QUERYOPEN:
