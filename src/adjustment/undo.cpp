@@ -95,7 +95,51 @@ bool RestoreUndoRecord(WindowSystem& windows, const UndoInfo& u) {
 
 bool Undo::PutBack() { return RestoreUndoRecord(windows_, udtUndo); }
 
+void Undo::RecordStep(std::vector<UndoInfo> records) {
+  step_ = std::move(records);
+  udtUndo = step_.empty() ? UndoInfo{} : step_.front();
+  if (step_.size() < 2) step_.clear();
+  cmdUndo_.SetEnabled(udtUndo.hWnd != 0);
+}
+
+std::vector<UndoInfo> Undo::Records() const {
+  if (!step_.empty() && step_.front() == udtUndo) return step_;
+  return udtUndo.hWnd ? std::vector<UndoInfo>{udtUndo} : std::vector<UndoInfo>{};
+}
+
+void Undo::PutBackStep() {
+  bool anyLeft = false;
+  std::vector<UndoInfo> hung;
+  for (const UndoInfo& u : step_) {
+    if (!windows_.IsWindow(u.hWnd)) continue;
+    anyLeft = true;
+    if (!RestoreUndoRecord(windows_, u)) hung.push_back(u);
+  }
+  if (!anyLeft) ui_.MsgBox(kUndoNotFound, win::kMbOk | win::kMbIconWarning, program_.appTitle);
+  if (!hung.empty()) {
+    // Those kept for a later try.
+    ui_.MsgBox(kUndoNotAnswering, win::kMbOk | win::kMbIconWarning, program_.appTitle);
+    RecordStep(std::move(hung));
+    return;
+  }
+  step_.clear();
+  udtUndo = UndoInfo{};
+  cmdUndo_.SetEnabled(false);
+}
+
 void Undo::Click() {
+  if (!step_.empty() && step_.front() == udtUndo) {
+    for (const UndoInfo& u : step_) {
+      if (!windows_.IsWindow(u.hWnd)) continue;
+      windows_.GetLayeredWindowAttributes(u.hWnd);
+      if (!windows_.CanReadTranslucency() && !state_.flgNoShowUndoErr &&
+          !ConfirmTransparencyNotice(ui_, state_, options_, program_, kCancelUndoLine))
+        return;
+      break;
+    }
+    return PutBackStep();
+  }
+  step_.clear();
   const UndoInfo& u = udtUndo;
   if (!windows_.IsWindow(u.hWnd)) {
     ui_.MsgBox(kUndoNotFound, win::kMbOk | win::kMbIconWarning, program_.appTitle);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "formkit/form.h"
 #include "formkit/controls.h"
@@ -53,11 +54,20 @@ class Undo {
   void Wire();
   // The click of cmdUndo.
   void Click();
+  // Several windows changed together (a layout put back): one click puts every one back. The
+  // first record becomes udtUndo; a later change recorded there replaces the whole step.
+  void RecordStep(std::vector<UndoInfo> records);
+  // The records of the step in force: the whole step, or udtUndo alone.
+  std::vector<UndoInfo> Records() const;
 
   UndoInfo udtUndo;
 
  private:
   bool PutBack();
+  // Puts the step back, each window that is still there; the windows that did not answer stay.
+  void PutBackStep();
+
+  std::vector<UndoInfo> step_;
 
   formkit::Button& cmdUndo_;
   formkit::FormServices& ui_;
