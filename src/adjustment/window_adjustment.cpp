@@ -161,7 +161,9 @@ void ChangeTarget(Steps& steps, WindowSystem& windows, WindowHandle h, const Adj
   const Margins m =
       a.basis == SizeBasis::Window ? Margins{} : BasisMargins(windows, h, SizeBasis::VisibleFrame);
   Point at;
-  if (a.placement == Placement::Corner) {
+  if (a.placement == Placement::At) {
+    at = {a.at.x - m.left, a.at.y - m.top};
+  } else if (a.placement == Placement::Corner) {
     at = {work.left - m.left, work.top - m.top};
   } else {
     const double fw = ww - m.Width(), fh = wh - m.Height();

@@ -27,7 +27,9 @@ enum class ShowChange { Keep, Maximize, Minimize };
 enum class ZOrderChange { Raise, Topmost, NoTopmost };
 // NextMonitor carries the window to the next monitor, keeping its place and size relative to the
 // work area (CarriedRect); a window that was maximised is maximised there.
-enum class Placement { Keep, Corner, Centre, NextMonitor };
+// At puts the basis's rectangle (the visible frame outside the window basis) with its top-left
+// corner on `Adjustment::at`.
+enum class Placement { Keep, Corner, Centre, NextMonitor, At };
 
 struct Adjustment {
   ShowChange show = ShowChange::Keep;
@@ -38,6 +40,7 @@ struct Adjustment {
   std::optional<std::uint8_t> alpha;          // made translucent at this level
   bool opaque = false;                        // translucency taken away
   Placement placement = Placement::Keep;
+  Point at;  // with Placement::At, in screen pixels
   // The work area the corner and the centre are measured in: the primary monitor's, or that of
   // `monitor` (the target's own).
   WorkAreaOf workArea = WorkAreaOf::Primary;

@@ -6,6 +6,7 @@
 #include "adjustment/size_settings.h"
 #include "adjustment/window_adjustment.h"
 #include "commandline/command_help.h"
+#include "foundation/title_pattern.h"
 #include "foundation/utf16_text.h"
 #include "foundation/win_constants.h"
 #include "selection/target_rules.h"
@@ -16,56 +17,6 @@ namespace pemka {
 namespace {
 
 int Code(CommandExit exit) { return static_cast<int>(exit); }
-
-char32_t LowerLatin(char32_t c) { return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c; }
-
-bool SameLetter(char32_t a, char32_t b) {
-  return a == b || (a < 0x80 && b < 0x80 && LowerLatin(a) == LowerLatin(b));
-}
-
-// The characters of a UTF-16 text: a surrogate pair is one character (an emoji, a rare kanji).
-std::u32string Characters(std::u16string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      out.push_back(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-      ++i;
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
-}
-
-// Matching on characters: a ? stands for one character, whatever its length in UTF-16.
-bool Matches(std::u32string_view pattern, std::u32string_view text) {
-  size_t p = 0, t = 0, star = std::u32string_view::npos, resume = 0;
-  while (t < text.size()) {
-    if (p < pattern.size() && (pattern[p] == U'?' || SameLetter(pattern[p], text[t]))) {
-      ++p, ++t;
-    } else if (p < pattern.size() && pattern[p] == U'*') {
-      star = p++;
-      resume = t;
-    } else if (star != std::u32string_view::npos) {
-      p = star + 1;
-      t = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == U'*') ++p;
-  return p == pattern.size();
-}
-
-bool SameImageName(std::string_view wanted, std::string_view image) {
-  if (SameIgnoringCase(wanted, image)) return true;
-  // "notepad" names notepad.exe too.
-  return image.size() > 4 && SameIgnoringCase(image.substr(image.size() - 4), ".exe") &&
-         SameIgnoringCase(wanted, image.substr(0, image.size() - 4));
-}
 
 std::string HandleText(WindowHandle h) {
   const char* digits = "0123456789ABCDEF";
@@ -238,10 +189,6 @@ int RunOn(WindowHandle h, const CommandRequest& r, const Preset* preset, WindowS
 
 }  // namespace
 
-bool TitleMatches(std::string_view pattern, std::string_view title) {
-  return Matches(Characters(ToUtf16(pattern)), Characters(ToUtf16(title)));
-}
-
 std::vector<WindowHandle> MatchingWindows(const CommandRequest& r, WindowSystem& windows) {
   // A handle or the foreground may name any window but the shell's and Pemka's own.
   if (r.by == TargetBy::Handle || r.by == TargetBy::Foreground) {
@@ -265,7 +212,7 @@ std::vector<WindowHandle> MatchingWindows(const CommandRequest& r, WindowSystem&
         match = TitleMatches(r.target, windows.GetWindowTextUtf8(h));
         break;
       case TargetBy::Process:
-        match = SameImageName(r.target, windows.GetProcessImageName(h));
+        match = SameProgramName(r.target, windows.GetProcessImageName(h));
         break;
       default:
         break;

@@ -7,6 +7,7 @@
 
 #include "commandline/command_request.h"
 #include "presets/preset_file.h"
+#include "foundation/title_pattern.h"
 #include "foundation/window_system.h"
 
 namespace pemka {
@@ -23,10 +24,6 @@ class CommandOutput {
 // foreground names, whatever it is but the shell's or Pemka's own. Only the topmost unless
 // request.all.
 std::vector<WindowHandle> MatchingWindows(const CommandRequest& request, WindowSystem& windows);
-
-// True when the title matches the pattern: * any run of characters, ? one character; letters of
-// the Latin alphabet in any case.
-bool TitleMatches(std::string_view pattern, std::string_view title);
 
 // Runs the request and returns the exit code (CommandExit). Nothing is written anywhere but to
 // the windows and the output: no settings are read or written.

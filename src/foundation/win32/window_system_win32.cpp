@@ -14,7 +14,8 @@ namespace pemka {
 namespace {
 
 static_assert(win::kWsCaption == WS_CAPTION && win::kWsThickFrame == WS_THICKFRAME &&
-              win::kWsExLayered == WS_EX_LAYERED && win::kGwHwndNext == GW_HWNDNEXT &&
+              win::kWsExLayered == WS_EX_LAYERED && win::kWsExToolWindow == WS_EX_TOOLWINDOW &&
+              win::kGwHwndNext == GW_HWNDNEXT &&
               win::kSwpAsyncWindowPos == SWP_ASYNCWINDOWPOS && win::kLwaAlpha == LWA_ALPHA &&
               win::kScMaximize == SC_MAXIMIZE && win::kEmLimitText == EM_LIMITTEXT &&
               win::kIdYes == IDYES && win::kMbIconError == MB_ICONERROR &&
