@@ -8,6 +8,9 @@ namespace {
 
 constexpr const char* kMainSection = "Pemka";
 constexpr const char* kPresetSection = "Preset";
+constexpr const char* kLayoutSection = "Layout";
+constexpr const char* kLayoutWindowSection = "LayoutWindow";
+constexpr const char* kLayoutShowNames[] = {"normal", "minimize", "maximize"};
 
 constexpr const char* kActionKeys[kHotkeyActionCount] = {
     "hotkey_more_translucent", "hotkey_less_translucent", "hotkey_topmost", "hotkey_undo"};
@@ -94,11 +97,78 @@ bool ReadPresetKey(Preset& p, std::string_view key, std::string_view value) {
   return true;
 }
 
+// "left,top,right,bottom"
+std::string RectText(const Rect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+         "," + std::to_string(r.bottom);
+}
+
+std::optional<Rect> ParseRect(std::string_view text) {
+  std::int32_t v[4];
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t comma = i < 3 ? text.find(',') : text.size();
+    if (comma == std::string_view::npos) return std::nullopt;
+    auto n = Whole(text.substr(0, comma), -1000000, 1000000);
+    if (!n) return std::nullopt;
+    v[i] = *n;
+    text.remove_prefix(i < 3 ? comma + 1 : comma);
+  }
+  if (v[2] < v[0] || v[3] < v[1]) return std::nullopt;
+  return Rect{v[0], v[1], v[2], v[3]};
+}
+
+bool ReadLayoutKey(WindowLayout& l, std::string_view key, std::string_view value) {
+  if (key == "name") return (l.name = value, !value.empty());
+  if (key == "hotkey") {
+    auto h = ParseHotkey(value);
+    return h && (l.hotkey = *h, true);
+  }
+  if (key == "on_display_change") {
+    auto f = Flag(value);
+    return f && (l.onDisplayChange = *f, true);
+  }
+  l.kept.emplace_back(key, value);
+  return true;
+}
+
+bool ReadLayoutWindowKey(LayoutWindow& w, std::string_view key, std::string_view value) {
+  auto set = [](auto& field, auto parsed) {
+    if (!parsed) return false;
+    field = static_cast<std::remove_reference_t<decltype(field)>>(*parsed);
+    return true;
+  };
+  if (key == "program") return (w.program = value, !value.empty());
+  if (key == "title") return (w.title = value, true);
+  if (key == "frame") return set(w.frame, ParseRect(value));
+  if (key == "monitor") return set(w.monitor, ParseRect(value));
+  if (key == "work") return set(w.work, ParseRect(value));
+  if (key == "show") return set(w.show, Named(value, kLayoutShowNames));
+  if (key == "always_on_top") return set(w.topmost, Flag(value));
+  if (key == "level") return set(w.alpha, Whole(value, 10, 255));
+  if (key == "rule") return set(w.rule, Flag(value));
+  if (key == "keep") return set(w.keep, Flag(value));
+  if (key == "settle_timeout_ms")
+    return set(w.settleTimeoutMs, Whole(value, kLeastSettleTimeoutMs, kLongestSettleTimeoutMs));
+  w.kept.emplace_back(key, value);
+  return true;
+}
+
+// The sections read so far are whole: every preset and layout has its name, every layout window
+// its program.
+bool Complete(const PresetBook& book) {
+  if (!book.presets.empty() && book.presets.back().name.empty()) return false;
+  if (book.layouts.empty()) return true;
+  const WindowLayout& l = book.layouts.back();
+  return !l.name.empty() && (l.windows.empty() || !l.windows.back().program.empty());
+}
+
 }  // namespace
 
 bool PresetBook::AnyHotkey() const {
   for (const Preset& p : presets)
     if (!p.hotkey.empty()) return true;
+  for (const WindowLayout& l : layouts)
+    if (!l.hotkey.empty()) return true;
   for (const Hotkey& h : actionKeys)
     if (!h.empty()) return true;
   return false;
@@ -107,6 +177,18 @@ bool PresetBook::AnyHotkey() const {
 const Preset* PresetBook::Find(std::string_view name) const {
   for (const Preset& p : presets)
     if (p.name == name) return &p;
+  return nullptr;
+}
+
+const WindowLayout* PresetBook::FindLayout(std::string_view name) const {
+  for (const WindowLayout& l : layouts)
+    if (l.name == name) return &l;
+  return nullptr;
+}
+
+WindowLayout* PresetBook::FindLayout(std::string_view name) {
+  for (WindowLayout& l : layouts)
+    if (l.name == name) return &l;
   return nullptr;
 }
 
@@ -144,6 +226,28 @@ std::string WritePresetText(const PresetBook& book) {
     if (!p.hotkey.empty()) line("hotkey", HotkeyText(p.hotkey));
     for (const auto& [key, value] : p.kept) line(key, value);
   }
+  for (const WindowLayout& l : book.layouts) {
+    t += std::string("[") + kLayoutSection + "]\r\n";
+    line("name", l.name);
+    if (!l.hotkey.empty()) line("hotkey", HotkeyText(l.hotkey));
+    line("on_display_change", l.onDisplayChange ? "1" : "0");
+    for (const auto& [key, value] : l.kept) line(key, value);
+    for (const LayoutWindow& w : l.windows) {
+      t += std::string("[") + kLayoutWindowSection + "]\r\n";
+      line("program", w.program);
+      line("title", w.title);
+      line("frame", RectText(w.frame));
+      line("monitor", RectText(w.monitor));
+      line("work", RectText(w.work));
+      line("show", kLayoutShowNames[static_cast<int>(w.show)]);
+      line("always_on_top", w.topmost ? "1" : "0");
+      line("level", std::to_string(w.alpha));
+      line("rule", w.rule ? "1" : "0");
+      line("keep", w.keep ? "1" : "0");
+      line("settle_timeout_ms", std::to_string(w.settleTimeoutMs));
+      for (const auto& [key, value] : w.kept) line(key, value);
+    }
+  }
   for (const std::string& section : book.keptSections) t += section;
   return t;
 }
@@ -153,7 +257,7 @@ PresetTextRead ReadPresetText(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   if (!IsUtf8(text)) return result;
   PresetBook book;
-  enum class In { Nothing, Main, Preset, Other } in = In::Nothing;
+  enum class In { Nothing, Main, Preset, Layout, LayoutWindow, Other } in = In::Nothing;
   bool versionSeen = false;
   int number = 0;
   auto fail = [&result, &number] {
@@ -179,9 +283,17 @@ PresetTextRead ReadPresetText(std::string_view text) {
         in = In::Main;
       } else if (name == kPresetSection) {
         if (!versionSeen) return fail();
-        if (!book.presets.empty() && book.presets.back().name.empty()) return fail();
+        if (!Complete(book)) return fail();
         book.presets.emplace_back();
         in = In::Preset;
+      } else if (name == kLayoutSection) {
+        if (!versionSeen || !Complete(book)) return fail();
+        book.layouts.emplace_back();
+        in = In::Layout;
+      } else if (name == kLayoutWindowSection) {
+        if (book.layouts.empty() || !Complete(book)) return fail();
+        book.layouts.back().windows.emplace_back();
+        in = In::LayoutWindow;
       } else {
         book.keptSections.push_back(std::string(line) + "\r\n");
         in = In::Other;
@@ -211,12 +323,15 @@ PresetTextRead ReadPresetText(std::string_view text) {
       } else {
         book.kept.emplace_back(key, value);
       }
-    } else if (!ReadPresetKey(book.presets.back(), key, value)) {
+    } else if (in == In::Preset) {
+      if (!ReadPresetKey(book.presets.back(), key, value)) return fail();
+    } else if (in == In::Layout) {
+      if (!ReadLayoutKey(book.layouts.back(), key, value)) return fail();
+    } else if (!ReadLayoutWindowKey(book.layouts.back().windows.back(), key, value)) {
       return fail();
     }
   }
-  if (!versionSeen) return fail();
-  if (!book.presets.empty() && book.presets.back().name.empty()) return fail();
+  if (!versionSeen || !Complete(book)) return fail();
   result.book = std::move(book);
   return result;
 }

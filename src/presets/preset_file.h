@@ -12,6 +12,15 @@
 //   size_mode=0
 //   width=1280
 //   ...
+//   [Layout]
+//   name=仕事
+//   on_display_change=1
+//   [LayoutWindow]
+//   program=notepad.exe
+//   title=*メモ帳
+//   frame=0,0,800,600
+//   ...
+// Each [LayoutWindow] belongs to the [Layout] before it.
 #pragma once
 
 #include <array>
@@ -21,6 +30,7 @@
 #include <vector>
 
 #include "presets/preset.h"
+#include "presets/window_layout.h"
 
 namespace pemka {
 
@@ -34,6 +44,7 @@ inline constexpr std::size_t kHotkeyActionCount = 4;
 
 struct PresetBook {
   std::vector<Preset> presets;
+  std::vector<WindowLayout> layouts;
   std::array<Hotkey, kHotkeyActionCount> actionKeys{};  // by HotkeyAction
   // Closing the main window leaves the program in the notification area while a hotkey is set.
   bool closeToTray = false;
@@ -46,6 +57,8 @@ struct PresetBook {
   bool AnyHotkey() const;
   // The preset of that name; nullptr when there is none.
   const Preset* Find(std::string_view name) const;
+  const WindowLayout* FindLayout(std::string_view name) const;
+  WindowLayout* FindLayout(std::string_view name);
 };
 
 std::string WritePresetText(const PresetBook& book);

@@ -15,11 +15,11 @@ namespace {
 
 static_assert(win::kWsCaption == WS_CAPTION && win::kWsThickFrame == WS_THICKFRAME &&
               win::kWsExLayered == WS_EX_LAYERED && win::kWsExToolWindow == WS_EX_TOOLWINDOW &&
-              win::kGwHwndNext == GW_HWNDNEXT &&
-              win::kSwpAsyncWindowPos == SWP_ASYNCWINDOWPOS && win::kLwaAlpha == LWA_ALPHA &&
-              win::kScMaximize == SC_MAXIMIZE && win::kEmLimitText == EM_LIMITTEXT &&
-              win::kIdYes == IDYES && win::kMbIconError == MB_ICONERROR &&
-              win::kColorBtnFace == COLOR_BTNFACE && win::kGwlExStyle == GWL_EXSTYLE);
+              win::kGwHwndNext == GW_HWNDNEXT && win::kSwpAsyncWindowPos == SWP_ASYNCWINDOWPOS &&
+              win::kLwaAlpha == LWA_ALPHA && win::kScMaximize == SC_MAXIMIZE &&
+              win::kEmLimitText == EM_LIMITTEXT && win::kIdYes == IDYES &&
+              win::kMbIconError == MB_ICONERROR && win::kColorBtnFace == COLOR_BTNFACE &&
+              win::kGwlExStyle == GWL_EXSTYLE);
 
 HWND H(WindowHandle h) { return reinterpret_cast<HWND>(h); }
 WindowHandle W(HWND h) { return reinterpret_cast<WindowHandle>(h); }

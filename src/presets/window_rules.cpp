@@ -1,0 +1,177 @@
+#include "presets/window_rules.h"
+
+#include <algorithm>
+
+#include "adjustment/size_basis.h"
+#include "foundation/win_constants.h"
+#include "selection/target_rules.h"
+
+namespace pemka {
+
+void RuleLog::Add(const std::string& line) {
+  lines_.push_back(clockText ? clockText() + " " + line : line);
+  while (lines_.size() > kRuleLogLines) lines_.pop_front();
+}
+
+std::string RuleLog::Text() const {
+  std::string text;
+  for (const std::string& line : lines_) text.append(line).append("\r\n");
+  return text;
+}
+
+RuleWatcher::RuleWatcher(WindowSystem& windows, RuleLog& log)
+    : place([&windows](const LayoutWindow& entry, WindowHandle h) {
+        return PlaceLayoutWindow(windows, entry, h);
+      }),
+      windows_(windows),
+      log_(log) {}
+
+void RuleWatcher::SetRules(const std::vector<WindowLayout>& layouts) {
+  rules_.clear();
+  watched_.clear();
+  for (const WindowLayout& layout : layouts)
+    for (const LayoutWindow& entry : layout.windows)
+      if (entry.rule) rules_.push_back({layout.name, entry});
+}
+
+std::optional<std::size_t> RuleWatcher::RuleFor(WindowHandle h) {
+  if (rules_.empty() || !windows_.IsWindow(h) || !windows_.IsWindowVisible(h)) return std::nullopt;
+  const auto style = static_cast<std::uint32_t>(windows_.GetWindowLongValue(h, win::kGwlStyle));
+  const auto exStyle = static_cast<std::uint32_t>(windows_.GetWindowLongValue(h, win::kGwlExStyle));
+  if ((style & win::kWsChild) || (exStyle & win::kWsExToolWindow)) return std::nullopt;
+  if (!CanBeTarget(windows_, h)) return std::nullopt;
+  for (std::size_t i = 0; i < rules_.size(); ++i)
+    if (EntryMatches(windows_, rules_[i].entry, h)) return i;
+  return std::nullopt;
+}
+
+RuleWatcher::Watch* RuleWatcher::Find(WindowHandle h) {
+  auto it =
+      std::find_if(watched_.begin(), watched_.end(), [h](const Watch& w) { return w.h == h; });
+  return it == watched_.end() ? nullptr : &*it;
+}
+
+void RuleWatcher::Forget(WindowHandle h) {
+  std::erase_if(watched_, [h](const Watch& w) { return w.h == h; });
+}
+
+void RuleWatcher::Say(const Watch& w, const std::string& what) {
+  const Rule& rule = rules_[w.rule];
+  log_.Add("「" + rule.layout + "」 " + DescribeEntry(rule.entry) + ": " + what);
+}
+
+void RuleWatcher::Shown(WindowHandle h, Millis now) {
+  if (Find(h)) return;
+  const std::optional<std::size_t> rule = RuleFor(h);
+  if (!rule) return;
+  Watch w;
+  w.h = h;
+  w.rule = *rule;
+  w.quietAt = now + kSettleQuietMs;
+  const int timeout = std::clamp(rules_[*rule].entry.settleTimeoutMs, kLeastSettleTimeoutMs,
+                                 kLongestSettleTimeoutMs);
+  w.giveUpAt = now + static_cast<Millis>(timeout);
+  watched_.push_back(w);
+}
+
+void RuleWatcher::Moved(WindowHandle h, Millis now) {
+  Watch* w = Find(h);
+  if (!w) return;
+  w->quietAt = now + kSettleQuietMs;
+  w->movedSince = true;
+}
+
+void RuleWatcher::UserMoveStarted(WindowHandle h) {
+  Watch* w = Find(h);
+  if (!w) return;
+  // The user's place wins: nothing is put back on this window until it appears again.
+  Say(*w, w->settled ? "ユーザーが動かしたため維持を終了 / the user moved it: keep ended"
+                     : "ユーザーが動かしたため適用しません / the user moved it: not applied");
+  Forget(h);
+}
+
+void RuleWatcher::Gone(WindowHandle h) {
+  Watch* w = Find(h);
+  if (!w) return;
+  if (!w->settled) Say(*w, "落ち着く前に閉じられました / closed before it settled");
+  Forget(h);
+}
+
+std::optional<Millis> RuleWatcher::NextDue() const {
+  std::optional<Millis> due;
+  for (const Watch& w : watched_) {
+    std::optional<Millis> at;
+    if (!w.settled)
+      at = std::min(w.quietAt, w.giveUpAt);
+    else if (w.movedSince)
+      at = w.quietAt;
+    if (at && (!due || *at < *due)) due = at;
+  }
+  return due;
+}
+
+bool RuleWatcher::Put(Watch& w, bool again) {
+  const LayoutWindow& entry = rules_[w.rule].entry;
+  const PlaceResult result = place(entry, w.h);
+  if (placed) placed(w.h, result);
+  if (result.problem == PlaceProblem::Gone || result.problem == PlaceProblem::NotAnswering ||
+      result.problem == PlaceProblem::HigherRights) {
+    Say(w, std::string("適用しません / skipped: ") + PlaceProblemText(result.problem));
+    return false;
+  }
+  std::string what = again ? "元の位置に戻しました / put back" : "配置しました / placed";
+  if (result.problem != PlaceProblem::None)
+    what += std::string(": ") + PlaceProblemText(result.problem);
+  Say(w, what);
+  w.settled = true;
+  w.movedSince = false;
+  w.target = BasisRect(windows_, w.h, SizeBasis::VisibleFrame).value_or(Rect{});
+  return entry.keep;
+}
+
+void RuleWatcher::Due(Millis now) {
+  // Each window due is handled once; putting one in place may report on others meanwhile.
+  std::vector<WindowHandle> due;
+  for (const Watch& w : watched_) {
+    if (!w.settled && (now >= w.quietAt || now >= w.giveUpAt)) due.push_back(w.h);
+    if (w.settled && w.movedSince && now >= w.quietAt) due.push_back(w.h);
+  }
+  for (WindowHandle h : due) {
+    Watch* w = Find(h);
+    if (!w) continue;
+    bool goOn = true;
+    if (!w->settled) {
+      if (now >= w->quietAt) {
+        goOn = Put(*w, false);
+      } else {
+        Say(*w, "落ち着くのを待ちきれませんでした / timed out waiting for it to settle");
+        goOn = false;
+      }
+    } else {
+      w->movedSince = false;
+      const LayoutWindow& entry = rules_[w->rule].entry;
+      // Minimised or maximised since: the user's choice, which keep does not undo.
+      const bool showChanged = windows_.IsIconic(h) != (entry.show == LayoutShow::Minimized) ||
+                               windows_.IsZoomed(h) != (entry.show == LayoutShow::Maximized);
+      const std::optional<Rect> frame = BasisRect(windows_, h, SizeBasis::VisibleFrame);
+      if (!frame) {
+        goOn = false;
+      } else if (showChanged) {
+        Say(*w, "最小化・最大化されたため維持を終了 / minimised or maximised: keep ended");
+        goOn = false;
+      } else if (*frame != w->target) {
+        if (w->putBack >= kKeepLimit) {
+          Say(*w, "維持の回数の上限に達しました / keep gave up after " +
+                      std::to_string(kKeepLimit) + " times");
+          goOn = false;
+        } else {
+          ++w->putBack;
+          goOn = Put(*w, true);
+        }
+      }
+    }
+    if (!goOn) Forget(h);
+  }
+}
+
+}  // namespace pemka

@@ -1,0 +1,106 @@
+// Rules: a layout's window put in place when a window of its program (and title) appears.
+//
+// The watcher is told what the system reports (a window shown, moved or sized, the user's
+// move/size loop beginning and ending, a window gone) with the time of a steady clock, and asks
+// to be woken at NextDue. It never asks the time itself and never polls: nothing is due while
+// no window is waited for.
+//
+// A window shown that a rule matches (never one of Pemka's, the shell's, a tool window or a
+// child window) is watched until it has settled: no move or size of its own for kSettleQuietMs.
+// Then the rule's entry is put on it, once. A window that does not settle within the rule's
+// timeout is left alone and said in the log. With "keep", a window that moves itself away again
+// is put back, at most kKeepLimit times; the user's move or size ends the watch at once, for
+// that window until it appears again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/window_system.h"
+#include "presets/window_layout.h"
+
+namespace pemka {
+
+using Millis = std::uint64_t;
+
+// How long a new window must stay still to count as settled.
+inline constexpr Millis kSettleQuietMs = 250;
+// How many times "keep" puts a window back that moved itself away again.
+inline constexpr int kKeepLimit = 3;
+
+// What the rules did, for the user: the last kRuleLogLines lines, in memory only.
+inline constexpr std::size_t kRuleLogLines = 300;
+class RuleLog {
+ public:
+  // The time of day put before each line ("06:12:03"); none when unset.
+  std::function<std::string()> clockText;
+  void Add(const std::string& line);
+  const std::deque<std::string>& lines() const { return lines_; }
+  // Every line, each ended by CR LF, for a text box.
+  std::string Text() const;
+
+ private:
+  std::deque<std::string> lines_;
+};
+
+class RuleWatcher {
+ public:
+  RuleWatcher(WindowSystem& windows, RuleLog& log);
+
+  // The rules of these layouts take the place of the ones before; the windows waited for are
+  // forgotten.
+  void SetRules(const std::vector<WindowLayout>& layouts);
+  bool HasRules() const { return !rules_.empty(); }
+
+  void Shown(WindowHandle h, Millis now);
+  void Moved(WindowHandle h, Millis now);
+  void UserMoveStarted(WindowHandle h);
+  void Gone(WindowHandle h);
+  // When Due should run next; nullopt while nothing is waited for.
+  std::optional<Millis> NextDue() const;
+  void Due(Millis now);
+
+  // How a window's entry is put on it; PlaceLayoutWindow unless a test sets another.
+  std::function<PlaceResult(const LayoutWindow&, WindowHandle)> place;
+  // Runs after each window put in place (the first time and each time keep puts it back).
+  std::function<void(WindowHandle, const PlaceResult&)> placed;
+
+  // The windows watched now (settling or kept), for tests and the dialog.
+  std::size_t Watched() const { return watched_.size(); }
+
+ private:
+  struct Rule {
+    std::string layout;
+    LayoutWindow entry;
+  };
+  struct Watch {
+    WindowHandle h = 0;
+    std::size_t rule = 0;
+    bool settled = false;  // put in place once: kept from now on
+    Millis quietAt = 0;    // settled when nothing moves it until then
+    Millis giveUpAt = 0;   // while settling
+    bool movedSince = false;
+    int putBack = 0;
+    Rect target;  // the frame it was given
+  };
+
+  // The rule a shown window falls under; nullopt for none and for windows no rule may take.
+  std::optional<std::size_t> RuleFor(WindowHandle h);
+  Watch* Find(WindowHandle h);
+  void Forget(WindowHandle h);
+  // Puts the entry on the window; false when the watch ends.
+  bool Put(Watch& w, bool again);
+  void Say(const Watch& w, const std::string& what);
+
+  WindowSystem& windows_;
+  RuleLog& log_;
+  std::vector<Rule> rules_;
+  std::vector<Watch> watched_;
+};
+
+}  // namespace pemka
