@@ -36,6 +36,8 @@ constexpr CommandOption kOptions[] = {
     {"--topmost", Opt::Topmost, true},
     {"--alpha", Opt::Alpha, true},
     {"--preset", Opt::Preset, true},
+    {"--layout", Opt::Layout, true},
+    {"--save-layout", Opt::SaveLayout, true},
     {"--dry-run", Opt::DryRun, false},
     {"--help", Opt::Help, false},
 };
@@ -219,8 +221,10 @@ std::optional<ParsedCommand> TakeValue(Opt opt, const std::string& name, const s
       r.target = value;
       return std::nullopt;
     case Opt::Preset:
+    case Opt::Layout:
+    case Opt::SaveLayout:
       if (value.empty()) return Failure("値が空です: " + name, "Empty value: " + name);
-      r.preset = value;
+      (opt == Opt::Preset ? r.preset : opt == Opt::Layout ? r.layout : r.saveLayout) = value;
       return std::nullopt;
     case Opt::Handle: {
       auto handle = ParseHandle(value);
@@ -388,6 +392,19 @@ ParsedCommand ParseCommandArguments(const std::vector<std::string>& args) {
     return {help, {}};
   }
   if (c.failure) return std::move(*c.failure);
+
+  // A layout names its windows itself: it goes with no target and no operation (putting one
+  // back may be tried with --dry-run).
+  for (Opt whole : {Opt::Layout, Opt::SaveLayout}) {
+    if (!c.Has(whole)) continue;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(Opt::Count); ++i) {
+      const auto other = static_cast<Opt>(i);
+      if (other == whole || !c.Has(other) || (whole == Opt::Layout && other == Opt::DryRun))
+        continue;
+      return CannotCombine(c.Name(whole), c.Name(other));
+    }
+    return {c.request, {}};
+  }
 
   if (c.targets.size() > 1) {
     const std::string& a = c.Name(c.targets[0]);

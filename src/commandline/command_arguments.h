@@ -33,6 +33,8 @@ enum class CommandOptionId {
   Topmost,
   Alpha,
   Preset,
+  Layout,
+  SaveLayout,
   DryRun,
   Help,
   Count,

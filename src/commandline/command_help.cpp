@@ -40,6 +40,12 @@ std::string CommandHelpText() {
   --alpha 数値|off       半透明にする (10 から 255)。off で不透明に戻す
   --preset 名前          presets.txt のその名前のプリセットを適用する
                          (ほかの操作とは使えません。ない名前は終了コード 2)
+レイアウト (対象や操作なしで、単独で使います):
+  --layout 名前          presets.txt のその名前のレイアウトを、いま開いている
+                         ウィンドウに戻す (プログラムは起動しません。
+                         --dry-run と一緒なら、どのウィンドウに合うかだけ表示)
+  --save-layout 名前     ウィンドウ一覧に出るウィンドウを、その名前の
+                         レイアウトとして presets.txt に保存する
   --maximize と --minimize は、サイズ、移動、--topmost と一緒に使えません。
   --next-monitor は、サイズや他の移動と一緒に使えません。
 その他:
@@ -54,12 +60,16 @@ std::string CommandHelpText() {
   5  対象のプロセスが Pemka より高い権限で動いている
   6  指定したサイズにならなかった
   7  最大化、最小化、常に手前、半透明、移動のどれかが反映されなかった
+  8  レイアウトのウィンドウの一部が見つからなかった (見つからないものを表示)
+  9  presets.txt に書き込めなかった
   --all のときは、各ウィンドウの終了コードのうち最も大きいもの。
 
 例:
   Pemka.exe --title-like "* - メモ帳" --size 800x600 --center
   Pemka.exe --process notepad.exe --all --topmost on --alpha 200
   Pemka.exe --foreground --resolution XGA --basis client --corner
+  Pemka.exe --save-layout 仕事
+  Pemka.exe --layout 仕事
 
 Usage: Pemka.exe TARGET OPERATION... [--basis BASIS] [--all] [--dry-run]
 Started with arguments, Pemka changes the target window without showing its
@@ -98,6 +108,12 @@ Operations (at least one, done in the execute button's order):
   --alpha NUMBER|off     translucency from 10 to 255; off: opaque again
   --preset NAME          what the preset of that name in presets.txt does
                          (with no other operation; no such name: exit code 2)
+Layouts (alone, with no target and no operation):
+  --layout NAME          put the layout of that name in presets.txt back on
+                         the windows open now (no program is started; with
+                         --dry-run only say which window each entry takes)
+  --save-layout NAME     save the windows the window list offers as the
+                         layout of that name in presets.txt
   --maximize and --minimize go with no size, move or --topmost.
   --next-monitor goes with no size and no other move.
 Other:
@@ -113,12 +129,16 @@ Exit codes:
   6  the window did not take the size
   7  the window did not take another part: maximise, minimise, always on top,
      translucency or the move
+  8  some windows of the layout were not found (each is named)
+  9  presets.txt could not be written
   With --all the code is the highest of the windows'.
 
 Examples:
   Pemka.exe --title-like "* - メモ帳" --size 800x600 --center
   Pemka.exe --process notepad.exe --all --topmost on --alpha 200
   Pemka.exe --foreground --resolution XGA --basis client --corner
+  Pemka.exe --save-layout 仕事
+  Pemka.exe --layout 仕事
 )";
 }
 

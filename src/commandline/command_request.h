@@ -51,6 +51,10 @@ struct CommandRequest {
 
   // A preset of the presets file by its name, in place of the operations above.
   std::string preset;
+  // A layout of the presets file put back on the windows open now, or the windows the window
+  // list offers saved as a layout of that name; each in place of a target and operations.
+  std::string layout;
+  std::string saveLayout;
 
   bool dryRun = false;
   bool help = false;
@@ -66,6 +70,8 @@ enum class CommandExit : int {
   SizeNotTaken = 6,  // the window did not take the size asked for
   NotTaken = 7,      // it did not take another part: maximise, minimise, always on top,
                      // translucency or the move
+  SomeNotFound = 8,  // a layout was put back, but some of its windows were not found (named)
+  NotSaved = 9,      // the presets file could not be written
 };
 
 // The outcome of parsing: a request, or the message for bad arguments.

@@ -28,7 +28,8 @@ std::string Describe(const CommandRequest& r) {
       << " basis=" << static_cast<int>(r.basis) << " max=" << r.maximize << " min=" << r.minimize
       << " move=" << static_cast<int>(r.move) << " workArea=" << static_cast<int>(r.workArea)
       << " topmost=" << opt(r.topmost) << " alpha=" << opt(r.alpha) << " opaque=" << r.opaque
-      << " dry=" << r.dryRun << " preset=\"" << r.preset << "\" help=" << r.help;
+      << " dry=" << r.dryRun << " preset=\"" << r.preset << "\" layout=\"" << r.layout
+      << "\" save=\"" << r.saveLayout << "\" help=" << r.help;
   return out.str();
 }
 
@@ -265,6 +266,17 @@ INSTANTIATE_TEST_SUITE_P(
                    r.dryRun = true;
                    r.preset = "a";
                  }},
+        GoodCase{
+            "layout alone", {"--layout", "仕事"}, [](CommandRequest& r) { r.layout = "仕事"; }},
+        GoodCase{"layout with dry run",
+                 {"--dry-run", "--layout=仕事"},
+                 [](CommandRequest& r) {
+                   r.layout = "仕事";
+                   r.dryRun = true;
+                 }},
+        GoodCase{"save a layout",
+                 {"--save-layout", "a b"},
+                 [](CommandRequest& r) { r.saveLayout = "a b"; }},
         GoodCase{"everything at once",
                  {"--dry-run", "--size=800x600", "--title=メモ帳", "--all", "--basis", "frame",
                   "--corner", "--topmost=on", "--alpha", "100"},
@@ -348,6 +360,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Arguments not understood.
         BadCase{"unknown option", {"--foo", "--foreground"}, "Unknown option: --foo"},
+        BadCase{"layout with a target",
+                {"--layout", "a", "--foreground"},
+                "Cannot combine --layout with --foreground"},
+        BadCase{"layout with an operation",
+                {"--size", "800x600", "--layout", "a"},
+                "Cannot combine --layout with --size"},
+        BadCase{"layout saved and put back",
+                {"--layout", "a", "--save-layout", "b"},
+                "Cannot combine --layout with --save-layout"},
+        BadCase{"save layout dry run",
+                {"--save-layout", "a", "--dry-run"},
+                "Cannot combine --save-layout with --dry-run"},
+        BadCase{"layout without its name", {"--layout="}, "Empty value: --layout"},
         BadCase{"unknown option with a value", {"--foo=1"}, "Unknown option: --foo"},
         BadCase{"slash form of a long option", {"/title", "x"}, "Unknown option: /title"},
         BadCase{"single dash", {"-title", "x"}, "Unknown option: -title"},

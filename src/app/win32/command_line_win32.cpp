@@ -5,6 +5,7 @@
 #include "commandline/command_arguments.h"
 #include "commandline/command_line_split.h"
 #include "commandline/command_runner.h"
+#include "commandline/layout_command.h"
 #include "foundation/utf16_text.h"
 #include "foundation/win32/profile_option_file_win32.h"
 #include "foundation/win32/unique_handle.h"
@@ -74,14 +75,18 @@ int RunCommandLine(const std::vector<std::string>& arguments, WindowSystem& wind
     out.Line("使い方は Pemka.exe --help / For the usage see Pemka.exe --help");
     return static_cast<int>(CommandExit::BadArguments);
   }
-  // The presets file is read only for a request that names a preset; it is never written here.
+  // The presets file is read only for a request that names a preset or a layout, and written
+  // only to save a layout; a damaged file is left where it is and never written over.
+  const CommandRequest& r = *parsed.request;
   std::optional<PresetLoad> presets;
-  if (!parsed.request->preset.empty()) {
-    PresetStore store(SystemFiles(), ProgramFolder() + "\\");
+  PresetStore store(SystemFiles(), ProgramFolder() + "\\");
+  if (!r.preset.empty() || !r.layout.empty() || !r.saveLayout.empty()) {
     presets = store.Load(false);
     if (!presets->notice.empty()) out.Line(presets->notice);
   }
-  return RunCommand(*parsed.request, windows, out, presets ? &presets->book : nullptr);
+  if (!r.layout.empty()) return RunLayoutCommand(r, windows, out, presets->book);
+  if (!r.saveLayout.empty()) return RunSaveLayoutCommand(r, windows, out, store, presets->book);
+  return RunCommand(r, windows, out, presets ? &presets->book : nullptr);
 }
 
 }  // namespace pemka
