@@ -113,11 +113,20 @@ const LayoutRow kControls[] = {
      {250, 352, 227, 13},
      "Windows の起動時に開始する(&I)",
      "Windows にサインインしたとき、自動で起動します。"},
+    {"cmdLayouts",
+     Kind::Button,
+     nullptr,
+     {12, 374, 120, 25},
+     "レイアウト(&W)...",
+     "ウィンドウの配置を名前を付けて保存し、戻します。現れたウィンドウを置く規則もここで決めます"
+     "。"},
     {"cmdSet", Kind::Button, nullptr, {156, 374, 81, 25}, "設定(&S)", "", kDefault},
     {"cmdCancel", Kind::Button, nullptr, {252, 374, 81, 25}, "ｷｬﾝｾﾙ(&C)", "", kCancel},
 };
 
-std::string Trimmed(std::string text) {
+}  // namespace
+
+std::string TrimmedName(std::string text) {
   auto blank = [](char ch) { return ch == ' ' || ch == '\t'; };
   while (!text.empty() && blank(text.back())) text.pop_back();
   std::size_t start = 0;
@@ -132,8 +141,7 @@ std::string Trimmed(std::string text) {
   return trimmed;
 }
 
-// The model's modifiers (kShiftKey, kCtrlKey, kAltKey) and the hotkey's.
-Hotkey FromBox(const formkit::HotkeyBox& box) {
+Hotkey HotkeyFromBox(const formkit::HotkeyBox& box) {
   Hotkey h;
   h.key = static_cast<std::uint8_t>(box.key());
   if (box.shift() & formkit::kShiftKey) h.modifiers |= kModShift;
@@ -142,13 +150,34 @@ Hotkey FromBox(const formkit::HotkeyBox& box) {
   return h.key ? h : Hotkey{};
 }
 
-void ToBox(formkit::HotkeyBox& box, Hotkey h) {
+void HotkeyToBox(formkit::HotkeyBox& box, Hotkey h) {
   int shift = 0;
   if (h.modifiers & kModShift) shift |= formkit::kShiftKey;
   if (h.modifiers & kModControl) shift |= formkit::kCtrlKey;
   if (h.modifiers & kModAlt) shift |= formkit::kAltKey;
   box.SetHotkey(h.key, shift);
 }
+
+std::optional<std::string> HotkeyRefusal(const PresetBook& book,
+                                         const std::vector<WindowLayout>& layouts, Hotkey key,
+                                         HotkeySlot own) {
+  const bool function = key.key >= 0x70 && key.key <= 0x87;
+  if (!function && !(key.modifiers & (kModControl | kModAlt | kModWin)))
+    return kHotkeyNeedsModifier;
+  for (std::size_t i = 0; i < book.presets.size(); ++i)
+    if (!(own.of == HotkeySlot::Preset && own.index == i) && book.presets[i].hotkey == key)
+      return HotkeyInUse(key, "プリセット「" + book.presets[i].name + "」");
+  for (std::size_t i = 0; i < kHotkeyActionCount; ++i)
+    if (!(own.of == HotkeySlot::Action && own.index == i) && book.actionKeys[i] == key)
+      return HotkeyInUse(key,
+                         "「" + std::string(HotkeyActionName(static_cast<HotkeyAction>(i))) + "」");
+  for (std::size_t i = 0; i < layouts.size(); ++i)
+    if (!(own.of == HotkeySlot::Layout && own.index == i) && layouts[i].hotkey == key)
+      return HotkeyInUse(key, "レイアウト「" + layouts[i].name + "」");
+  return std::nullopt;
+}
+
+namespace {
 
 std::string Times(std::int32_t w, std::int32_t h) {
   return std::to_string(w) + "×" + std::to_string(h);
@@ -215,6 +244,7 @@ PresetsDialog::Controls PresetsDialog::Bind(const formkit::Form& f) {
       .cmdNoActionKey = f.button("cmdNoActionKey"),
       .chkCloseToTray = f.check("chkCloseToTray"),
       .chkStartup = f.check("chkStartup"),
+      .cmdLayouts = f.button("cmdLayouts"),
       .cmdSet = f.button("cmdSet"),
       .cmdCancel = f.button("cmdCancel"),
   };
@@ -244,7 +274,7 @@ void PresetsDialog::Wire() {
     if (!filling_) ShowSelected();
   };
   c_.hkyPreset.onChange = [this] { PresetKeyChange(); };
-  c_.cmdNoKey.onClick = [this] { ToBox(c_.hkyPreset, {}); };
+  c_.cmdNoKey.onClick = [this] { HotkeyToBox(c_.hkyPreset, {}); };
   c_.cmdAdd.onClick = [this] { AddClick(); };
   c_.cmdOverwrite.onClick = [this] { OverwriteClick(); };
   c_.cmdLoad.onClick = [this] { LoadClick(); };
@@ -254,8 +284,11 @@ void PresetsDialog::Wire() {
   c_.cmdDown.onClick = [this] { MoveClick(1); };
   c_.cmbAction.onClick = [this] { ShowActionKey(); };
   c_.hkyAction.onChange = [this] { ActionKeyChange(); };
-  c_.cmdNoActionKey.onClick = [this] { ToBox(c_.hkyAction, {}); };
+  c_.cmdNoActionKey.onClick = [this] { HotkeyToBox(c_.hkyAction, {}); };
   c_.chkCloseToTray.onClick = [this] { book_.closeToTray = c_.chkCloseToTray.checked(); };
+  c_.cmdLayouts.onClick = [this] {
+    if (context_.showLayouts) context_.showLayouts(book_, form_);
+  };
   c_.cmdSet.onClick = [this] { SetClick(); };
   c_.cmdCancel.onClick = [this] { CancelClick(); };
   // The close box and Alt+F4 close like Cancel.
@@ -282,6 +315,7 @@ void PresetsDialog::Load() {
   startsWithWindows_ = canStart && context_.startsWithWindows();
   c_.chkStartup.SetValue(startsWithWindows_ ? 1 : 0);
   c_.chkStartup.SetEnabled(canStart);
+  c_.cmdLayouts.SetEnabled(static_cast<bool>(context_.showLayouts));
   FillList(book_.presets.empty() ? -1 : 0);
 }
 
@@ -307,10 +341,10 @@ void PresetsDialog::ShowSelected() {
   if (chosen) {
     const Preset& p = book_.presets[static_cast<std::size_t>(row)];
     c_.txtName.SetText(p.name);
-    ToBox(c_.hkyPreset, p.hotkey);
+    HotkeyToBox(c_.hkyPreset, p.hotkey);
     c_.lblSummary.SetText(PresetSummary(p));
   } else {
-    ToBox(c_.hkyPreset, {});
+    HotkeyToBox(c_.hkyPreset, {});
     c_.lblSummary.SetText("");
   }
   filling_ = false;
@@ -326,12 +360,12 @@ void PresetsDialog::ShowActionKey() {
   if (filling_) return;
   const int row = c_.cmbAction.listIndex();
   filling_ = true;
-  ToBox(c_.hkyAction, row >= 0 ? book_.actionKeys[static_cast<std::size_t>(row)] : Hotkey{});
+  HotkeyToBox(c_.hkyAction, row >= 0 ? book_.actionKeys[static_cast<std::size_t>(row)] : Hotkey{});
   filling_ = false;
 }
 
 std::optional<std::string> PresetsDialog::TypedName(int except) {
-  const std::string name = Trimmed(c_.txtName.text());
+  const std::string name = TrimmedName(c_.txtName.text());
   auto refuse = [this](const std::string& message) -> std::optional<std::string> {
     form_.MsgBox(message, win::kMbOk | win::kMbIconWarning, context_.program.appTitle);
     c_.txtName.SetFocus();
@@ -412,25 +446,19 @@ Hotkey& PresetsDialog::SlotKey(int slot) {
 }
 
 Hotkey PresetsDialog::Checked(formkit::HotkeyBox& box, Hotkey before, int slot) {
-  const Hotkey key = FromBox(box);
+  const Hotkey key = HotkeyFromBox(box);
   if (key.empty()) return key;
   auto refuse = [&](const std::string& text) {
     form_.ShowNotice(box, "ホットキー", text);
     filling_ = true;
-    ToBox(box, before);
+    HotkeyToBox(box, before);
     filling_ = false;
     return before;
   };
-  const bool function = key.key >= 0x70 && key.key <= 0x87;
-  if (!function && !(key.modifiers & (kModControl | kModAlt | kModWin)))
-    return refuse(kHotkeyNeedsModifier);
-  for (std::size_t i = 0; i < book_.presets.size(); ++i)
-    if (static_cast<int>(i) != slot && book_.presets[i].hotkey == key)
-      return refuse(HotkeyInUse(key, "プリセット「" + book_.presets[i].name + "」"));
-  for (std::size_t i = 0; i < kHotkeyActionCount; ++i)
-    if (-1 - static_cast<int>(i) != slot && book_.actionKeys[i] == key)
-      return refuse(HotkeyInUse(
-          key, "「" + std::string(HotkeyActionName(static_cast<HotkeyAction>(i))) + "」"));
+  const HotkeySlot own = slot >= 0
+                             ? HotkeySlot{HotkeySlot::Preset, static_cast<std::size_t>(slot)}
+                             : HotkeySlot{HotkeySlot::Action, static_cast<std::size_t>(-1 - slot)};
+  if (auto refusal = HotkeyRefusal(book_, book_.layouts, key, own)) return refuse(*refusal);
   if (context_.heldElsewhere && context_.heldElsewhere(key))
     form_.ShowNotice(box, "ホットキー", HotkeyHeldElsewhere(key));
   else

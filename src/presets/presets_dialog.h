@@ -43,6 +43,8 @@ struct PresetsContext {
   std::function<bool(bool on)> setStartWithWindows;
   // Run after Set has written the file, with what it wrote.
   std::function<void(const PresetBook&)> saved;
+  // Opens the layouts over the dialog, on its copy of the file; without it the button is greyed.
+  std::function<void(PresetBook&, formkit::Form& owner)> showLayouts;
 };
 
 // The messages of the dialog.
@@ -54,6 +56,22 @@ std::string PresetNameTaken(const std::string& name);
 extern const char* const kHotkeyNeedsModifier;
 std::string HotkeyInUse(Hotkey key, const std::string& user);
 std::string HotkeyHeldElsewhere(Hotkey key);
+
+// A name as typed, without blanks (the full-width one too) around it.
+std::string TrimmedName(std::string text);
+// A hotkey field's key as a hotkey, and back.
+Hotkey HotkeyFromBox(const formkit::HotkeyBox& box);
+void HotkeyToBox(formkit::HotkeyBox& box, Hotkey h);
+// Where a hotkey belongs: a preset, an action or a layout, by its index.
+struct HotkeySlot {
+  enum Of { Preset, Action, Layout } of;
+  std::size_t index;
+};
+// Why the key cannot be that slot's, or nullopt: a key without Ctrl or Alt (but F1 to F24), or
+// one another preset, action or layout (of `layouts`) has.
+std::optional<std::string> HotkeyRefusal(const PresetBook& book,
+                                         const std::vector<WindowLayout>& layouts, Hotkey key,
+                                         HotkeySlot own);
 
 // One row of the list: the name, a tab, the hotkey.
 std::string PresetRow(const Preset& p);
@@ -104,6 +122,7 @@ class PresetsDialog {
     formkit::Button& cmdNoActionKey;
     formkit::CheckBox& chkCloseToTray;
     formkit::CheckBox& chkStartup;
+    formkit::Button& cmdLayouts;
     formkit::Button& cmdSet;
     formkit::Button& cmdCancel;
   };

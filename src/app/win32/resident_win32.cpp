@@ -1,5 +1,7 @@
 #include "app/win32/resident_win32.h"
 
+#include <algorithm>
+
 #include "foundation/utf16_text.h"
 #include "foundation/win_constants.h"
 
@@ -14,9 +16,14 @@ constexpr UINT kOpenMain = WM_APP + 3;
 // Hotkey ids: the actions from 1, the presets from 100 in their order.
 constexpr int kActionId = 1;
 constexpr int kPresetId = 100;
+constexpr int kLayoutId = 900;
 constexpr int kProbeId = 99;
+// Timers: the window a rule waits for first; the displays settling after a change.
+constexpr UINT_PTR kRuleTimer = 1, kDisplayTimer = 2;
+// How long the displays must stay unchanged before the layouts go back on them.
+constexpr UINT kDisplaySettleMs = 1500;
 // The icon menu's commands.
-constexpr UINT kMenuOpen = 1, kMenuPause = 2, kMenuQuit = 3, kMenuPreset = 1000;
+constexpr UINT kMenuOpen = 1, kMenuPause = 2, kMenuQuit = 3, kMenuPreset = 1000, kMenuLayout = 2000;
 
 std::wstring Wide(const std::string& utf8) {
   std::u16string w = ToUtf16(utf8);
@@ -31,7 +38,15 @@ Resident::Resident(HINSTANCE instance, ProgramState& program, WindowSystem& wind
       program_(program),
       windows_(windows),
       host_(std::move(host)),
-      runner_(windows, program) {
+      runner_(windows, program),
+      watcher_(windows, log_) {
+  log_.clockText = [] {
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    char text[16];
+    wsprintfA(text, "%02u:%02u:%02u", t.wHour, t.wMinute, t.wSecond);
+    return std::string(text);
+  };
   WNDCLASSW wc{};
   wc.lpfnWndProc = Proc;
   wc.hInstance = instance;
@@ -58,6 +73,14 @@ Resident::Resident(HINSTANCE instance, ProgramState& program, WindowSystem& wind
     if (MainForm* main = host_.main()) {
       // As the undo button.
       main->undo().Click();
+    } else if (!parkedStep_.empty() && parkedStep_.front() == parked_) {
+      // A layout's step: every window still there goes back; those that did not answer stay.
+      std::vector<UndoInfo> left;
+      for (const UndoInfo& u : parkedStep_)
+        if (windows_.IsWindow(u.hWnd) && !RestoreUndoRecord(windows_, u)) left.push_back(u);
+      if (!left.empty()) Tell(program_.appTitle, kUndoNotAnswering, true);
+      parkedStep_ = left;
+      parked_ = left.empty() ? UndoInfo{} : left.front();
     } else if (parked_.hWnd) {
       if (!windows_.IsWindow(parked_.hWnd)) {
         Tell(program_.appTitle, kUndoNotFound, true);
@@ -72,6 +95,7 @@ Resident::Resident(HINSTANCE instance, ProgramState& program, WindowSystem& wind
 }
 
 Resident::~Resident() {
+  hook_.reset();
   keys_.reset();
   icon_.reset();
   if (window_) DestroyWindow(window_);
@@ -83,6 +107,7 @@ void Resident::Start(const std::string& folder) {
   book_ = std::move(load.book);
   if (!load.notice.empty()) Tell(program_.appTitle, load.notice, true);
   Register(true);
+  WatchRules();
   host_.quitWithLastWindow(!UsesTray());
 }
 
@@ -95,6 +120,9 @@ void Resident::Register(bool report) {
     for (std::size_t i = 0; i < book_.presets.size() && i < 800; ++i)
       bindings.push_back({kPresetId + static_cast<int>(i), book_.presets[i].hotkey,
                           "プリセット「" + book_.presets[i].name + "」"});
+    for (std::size_t i = 0; i < book_.layouts.size() && i < 800; ++i)
+      bindings.push_back({kLayoutId + static_cast<int>(i), book_.layouts[i].hotkey,
+                          "レイアウト「" + book_.layouts[i].name + "」"});
   }
   const std::string report_ = HotkeyClashReport(keys_->Register(bindings));
   if (report && !report_.empty()) Tell(program_.appTitle, report_, true);
@@ -110,6 +138,7 @@ bool Resident::HeldElsewhere(Hotkey key) { return HotkeyHeldElsewhere(window_, k
 void Resident::Adopt(const PresetBook& book) {
   book_ = book;
   Register(false);
+  WatchRules();
   host_.quitWithLastWindow(!UsesTray());
 }
 
@@ -126,8 +155,96 @@ void Resident::Tell(const std::string& title, const std::string& text, bool warn
               MB_OK | (warning ? MB_ICONWARNING : MB_ICONINFORMATION));
 }
 
+void Resident::WatchRules() {
+  watcher_.SetRules(book_.layouts);
+  if (!watcher_.HasRules()) {
+    hook_.reset();
+  } else if (!hook_) {
+    hook_ = std::make_unique<WindowEventHook>(
+        [this](WindowEvent event, HWND hwnd) { OnWindowEvent(event, hwnd); });
+    if (!hook_->installed())
+      log_.Add("ウィンドウの出現を監視できません / the system refused the window events");
+  }
+  ArmRuleTimer();
+}
+
+void Resident::OnWindowEvent(WindowEvent event, HWND hwnd) {
+  const auto h = reinterpret_cast<WindowHandle>(hwnd);
+  switch (event) {
+    case WindowEvent::Shown:
+      watcher_.Shown(h, GetTickCount64());
+      break;
+    case WindowEvent::Moved:
+      watcher_.Moved(h, GetTickCount64());
+      break;
+    case WindowEvent::Destroyed:
+      watcher_.Gone(h);
+      break;
+    case WindowEvent::UserMoveStarted:
+      watcher_.UserMoveStarted(h);
+      break;
+  }
+  ArmRuleTimer();
+}
+
+void Resident::ArmRuleTimer() {
+  const std::optional<Millis> due = watcher_.NextDue();
+  if (!due) {
+    KillTimer(window_, kRuleTimer);
+    return;
+  }
+  const Millis now = GetTickCount64();
+  // The system's timers take at least USER_TIMER_MINIMUM (10 ms).
+  const Millis wait = *due > now ? *due - now : 0;
+  SetTimer(window_, kRuleTimer, static_cast<UINT>(std::max<Millis>(wait, USER_TIMER_MINIMUM)),
+           nullptr);
+}
+
+void Resident::RecordStep(std::vector<UndoInfo> records) {
+  if (records.empty()) return;
+  if (MainForm* main = host_.main()) {
+    main->undo().RecordStep(std::move(records));
+  } else {
+    parked_ = records.front();
+    parkedStep_ = std::move(records);
+  }
+}
+
+void Resident::RestoreLayoutNow(const WindowLayout& layout) {
+  const LayoutRestore restore = RestoreLayout(windows_, layout);
+  RecordStep(restore.undo);
+  std::string said;
+  for (const auto& [e, problem] : restore.problems)
+    said += DescribeEntry(layout.windows[e]) + ": " + PlaceProblemText(problem) + "\r\n";
+  for (std::size_t e : restore.unmatched)
+    said += DescribeEntry(layout.windows[e]) + ": 見つかりません / not found\r\n";
+  log_.Add("「" + layout.name + "」 " + std::to_string(restore.undo.size()) +
+           " 個のウィンドウを戻しました / windows put back");
+  if (said.empty()) return;
+  for (std::size_t at = 0; at < said.size();) {
+    const std::size_t end = said.find("\r\n", at);
+    log_.Add("「" + layout.name + "」 " + said.substr(at, end - at));
+    at = end + 2;
+  }
+  Tell("レイアウト「" + layout.name + "」", said, true);
+}
+
+void Resident::DisplaysChanged() {
+  for (const WindowLayout& layout : book_.layouts) {
+    if (!layout.onDisplayChange) continue;
+    // Re-armed by every further change: the layouts go back once the changes have stopped.
+    SetTimer(window_, kDisplayTimer, kDisplaySettleMs, nullptr);
+    return;
+  }
+}
+
 void Resident::OnHotkey(int id, WindowHandle target) {
   HotkeyResult result;
+  if (id >= kLayoutId && static_cast<std::size_t>(id - kLayoutId) < book_.layouts.size()) {
+    const WindowLayout layout = book_.layouts[static_cast<std::size_t>(id - kLayoutId)];
+    RestoreLayoutNow(layout);
+    return;
+  }
   if (id >= kPresetId && static_cast<std::size_t>(id - kPresetId) < book_.presets.size()) {
     result = runner_.ApplyPreset(book_.presets[static_cast<std::size_t>(id - kPresetId)], target);
   } else if (id >= kActionId && id < kActionId + static_cast<int>(kHotkeyActionCount)) {
@@ -141,7 +258,10 @@ void Resident::OnHotkey(int id, WindowHandle target) {
 void Resident::MainClosing() {
   if (!UsesTray()) return;
   MainForm* main = host_.main();
-  if (main) parked_ = main->undo().udtUndo;
+  if (main) {
+    parked_ = main->undo().udtUndo;
+    parkedStep_ = main->undo().Records();
+  }
   icon_->Add();
   SetWindowTextW(window_, Wide(program_.appTitle).c_str());
   // The main window's objects go once its window is gone.
@@ -152,11 +272,14 @@ void Resident::MainOpened() {
   icon_->Remove();
   SetWindowTextW(window_, L"");
   MainForm* main = host_.main();
-  if (main && parked_.hWnd) {
+  if (main && parkedStep_.size() > 1 && parkedStep_.front() == parked_) {
+    main->undo().RecordStep(parkedStep_);
+  } else if (main && parked_.hWnd) {
     main->undo().udtUndo = parked_;
     main->controls().settings.cmdUndo.SetEnabled(true);
   }
   parked_ = UndoInfo{};
+  parkedStep_.clear();
 }
 
 void Resident::ShowMenu() {
@@ -171,6 +294,12 @@ void Resident::ShowMenu() {
     AppendMenuW(menu, MF_STRING, kMenuPreset + i, Wide(row).c_str());
   }
   if (!book_.presets.empty()) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  for (std::size_t i = 0; i < book_.layouts.size() && i < 800; ++i) {
+    std::string row = "レイアウト: " + book_.layouts[i].name;
+    if (!book_.layouts[i].hotkey.empty()) row += "\t" + HotkeyText(book_.layouts[i].hotkey);
+    AppendMenuW(menu, MF_STRING, kMenuLayout + i, Wide(row).c_str());
+  }
+  if (!book_.layouts.empty()) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   AppendMenuW(menu, MF_STRING | (paused_ ? MF_CHECKED : 0), kMenuPause,
               L"ホットキーを一時停止(&P)");
   AppendMenuW(menu, MF_STRING, kMenuQuit, L"終了(&X)");
@@ -188,6 +317,9 @@ void Resident::ShowMenu() {
     Register(!paused_);
   } else if (chosen == kMenuQuit) {
     Quit();
+  } else if (chosen >= kMenuLayout && chosen - kMenuLayout < book_.layouts.size()) {
+    const WindowLayout layout = book_.layouts[chosen - kMenuLayout];
+    RestoreLayoutNow(layout);
   } else if (chosen >= kMenuPreset && chosen - kMenuPreset < book_.presets.size()) {
     HotkeyResult result = runner_.ApplyPreset(book_.presets[chosen - kMenuPreset], before);
     if (!result.text.empty()) Tell(result.title, result.text, !result.changed);
@@ -225,6 +357,23 @@ LRESULT Resident::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case kReleaseMain:
       host_.releaseMain();
       return 0;
+    case WM_TIMER:
+      KillTimer(window_, wParam);
+      if (wParam == kRuleTimer) {
+        watcher_.Due(GetTickCount64());
+        ArmRuleTimer();
+      } else if (wParam == kDisplayTimer) {
+        const std::vector<WindowLayout> layouts = book_.layouts;
+        for (const WindowLayout& layout : layouts)
+          if (layout.onDisplayChange) RestoreLayoutNow(layout);
+      }
+      return 0;
+    case WM_DISPLAYCHANGE:
+      DisplaysChanged();
+      break;
+    case WM_SETTINGCHANGE:
+      if (wParam == SPI_SETWORKAREA) DisplaysChanged();
+      break;
     case kOpenMain:
       // The hand-over's OpenIcon may have shown this window although it refused to open: it is
       // hidden again, so only the main window carries the program's title on the screen.

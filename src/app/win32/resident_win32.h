@@ -1,7 +1,9 @@
 // The part of the program that lives beside the main window: the presets file, the global
 // hotkeys on the foreground window, and (when the presets file asks for it and a hotkey is set)
 // the icon in the notification area that keeps the program running once the main window closes.
-// It waits on the system's messages only: WM_HOTKEY, the icon's mouse messages, TaskbarCreated.
+// It waits on the system's messages only: WM_HOTKEY, the icon's mouse messages, TaskbarCreated;
+// while a layout has rules, the system's reports on new windows (WindowEventHook) with a one-shot
+// timer for the window waited for first; while a layout asks for it, the displays' changes.
 #pragma once
 
 #include <windows.h>
@@ -17,6 +19,8 @@
 #include "presets/preset_store.h"
 #include "presets/win32/hotkeys_win32.h"
 #include "presets/win32/notify_icon_win32.h"
+#include "presets/win32/window_events_win32.h"
+#include "presets/window_rules.h"
 
 namespace pemka {
 
@@ -53,6 +57,11 @@ class Resident {
   // What the presets dialog wrote takes effect: the presets, their hotkeys, closing to the
   // notification area.
   void Adopt(const PresetBook& book);
+  // Puts the layout back on the windows open now, as one undo step of the main window; the
+  // windows not found or not placed are said in a notice and in the log.
+  void RestoreLayoutNow(const WindowLayout& layout);
+  // What the rules and layouts did, for the presets dialog.
+  const RuleLog& ruleLog() const { return log_; }
 
  private:
   static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
@@ -64,6 +73,14 @@ class Resident {
   // The menu's quit: the icon goes, the program ends.
   void Quit();
   bool UsesTray() const { return book_.closeToTray && book_.AnyHotkey(); }
+  // The rules of the layouts in force: the event hook is there only while a layout has one.
+  void WatchRules();
+  void OnWindowEvent(WindowEvent event, HWND hwnd);
+  // Sets the one-shot timer for the next window due, or takes it away.
+  void ArmRuleTimer();
+  // A display change: the layouts that ask for it are put back once the displays have settled.
+  void DisplaysChanged();
+  void RecordStep(std::vector<UndoInfo> records);
 
   HINSTANCE instance_;
   ProgramState& program_;
@@ -75,7 +92,11 @@ class Resident {
   HotkeyRunner runner_;
   std::unique_ptr<HotkeyRegistration> keys_;
   std::unique_ptr<NotifyIcon> icon_;
-  UndoInfo parked_;  // the undo record while the main window is closed
+  UndoInfo parked_;                   // the undo record while the main window is closed
+  std::vector<UndoInfo> parkedStep_;  // with parked_ first: a layout's step
+  RuleLog log_;
+  RuleWatcher watcher_;
+  std::unique_ptr<WindowEventHook> hook_;
   bool paused_ = false;
   bool dialogOpen_ = false;
 };

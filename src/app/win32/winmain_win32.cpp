@@ -20,6 +20,7 @@
 #include "mainwindow/main_form.h"
 #include "mainwindow/win32/tab_strip_win32.h"
 #include "mainwindow/win32/window_hook_win32.h"
+#include "presets/layouts_dialog.h"
 #include "presets/presets_dialog.h"
 #include "presets/win32/run_key_win32.h"
 #include "selection/win32/highlight_frame_win32.h"
@@ -177,6 +178,20 @@ class Win32StartupHost final : public StartupHost {
         .store = resident_->store(),
         .heldElsewhere = [this](Hotkey key) { return resident_->HeldElsewhere(key); },
         .saved = [this](const PresetBook& book) { resident_->Adopt(book); }};
+    context.showLayouts = [this](PresetBook& book, formkit::Form& owner) {
+      LayoutsContext layouts{
+          .program = state_,
+          .windows = windows_,
+          .book = book,
+          .heldElsewhere = [this](Hotkey key) { return resident_->HeldElsewhere(key); },
+          .logLines =
+              [this] {
+                const auto& lines = resident_->ruleLog().lines();
+                return std::vector<std::string>(lines.begin(), lines.end());
+              },
+          .restore = [this](const WindowLayout& layout) { resident_->RestoreLayoutNow(layout); }};
+      ShowLayoutsDialog(layouts, backend_, &owner);
+    };
     if (!exePath.empty()) {
       context.startsWithWindows = [exePath] { return StartsWithWindows(kRunValueName, exePath); };
       context.setStartWithWindows = [exePath](bool on) {
