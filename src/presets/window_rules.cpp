@@ -35,7 +35,7 @@ void RuleWatcher::SetRules(const std::vector<WindowLayout>& layouts) {
 }
 
 std::optional<std::size_t> RuleWatcher::RuleFor(WindowHandle h) {
-  if (rules_.empty() || !windows_.IsWindow(h) || !windows_.IsWindowVisible(h)) return std::nullopt;
+  if (rules_.empty() || !windows_.IsWindow(h)) return std::nullopt;
   const auto style = static_cast<std::uint32_t>(windows_.GetWindowLongValue(h, win::kGwlStyle));
   const auto exStyle = static_cast<std::uint32_t>(windows_.GetWindowLongValue(h, win::kGwlExStyle));
   if ((style & win::kWsChild) || (exStyle & win::kWsExToolWindow)) return std::nullopt;
@@ -71,6 +71,8 @@ void RuleWatcher::Shown(WindowHandle h, Millis now) {
   const int timeout = std::clamp(rules_[*rule].entry.settleTimeoutMs, kLeastSettleTimeoutMs,
                                  kLongestSettleTimeoutMs);
   w.giveUpAt = now + static_cast<Millis>(timeout);
+  w.lastSeen = BasisRect(windows_, h, SizeBasis::VisibleFrame).value_or(Rect{});
+  w.wasVisible = windows_.IsWindowVisible(h);
   watched_.push_back(w);
 }
 
@@ -79,6 +81,7 @@ void RuleWatcher::Moved(WindowHandle h, Millis now) {
   if (!w) return;
   w->quietAt = now + kSettleQuietMs;
   w->movedSince = true;
+  if (!w->settled) w->lastSeen = BasisRect(windows_, h, SizeBasis::VisibleFrame).value_or(Rect{});
 }
 
 void RuleWatcher::UserMoveStarted(WindowHandle h) {
@@ -110,10 +113,17 @@ std::optional<Millis> RuleWatcher::NextDue() const {
   return due;
 }
 
-bool RuleWatcher::Put(Watch& w, bool again) {
-  const LayoutWindow& entry = rules_[w.rule].entry;
-  const PlaceResult result = place(entry, w.h);
-  if (placed) placed(w.h, result);
+bool RuleWatcher::Put(WindowHandle h, bool again) {
+  const Watch* before = Find(h);
+  if (!before) return false;
+  const LayoutWindow entry = rules_[before->rule].entry;
+  // Placing lets the system's messages run, and with them the reports of other windows: the
+  // watches may change meanwhile, so this one is looked up again afterwards.
+  const PlaceResult result = place(entry, h);
+  if (placed) placed(h, result);
+  Watch* found = Find(h);
+  if (!found) return false;
+  Watch& w = *found;
   if (result.problem == PlaceProblem::Gone || result.problem == PlaceProblem::NotAnswering ||
       result.problem == PlaceProblem::HigherRights) {
     Say(w, std::string("適用しません / skipped: ") + PlaceProblemText(result.problem));
@@ -141,10 +151,19 @@ void RuleWatcher::Due(Millis now) {
     if (!w) continue;
     bool goOn = true;
     if (!w->settled) {
+      // Shown and where it was at the last look: still since then, as far as can be seen.
+      const Rect frame = BasisRect(windows_, h, SizeBasis::VisibleFrame).value_or(Rect{});
+      const bool visible = windows_.IsWindowVisible(h);
+      if (frame != w->lastSeen || visible != w->wasVisible || !visible) {
+        w->lastSeen = frame;
+        w->wasVisible = visible;
+        w->quietAt = now + kSettleQuietMs;
+      }
       if (now >= w->quietAt) {
-        goOn = Put(*w, false);
-      } else {
-        Say(*w, "落ち着くのを待ちきれませんでした / timed out waiting for it to settle");
+        goOn = Put(h, false);
+      } else if (now >= w->giveUpAt) {
+        if (visible)
+          Say(*w, "落ち着くのを待ちきれませんでした / timed out waiting for it to settle");
         goOn = false;
       }
     } else {
@@ -166,7 +185,7 @@ void RuleWatcher::Due(Millis now) {
           goOn = false;
         } else {
           ++w->putBack;
-          goOn = Put(*w, true);
+          goOn = Put(h, true);
         }
       }
     }

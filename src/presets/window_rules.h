@@ -5,10 +5,13 @@
 // to be woken at NextDue. It never asks the time itself and never polls: nothing is due while
 // no window is waited for.
 //
-// A window shown that a rule matches (never one of Pemka's, the shell's, a tool window or a
-// child window) is watched until it has settled: no move or size of its own for kSettleQuietMs.
-// Then the rule's entry is put on it, once. A window that does not settle within the rule's
-// timeout is left alone and said in the log. With "keep", a window that moves itself away again
+// A window made or shown that a rule matches (never one of Pemka's, the shell's, a tool window or
+// a child window) is watched until it has settled: shown, and no move or size of its own for
+// kSettleQuietMs. Each wake-up also compares its frame with the one seen at the last, so a
+// system that reports no moves of other programs' windows (Wine reports their creation only)
+// still sees one that has not settled. Then the rule's entry is put on it, once. A window that
+// does not settle within the rule's timeout is left alone and said in the log; one never shown
+// by then is forgotten. With "keep", a window that moves itself away again
 // is put back, at most kKeepLimit times; the user's move or size ends the watch at once, for
 // that window until it appears again.
 #pragma once
@@ -86,15 +89,17 @@ class RuleWatcher {
     Millis giveUpAt = 0;   // while settling
     bool movedSince = false;
     int putBack = 0;
-    Rect target;  // the frame it was given
+    Rect target;    // the frame it was given
+    Rect lastSeen;  // while settling: the frame at the last look
+    bool wasVisible = false;
   };
 
   // The rule a shown window falls under; nullopt for none and for windows no rule may take.
   std::optional<std::size_t> RuleFor(WindowHandle h);
   Watch* Find(WindowHandle h);
   void Forget(WindowHandle h);
-  // Puts the entry on the window; false when the watch ends.
-  bool Put(Watch& w, bool again);
+  // Puts the entry on the watched window; false when the watch ends.
+  bool Put(WindowHandle h, bool again);
   void Say(const Watch& w, const std::string& what);
 
   WindowSystem& windows_;

@@ -398,6 +398,32 @@ TEST_F(RuleTest, AWindowThatMovesItselfThreeTimesIsPlacedOnceItStaysStill) {
   EXPECT_EQ(placedCount, 1);
 }
 
+// Where the system reports a window's creation only (no show, no moves), each look at it tells
+// whether it is shown and still.
+TEST_F(RuleTest, WithoutReportsOfMovesAWindowIsPlacedOnceShownAndStill) {
+  const WindowHandle h = Appear("Main quiet");
+  desktop.At(h).visible = false;
+  Wait(kSettleQuietMs);
+  EXPECT_EQ(placedCount, 0);
+  desktop.At(h).visible = true;
+  Wait(kSettleQuietMs);
+  EXPECT_EQ(placedCount, 0);
+  desktop.MoveWindow(h, 40, 40, 300, 200, true);  // unreported
+  Wait(kSettleQuietMs);
+  EXPECT_EQ(placedCount, 0);
+  Wait(kSettleQuietMs);
+  EXPECT_EQ(placedCount, 1);
+  EXPECT_EQ(Frame(desktop, h), kTarget);
+
+  // One never shown is forgotten at the timeout without a word.
+  const WindowHandle hidden = Appear("Main hidden");
+  desktop.At(hidden).visible = false;
+  Wait(3000);
+  EXPECT_EQ(placedCount, 1);
+  EXPECT_EQ(watcher.Watched(), 0u);
+  EXPECT_FALSE(Has("timed out"));
+}
+
 TEST_F(RuleTest, AWindowThatNeverSettlesIsLeftAloneAtItsTimeout) {
   const WindowHandle h = Appear("Main window");
   for (int i = 0; i < 20; ++i) {
@@ -472,6 +498,28 @@ TEST_F(RuleTest, ABurstOfWindowsIsEachPlaced) {
   Wait(kSettleQuietMs);
   EXPECT_EQ(placedCount, 200);
   for (WindowHandle h : burst) EXPECT_EQ(Frame(desktop, h), kTarget);
+}
+
+// Placing a window lets the system's messages run: reports of other windows, and of the window
+// itself, may come in meanwhile.
+TEST_F(RuleTest, ReportsThatComeInWhileAWindowIsPlacedAreTaken) {
+  std::vector<WindowHandle> during;
+  const WindowHandle first = Appear("Main first");
+  const WindowHandle closing = Appear("Main closing");
+  watcher.place = [&](const LayoutWindow& entry, WindowHandle h) {
+    if (during.empty())
+      for (int i = 0; i < 50; ++i) during.push_back(Appear("Main later " + std::to_string(i)));
+    if (h == closing) {
+      desktop.Destroy(closing);
+      watcher.Gone(closing);
+    }
+    return PlaceLayoutWindow(desktop, entry, h);
+  };
+  Wait(kSettleQuietMs);
+  EXPECT_EQ(Frame(desktop, first), kTarget);
+  EXPECT_TRUE(Has("配置しました"));
+  Wait(kSettleQuietMs);
+  for (WindowHandle h : during) EXPECT_EQ(Frame(desktop, h), kTarget);
 }
 
 TEST(RuleLogTest, KeepsTheLastLinesOnly) {

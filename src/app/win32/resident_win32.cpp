@@ -171,6 +171,7 @@ void Resident::WatchRules() {
 void Resident::OnWindowEvent(WindowEvent event, HWND hwnd) {
   const auto h = reinterpret_cast<WindowHandle>(hwnd);
   switch (event) {
+    case WindowEvent::Created:
     case WindowEvent::Shown:
       watcher_.Shown(h, GetTickCount64());
       break;

@@ -15,7 +15,7 @@ WindowEventHook::WindowEventHook(std::function<void(WindowEvent, HWND)> onEvent)
   // sent to this program at all.
   constexpr DWORD kRanges[3][2] = {
       {EVENT_SYSTEM_MOVESIZESTART, EVENT_SYSTEM_MOVESIZESTART},
-      {EVENT_OBJECT_DESTROY, EVENT_OBJECT_SHOW},
+      {EVENT_OBJECT_CREATE, EVENT_OBJECT_SHOW},
       {EVENT_OBJECT_LOCATIONCHANGE, EVENT_OBJECT_LOCATIONCHANGE},
   };
   for (int i = 0; i < 3; ++i) {
@@ -37,6 +37,9 @@ void CALLBACK WindowEventHook::Callback(HWINEVENTHOOK, DWORD event, HWND hwnd, L
   if (!current || !hwnd || idObject != OBJID_WINDOW || idChild != CHILDID_SELF) return;
   WindowEvent what;
   switch (event) {
+    case EVENT_OBJECT_CREATE:
+      what = WindowEvent::Created;
+      break;
     case EVENT_OBJECT_SHOW:
       what = WindowEvent::Shown;
       break;

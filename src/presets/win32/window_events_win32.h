@@ -10,7 +10,9 @@
 
 namespace pemka {
 
-enum class WindowEvent { Shown, Moved, Destroyed, UserMoveStarted };
+// Created stands for Shown where the system does not report showing (Wine reports only the
+// creation of other programs' windows).
+enum class WindowEvent { Created, Shown, Moved, Destroyed, UserMoveStarted };
 
 class WindowEventHook {
  public:

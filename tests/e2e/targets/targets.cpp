@@ -20,8 +20,11 @@
 //              blockqueryopen (answer WM_NULL at once, but block inside WM_GETMINMAXINFO,
 //              WM_WINDOWPOSCHANGING, WM_STYLECHANGING, WM_QUERYOPEN), stopafterprobe (answers the
 //              next WM_NULL, then stops its whole process with SIGSTOP, as a program stopped right
-//              after it answered would be). The title is the rest of the line (UTF-8, may hold
-//              spaces).
+//              after it answered would be), splash (a small pop-up "<title> splash" that after
+//              500 ms opens the main window "<title>" of the plain class at the place asked for
+//              and closes itself), movesback (moved by anyone else, it moves itself back to the
+//              place it opened at 300 ms later), wanders (moves itself one pixel every 50 ms,
+//              forever). The title is the rest of the line (UTF-8, may hold spaces).
 //   many <n> <title>    n resizable windows on one thread, titled "<title> 0001" ... (they
 //                       overlap) -> ok count=<n> hwnds=<h1>,<h2>,...
 //       -> ok hwnd=<decimal>                        (button, mdi: ... child=<decimal>)
@@ -114,7 +117,10 @@ enum class Kind {
   kBlockPosChanging,
   kBlockStyleChanging,
   kBlockQueryOpen,
-  kStopAfterProbe
+  kStopAfterProbe,
+  kSplash,
+  kMovesBack,
+  kWanders
 };
 
 struct KindName {
@@ -144,7 +150,13 @@ constexpr KindName kKinds[] = {
     {"blockstylechanging", Kind::kBlockStyleChanging},
     {"blockqueryopen", Kind::kBlockQueryOpen},
     {"stopafterprobe", Kind::kStopAfterProbe},
+    {"splash", Kind::kSplash},
+    {"movesback", Kind::kMovesBack},
+    {"wanders", Kind::kWanders},
 };
+
+// The timers of the kinds that move or open windows by themselves.
+constexpr UINT_PTR kSplashTimer = 1, kMoveBackTimer = 2, kWanderTimer = 3;
 
 // How long an armed window blocks at most.
 constexpr DWORD kBlockMs = 30000;
@@ -253,6 +265,41 @@ LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       reinterpret_cast<STYLESTRUCT*>(lp)->styleNew &= ~WS_EX_LAYERED;
     if (msg == WM_SYSCOMMAND && ((wp & 0xFFF0) == SC_MAXIMIZE || (wp & 0xFFF0) == SC_MINIMIZE))
       return 0;
+  }
+  if (msg == WM_TIMER && wp == kSplashTimer) {
+    KillTimer(hwnd, kSplashTimer);
+    auto* t = static_cast<Target*>(GetPropW(hwnd, L"PemkaTarget"));
+    const OpenRequest& r = t->request;
+    HWND main = CreateWindowExW(0, kPlainClass, r.title.c_str(), WS_OVERLAPPEDWINDOW, r.place.left,
+                                r.place.top, r.place.right, r.place.bottom, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    ShowWindow(main, SW_SHOWNORMAL);
+    DestroyWindow(hwnd);
+    return 0;
+  }
+  if (GetPropW(hwnd, L"PemkaMovesBack")) {
+    auto* t = static_cast<Target*>(GetPropW(hwnd, L"PemkaTarget"));
+    const RECT& home = t->request.place;
+    if (msg == WM_WINDOWPOSCHANGED) {
+      const auto* pos = reinterpret_cast<const WINDOWPOS*>(lp);
+      if (!(pos->flags & SWP_NOMOVE) && (pos->x != home.left || pos->y != home.top))
+        SetTimer(hwnd, kMoveBackTimer, 300, nullptr);
+    }
+    if (msg == WM_TIMER && wp == kMoveBackTimer) {
+      KillTimer(hwnd, kMoveBackTimer);
+      SetWindowPos(hwnd, nullptr, home.left, home.top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+  }
+  if (msg == WM_TIMER && wp == kWanderTimer) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    thread_local int step = 1;
+    step = -step;
+    SetWindowPos(hwnd, nullptr, r.left + step, r.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return 0;
   }
   if (msg == WM_DESTROY && GetPropW(hwnd, L"PemkaQuitOnDestroy")) {
     RemovePropW(hwnd, L"PemkaQuitOnDestroy");
@@ -374,6 +421,15 @@ bool CreateTargetWindows(Target& t) {
       if (!t.child) t.error = "mdi child not created";
       break;
     }
+    case Kind::kSplash: {
+      const std::wstring splash = r.title + L" splash";
+      t.hwnd = CreateWindowExW(0, kPlainClass, splash.c_str(), WS_POPUP | WS_BORDER, 100, 100, 240,
+                               120, nullptr, nullptr, instance, nullptr);
+      if (!t.hwnd) break;
+      SetPropW(t.hwnd, L"PemkaTarget", &t);
+      SetTimer(t.hwnd, kSplashTimer, 500, nullptr);
+      break;
+    }
     case Kind::kTaskBar:
       t.hwnd =
           CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kTaskBarClass, title,
@@ -401,6 +457,8 @@ bool CreateTargetWindows(Target& t) {
       if (r.kind == Kind::kLayered) SetLayeredWindowAttributes(t.hwnd, 0, r.alpha, LWA_ALPHA);
       if (r.kind == Kind::kStubborn) SetPropW(t.hwnd, L"PemkaStubborn", t.hwnd);
       SetPropW(t.hwnd, L"PemkaTarget", &t);
+      if (r.kind == Kind::kMovesBack) SetPropW(t.hwnd, L"PemkaMovesBack", t.hwnd);
+      if (r.kind == Kind::kWanders) SetTimer(t.hwnd, kWanderTimer, 50, nullptr);
       if (r.kind == Kind::kMenuBar) {
         HMENU menu = CreateMenu();
         for (const wchar_t* entry : {L"ファイル(&F)", L"編集(&E)", L"表示(&V)", L"書式(&O)",
