@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "adjustment/size_basis.h"
+#include "command_lines.h"
 #include "support/fake_desktop.h"
 
 namespace pemka {
@@ -13,16 +14,6 @@ namespace {
 int Code(CommandExit exit) { return static_cast<int>(exit); }
 
 constexpr std::uint32_t kResizable = 0x00CF0000;  // WS_OVERLAPPEDWINDOW
-
-struct Lines final : CommandOutput {
-  std::vector<std::string> lines;
-  void Line(const std::string& utf8) override { lines.push_back(utf8); }
-  std::string All() const {
-    std::string all;
-    for (const std::string& l : lines) all += l + "\n";
-    return all;
-  }
-};
 
 // Three windows of other programs, the editor on top; a window of Pemka's own above them all.
 class CommandRunnerTest : public ::testing::Test {

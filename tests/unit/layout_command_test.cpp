@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "command_lines.h"
 #include "commandline/layout_command.h"
 #include "support/fake_desktop.h"
 
@@ -13,16 +14,6 @@ namespace pemka {
 namespace {
 
 constexpr std::uint32_t kResizable = 0x00CF0000;  // WS_OVERLAPPEDWINDOW
-
-struct Lines : CommandOutput {
-  std::vector<std::string> lines;
-  void Line(const std::string& utf8) override { lines.push_back(utf8); }
-  std::string All() const {
-    std::string all;
-    for (const std::string& l : lines) all += l + "\n";
-    return all;
-  }
-};
 
 class LayoutCommandTest : public ::testing::Test {
  protected:
