@@ -140,12 +140,15 @@ bool RuleWatcher::Put(WindowHandle h, bool again) {
 }
 
 void RuleWatcher::Due(Millis now) {
-  // Each window due is handled once; putting one in place may report on others meanwhile.
+  // One window is put in place per call, so the program's other messages (the user's clicks)
+  // run between two placements of a burst; the others ready wait for the next call, which is due
+  // at once. A window ready (shown and still) never times out while it waits its turn.
   std::vector<WindowHandle> due;
   for (const Watch& w : watched_) {
     if (!w.settled && (now >= w.quietAt || now >= w.giveUpAt)) due.push_back(w.h);
     if (w.settled && w.movedSince && now >= w.quietAt) due.push_back(w.h);
   }
+  bool placedOne = false;
   for (WindowHandle h : due) {
     Watch* w = Find(h);
     if (!w) continue;
@@ -160,6 +163,8 @@ void RuleWatcher::Due(Millis now) {
         w->quietAt = now + kSettleQuietMs;
       }
       if (now >= w->quietAt) {
+        if (placedOne) continue;
+        placedOne = true;
         goOn = Put(h, false);
       } else if (now >= w->giveUpAt) {
         if (visible)
@@ -167,6 +172,7 @@ void RuleWatcher::Due(Millis now) {
         goOn = false;
       }
     } else {
+      if (placedOne) continue;
       w->movedSince = false;
       const LayoutWindow& entry = rules_[w->rule].entry;
       // Minimised or maximised since: the user's choice, which keep does not undo.
@@ -185,6 +191,7 @@ void RuleWatcher::Due(Millis now) {
           goOn = false;
         } else {
           ++w->putBack;
+          placedOne = true;
           goOn = Put(h, true);
         }
       }

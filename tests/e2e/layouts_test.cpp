@@ -6,6 +6,7 @@
 // send; the unit tests hold it.)
 #include <windows.h>
 
+#include "driver/desktop.h"
 #include "driver/files.h"
 #include "driver/wait.h"
 #include "pemka_fixture.h"
@@ -106,8 +107,8 @@ TEST_F(LayoutsTest, RulesPlaceAppearingWindowsExactlyAndLeaveTheRestAlone) {
   HWND wanders = Open("wanders at 30 30 300 200", "規則 動く");
   Sleep(2500);
   const RECT wandering = WindowRectOf(wanders);
-  EXPECT_LT(wandering.left, 100) << RectText(wandering);
-  EXPECT_EQ(wandering.right - wandering.left, 300);
+  EXPECT_EQ(wandering.top, 30) << RectText(wandering);
+  EXPECT_EQ(wandering.right - wandering.left, 300) << RectText(wandering);
 
   // A hung window is skipped; Pemka keeps taking clicks meanwhile.
   HWND hung = Open("hung at 50 50 300 200", "規則 置く 三");
@@ -120,6 +121,37 @@ TEST_F(LayoutsTest, RulesPlaceAppearingWindowsExactlyAndLeaveTheRestAlone) {
   Sleep(6000);
   EXPECT_TRUE(SameRect(WindowRectOf(hung), MakeRect(50, 50, 300, 200)))
       << RectText(WindowRectOf(hung));
+}
+
+// The system's Notepad, started after Pemka, is placed by a rule on its program and title.
+TEST_F(LayoutsTest, ARulePlacesTheSystemsNotepadAsItStarts) {
+  ASSERT_TRUE(
+      WritePresets("[Pemka]\r\nversion=1\r\n[Layout]\r\nname=メモ\r\n"
+                   "[LayoutWindow]\r\nprogram=notepad.exe\r\ntitle=* - メモ帳\r\n"
+                   "frame=120,90,820,590\r\nrule=1\r\n"));
+  StartPemka();
+  ChildProcess notepad;
+  ASSERT_TRUE(notepad.Start(L"C:\\windows\\system32\\notepad.exe", L"", {})) << notepad.Error();
+  HWND window = nullptr;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const auto shown = TopLevelWindowsOf(notepad.Pid(), true);
+        if (!shown.empty()) window = shown.front();
+        return window != nullptr;
+      },
+      kStartTimeout));
+  if (window) {
+    const RECT placed = MakeRect(120, 90, 700, 500);
+    EXPECT_TRUE(WaitUntil([&] { return SameRect(WindowRectOf(window), placed); }, kActionTimeout))
+        << RectText(WindowRectOf(window));
+    // Its client area moved and sized with it: inside the frame, below the caption and menu.
+    const RECT client = ClientOnScreen(window);
+    EXPECT_GT(client.left, placed.left);
+    EXPECT_GT(client.top, placed.top);
+    EXPECT_LT(client.right, placed.right);
+    EXPECT_LT(client.bottom, placed.bottom);
+  }
+  notepad.Kill();
 }
 
 }  // namespace

@@ -522,6 +522,33 @@ TEST_F(RuleTest, ReportsThatComeInWhileAWindowIsPlacedAreTaken) {
   for (WindowHandle h : during) EXPECT_EQ(Frame(desktop, h), kTarget);
 }
 
+// A burst takes longer to place than a rule's timeout: a window ready while it waits its turn
+// is still placed, and each call places one, so the program's messages run in between.
+TEST_F(RuleTest, ABurstSlowerThanTheTimeoutIsPlacedOneAtATime) {
+  std::vector<WindowHandle> burst;
+  for (int i = 0; i < 30; ++i) {
+    burst.push_back(Appear("Main " + std::to_string(i)));
+    desktop.At(burst.back()).visible = false;
+  }
+  Wait(100);
+  for (WindowHandle h : burst) desktop.At(h).visible = true;
+  int calls = 0;
+  watcher.place = [&](const LayoutWindow& entry, WindowHandle h) {
+    ++calls;
+    now += 200;  // each placement takes a fifth of a second
+    return PlaceLayoutWindow(desktop, entry, h);
+  };
+  const Millis start = now;
+  while (watcher.NextDue()) {
+    const int before = calls;
+    watcher.Due(std::max(now, *watcher.NextDue()));
+    EXPECT_LE(calls - before, 1);
+  }
+  EXPECT_GT(now - start, 2000u);
+  EXPECT_EQ(placedCount, 30);
+  EXPECT_FALSE(Has("timed out"));
+}
+
 TEST(RuleLogTest, KeepsTheLastLinesOnly) {
   RuleLog log;
   log.clockText = [] { return std::string("12:00:00"); };

@@ -190,6 +190,9 @@ void Resident::OnWindowEvent(WindowEvent event, HWND hwnd) {
 
 void Resident::ArmRuleTimer() {
   const std::optional<Millis> due = watcher_.NextDue();
+  // Most reports are of windows no rule waits for: the timer stays as it is.
+  if (due == armedFor_) return;
+  armedFor_ = due;
   if (!due) {
     KillTimer(window_, kRuleTimer);
     return;
@@ -361,6 +364,7 @@ LRESULT Resident::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       KillTimer(window_, wParam);
       if (wParam == kRuleTimer) {
+        armedFor_.reset();
         watcher_.Due(GetTickCount64());
         ArmRuleTimer();
       } else if (wParam == kDisplayTimer) {

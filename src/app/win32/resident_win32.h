@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "foundation/app.h"
@@ -97,6 +98,7 @@ class Resident {
   RuleLog log_;
   RuleWatcher watcher_;
   std::unique_ptr<WindowEventHook> hook_;
+  std::optional<Millis> armedFor_;  // when the rule timer fires; none while it is not set
   bool paused_ = false;
   bool dialogOpen_ = false;
 };

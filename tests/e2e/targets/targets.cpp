@@ -23,8 +23,9 @@
 //              after it answered would be), splash (a small pop-up "<title> splash" that after
 //              500 ms opens the main window "<title>" of the plain class at the place asked for
 //              and closes itself), movesback (moved by anyone else, it moves itself back to the
-//              place it opened at 300 ms later), wanders (moves itself one pixel every 50 ms,
-//              forever). The title is the rest of the line (UTF-8, may hold spaces).
+//              place it opened at 300 ms later), wanders (moves itself one pixel to the right every
+//              50 ms, back to where it opened after 200 steps, forever). The title is the rest of
+//              the line (UTF-8, may hold spaces).
 //   many <n> <title>    n resizable windows on one thread, titled "<title> 0001" ... (they
 //                       overlap) -> ok count=<n> hwnds=<h1>,<h2>,...
 //       -> ok hwnd=<decimal>                        (button, mdi: ... child=<decimal>)
@@ -202,7 +203,8 @@ struct Target {
   std::atomic<bool> armed{false};
   std::atomic<bool> blocking{false};
   HANDLE wake = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  long unixPid = 0;  // stopafterprobe: its own process, as the system below Wine knows it
+  long unixPid = 0;          // stopafterprobe: its own process, as the system below Wine knows it
+  unsigned wanderSteps = 0;  // wanders: the steps made
 };
 
 std::mutex g_targetsMutex;
@@ -293,11 +295,10 @@ LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
   }
   if (msg == WM_TIMER && wp == kWanderTimer) {
-    RECT r{};
-    GetWindowRect(hwnd, &r);
-    thread_local int step = 1;
-    step = -step;
-    SetWindowPos(hwnd, nullptr, r.left + step, r.top, 0, 0,
+    // One pixel to the right each time, back 200 pixels every 200 steps: never in one place.
+    auto* t = static_cast<Target*>(GetPropW(hwnd, L"PemkaTarget"));
+    const int step = static_cast<int>(++t->wanderSteps % 200);
+    SetWindowPos(hwnd, nullptr, t->request.place.left + step, t->request.place.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     return 0;
   }
