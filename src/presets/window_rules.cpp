@@ -113,7 +113,7 @@ std::optional<Millis> RuleWatcher::NextDue() const {
   return due;
 }
 
-bool RuleWatcher::Put(WindowHandle h, bool again) {
+bool RuleWatcher::Put(WindowHandle h, bool again, Millis now) {
   const Watch* before = Find(h);
   if (!before) return false;
   const LayoutWindow entry = rules_[before->rule].entry;
@@ -124,6 +124,14 @@ bool RuleWatcher::Put(WindowHandle h, bool again) {
   Watch* found = Find(h);
   if (!found) return false;
   Watch& w = *found;
+  // A program still busy making its other windows as this one appears is asked once more, while
+  // the rule's wait lasts.
+  if (result.problem == PlaceProblem::NotAnswering && !w.settled && !w.retried &&
+      now + kNotAnsweringRetryMs < w.giveUpAt) {
+    w.retried = true;
+    w.quietAt = now + kNotAnsweringRetryMs;
+    return true;
+  }
   if (result.problem == PlaceProblem::Gone || result.problem == PlaceProblem::NotAnswering ||
       result.problem == PlaceProblem::HigherRights) {
     Say(w, std::string("適用しません / skipped: ") + PlaceProblemText(result.problem));
@@ -165,7 +173,7 @@ void RuleWatcher::Due(Millis now) {
       if (now >= w->quietAt) {
         if (placedOne) continue;
         placedOne = true;
-        goOn = Put(h, false);
+        goOn = Put(h, false, now);
       } else if (now >= w->giveUpAt) {
         if (visible)
           Say(*w, "落ち着くのを待ちきれませんでした / timed out waiting for it to settle");
@@ -192,7 +200,7 @@ void RuleWatcher::Due(Millis now) {
         } else {
           ++w->putBack;
           placedOne = true;
-          goOn = Put(h, true);
+          goOn = Put(h, true, now);
         }
       }
     }

@@ -485,11 +485,26 @@ TEST_F(RuleTest, AHungWindowIsSkippedAndSaidAndOneClosedEarlyIsSaidToo) {
   const WindowHandle splash = Appear("Main splash");
   desktop.Destroy(splash);
   watcher.Gone(splash);
+  // Asked twice: as it settled and once more a second later.
   Wait(kSettleQuietMs);
+  EXPECT_EQ(placedCount, 1);
+  EXPECT_FALSE(Has("skipped"));
+  Wait(kNotAnsweringRetryMs);
+  EXPECT_EQ(placedCount, 2);
   EXPECT_TRUE(Has("skipped: 応答していません / not answering"));
   EXPECT_TRUE(Has("closed before it settled"));
   EXPECT_NE(Frame(desktop, hung), kTarget);
   EXPECT_EQ(watcher.Watched(), 0u);
+}
+
+TEST_F(RuleTest, AWindowBusyAsItAppearsIsPlacedWhenAskedAgain) {
+  const WindowHandle h = Appear("Main busy");
+  desktop.At(h).hung = true;
+  Wait(kSettleQuietMs);
+  desktop.At(h).hung = false;
+  Wait(kNotAnsweringRetryMs);
+  EXPECT_EQ(Frame(desktop, h), kTarget);
+  EXPECT_FALSE(Has("skipped"));
 }
 
 TEST_F(RuleTest, ABurstOfWindowsIsEachPlaced) {
