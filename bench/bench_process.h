@@ -79,6 +79,24 @@ inline HWND VisibleWindowOf(DWORD pid, const wchar_t* title) {
   return nullptr;
 }
 
+// Kernel and user time of the process so far, in milliseconds.
+inline double ProcessorMs(HANDLE process) {
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return -1;
+  auto ms = [](const FILETIME& t) {
+    return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) /
+           10000.0;
+  };
+  return ms(kernel) + ms(user);
+}
+
+// The processor time the process takes while this thread sleeps for `seconds`.
+inline double IdleProcessorMs(HANDLE process, int seconds) {
+  const double before = ProcessorMs(process);
+  Sleep(static_cast<DWORD>(seconds) * 1000);
+  return ProcessorMs(process) - before;
+}
+
 // The text after "--name=" on the command line.
 inline std::optional<std::wstring> Option(int argc, wchar_t** argv, const wchar_t* name) {
   size_t len = std::wcslen(name);

@@ -103,23 +103,6 @@ double Percentile(std::vector<double> v, double p) {
   return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
 }
 
-// Kernel and user time of the process so far, in milliseconds.
-double ProcessorMs(HANDLE process) {
-  FILETIME created, exited, kernel, user;
-  if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return -1;
-  auto ms = [](const FILETIME& t) {
-    return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) /
-           10000.0;
-  };
-  return ms(kernel) + ms(user);
-}
-
-double IdleProcessorMs(HANDLE process, int seconds) {
-  const double before = ProcessorMs(process);
-  Sleep(static_cast<DWORD>(seconds) * 1000);
-  return ProcessorMs(process) - before;
-}
-
 HWND WindowOfClass(DWORD pid, const wchar_t* className) {
   HWND hwnd = nullptr;
   while ((hwnd = FindWindowExW(nullptr, hwnd, className, nullptr)) != nullptr) {

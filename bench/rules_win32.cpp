@@ -106,22 +106,6 @@ std::vector<double> TimeWindows(int windows) {
   return times;
 }
 
-double ProcessorMs(HANDLE process) {
-  FILETIME created, exited, kernel, user;
-  if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return -1;
-  auto ms = [](const FILETIME& t) {
-    return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) /
-           10000.0;
-  };
-  return ms(kernel) + ms(user);
-}
-
-double IdleProcessorMs(HANDLE process, int seconds) {
-  const double before = ProcessorMs(process);
-  Sleep(static_cast<DWORD>(seconds) * 1000);
-  return ProcessorMs(process) - before;
-}
-
 struct Figures {
   std::vector<double> times;
   double idleMs = 0;
