@@ -124,11 +124,10 @@ bool RuleWatcher::Put(WindowHandle h, bool again, Millis now) {
   Watch* found = Find(h);
   if (!found) return false;
   Watch& w = *found;
-  // A program still busy making its other windows as this one appears is asked once more, while
-  // the rule's wait lasts.
-  if (result.problem == PlaceProblem::NotAnswering && !w.settled && !w.retried &&
+  // A program still busy starting up as its window appears is asked again a second later, for
+  // as long as the rule's wait lasts; each try is bounded like any apply.
+  if (result.problem == PlaceProblem::NotAnswering && !w.settled &&
       now + kNotAnsweringRetryMs < w.giveUpAt) {
-    w.retried = true;
     w.quietAt = now + kNotAnsweringRetryMs;
     return true;
   }

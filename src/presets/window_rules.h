@@ -11,8 +11,8 @@
 // system that reports no moves of other programs' windows (Wine reports their creation only)
 // still sees one that has not settled. Then the rule's entry is put on it, once. A window that
 // does not settle within the rule's timeout is left alone and said in the log; one never shown
-// by then is forgotten. One that does not answer is asked once more a second later (a program
-// busy making its other windows), then skipped and said. With "keep", a window that moves itself
+// by then is forgotten. One that does not answer is asked again each second while the rule's wait
+// lasts (a program busy starting up), then skipped and said. With "keep", a window that moves itself
 // away again is put back, at most kKeepLimit times; the user's move or size ends the watch at once,
 // for that window until it appears again.
 #pragma once
@@ -34,7 +34,7 @@ using Millis = std::uint64_t;
 
 // How long a new window must stay still to count as settled.
 inline constexpr Millis kSettleQuietMs = 250;
-// A new window that does not answer is asked once more this much later, within its rule's wait.
+// A new window that does not answer is asked again this much later, while its rule's wait lasts.
 inline constexpr Millis kNotAnsweringRetryMs = 1000;
 // How many times "keep" puts a window back that moved itself away again.
 inline constexpr int kKeepLimit = 3;
@@ -95,7 +95,6 @@ class RuleWatcher {
     Rect target;    // the frame it was given
     Rect lastSeen;  // while settling: the frame at the last look
     bool wasVisible = false;
-    bool retried = false;  // asked once more after it did not answer
   };
 
   // The rule a shown window falls under; nullopt for none and for windows no rule may take.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/utf16_text.h"
+#include "foundation/win32/system_function.h"
 #include "foundation/win_constants.h"
 
 namespace pemka {
@@ -96,6 +97,10 @@ Resident::Resident(HINSTANCE instance, ProgramState& program, WindowSystem& wind
 
 Resident::~Resident() {
   hook_.reset();
+  if (sessionNotices_) {
+    if (auto unregister = win32::Late<win32::kWTSUnRegisterSessionNotification>())
+      unregister(window_);
+  }
   keys_.reset();
   icon_.reset();
   if (window_) DestroyWindow(window_);
@@ -156,6 +161,13 @@ void Resident::Tell(const std::string& title, const std::string& text, bool warn
 }
 
 void Resident::WatchRules() {
+  // A session connected again counts as a change of the displays, for the layouts that ask.
+  const bool displays = std::any_of(book_.layouts.begin(), book_.layouts.end(),
+                                    [](const WindowLayout& l) { return l.onDisplayChange; });
+  if (displays && !sessionNotices_) {
+    auto notify = win32::Late<win32::kWTSRegisterSessionNotification>();
+    sessionNotices_ = notify && notify(window_, NOTIFY_FOR_THIS_SESSION);
+  }
   watcher_.SetRules(book_.layouts);
   if (!watcher_.HasRules()) {
     hook_.reset();
@@ -375,6 +387,9 @@ LRESULT Resident::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DISPLAYCHANGE:
       DisplaysChanged();
+      break;
+    case WM_WTSSESSION_CHANGE:
+      if (wParam == WTS_CONSOLE_CONNECT || wParam == WTS_REMOTE_CONNECT) DisplaysChanged();
       break;
     case WM_SETTINGCHANGE:
       if (wParam == SPI_SETWORKAREA) DisplaysChanged();

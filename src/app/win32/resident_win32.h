@@ -98,7 +98,9 @@ class Resident {
   RuleLog log_;
   RuleWatcher watcher_;
   std::unique_ptr<WindowEventHook> hook_;
-  std::optional<Millis> armedFor_;  // when the rule timer fires; none while it is not set
+  std::optional<Millis> armedFor_;
+  bool sessionNotices_ = false;  // registered for WM_WTSSESSION_CHANGE  // when the rule timer
+                                 // fires; none while it is not set
   bool paused_ = false;
   bool dialogOpen_ = false;
 };

@@ -15,6 +15,7 @@
 #include <objbase.h>
 #include <oleacc.h>
 #include <shellapi.h>
+#include <wtsapi32.h>
 
 #include <type_traits>
 
@@ -77,6 +78,12 @@ inline constexpr LateFunction<decltype(&::SysAllocStringLen)> kSysAllocStringLen
     L"oleaut32.dll", "SysAllocStringLen"};
 inline constexpr LateFunction<decltype(&::CoInitializeEx)> kCoInitializeEx{L"ole32.dll",
                                                                            "CoInitializeEx"};
+// A session connected again (from another place, or back at the console): the layouts that go back
+// when the displays change go back then too. Loaded only while a layout asks for it.
+inline constexpr LateFunction<decltype(&::WTSRegisterSessionNotification)>
+    kWTSRegisterSessionNotification{L"wtsapi32.dll", "WTSRegisterSessionNotification"};
+inline constexpr LateFunction<decltype(&::WTSUnRegisterSessionNotification)>
+    kWTSUnRegisterSessionNotification{L"wtsapi32.dll", "WTSUnRegisterSessionNotification"};
 
 // COM is left at the end (it is entered on the user-interface thread at start, before anything
 // can reach the shell).
