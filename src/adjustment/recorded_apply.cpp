@@ -24,6 +24,7 @@ std::optional<ApplyOutcome> RecordAndApply(WindowSystem& windows, WindowHandle h
   // rectangle put there would become the window's restored one.
   taken.hWnd = h;
   taken.flgWasTopMost = (exStyle & win::kWsExTopmost) != 0;
+  taken.flgWasClickThrough = (exStyle & win::kWsExTransparent) != 0;
   taken.lngShowState = windows.IsZoomed(h) ? 2 : windows.IsIconic(h) ? 1 : 0;
   auto takeRect = [&] {
     Rect r = windows.GetWindowRect(h);

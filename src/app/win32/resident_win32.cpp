@@ -52,21 +52,24 @@ Resident::Resident(HINSTANCE instance, ProgramState& program, WindowSystem& wind
     return main ? main->undo().udtUndo : parked_;
   };
   runner_.recorded = [this] {
-    if (MainForm* main = host_.main()) main->controls().settings.cmdUndo.SetEnabled(true);
+    if (MainForm* main = host_.main()) {
+      main->undo().Recorded();
+    } else {
+      parkedHistory_.Record({parked_});
+    }
   };
   runner_.undo = [this] {
     if (MainForm* main = host_.main()) {
       // As the undo button.
       main->undo().Click();
-    } else if (parked_.hWnd) {
-      if (!windows_.IsWindow(parked_.hWnd)) {
-        Tell(program_.appTitle, kUndoNotFound, true);
-      } else if (!RestoreUndoRecord(windows_, parked_)) {
-        // Kept for a later try, as the undo button keeps it.
-        Tell(program_.appTitle, kUndoNotAnswering, true);
-        return;
-      }
-      parked_ = UndoInfo{};
+      return;
+    }
+    const UndoWalk walk = UndoNextStep(windows_, parkedHistory_);
+    if (walk == UndoWalk::Gone) {
+      Tell(program_.appTitle, kUndoNotFound, true);
+    } else if (walk == UndoWalk::NotAnswering) {
+      // Kept for a later try, as the undo button keeps it.
+      Tell(program_.appTitle, kUndoNotAnswering, true);
     }
   };
 }
@@ -141,7 +144,7 @@ void Resident::OnHotkey(int id, WindowHandle target) {
 void Resident::MainClosing() {
   if (!UsesTray()) return;
   MainForm* main = host_.main();
-  if (main) parked_ = main->undo().udtUndo;
+  if (main) parkedHistory_ = main->undo().TakeHistory();
   icon_->Add();
   SetWindowTextW(window_, Wide(program_.appTitle).c_str());
   // The main window's objects go once its window is gone.
@@ -152,11 +155,9 @@ void Resident::MainOpened() {
   icon_->Remove();
   SetWindowTextW(window_, L"");
   MainForm* main = host_.main();
-  if (main && parked_.hWnd) {
-    main->undo().udtUndo = parked_;
-    main->controls().settings.cmdUndo.SetEnabled(true);
-  }
-  parked_ = UndoInfo{};
+  if (main && (parkedHistory_.CanUndo() || parkedHistory_.CanRedo()))
+    main->undo().Adopt(parkedHistory_);
+  parkedHistory_.Clear();
 }
 
 void Resident::ShowMenu() {

@@ -75,7 +75,8 @@ class Resident {
   HotkeyRunner runner_;
   std::unique_ptr<HotkeyRegistration> keys_;
   std::unique_ptr<NotifyIcon> icon_;
-  UndoInfo parked_;  // the undo record while the main window is closed
+  UndoInfo parked_;            // where a hotkey records its change while the main window is closed
+  UndoHistory parkedHistory_;  // the undo history while the main window is closed
   bool paused_ = false;
   bool dialogOpen_ = false;
 };
