@@ -183,7 +183,8 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
            ConfirmTransparencyNotice(ui_, state_, options_, program_, kCancelApplyLine);
   };
   const std::optional<ApplyOutcome> applied = RecordAndApply(
-      windows_, hWnd, a, flgFromList, undo_.udtUndo, confirm, [this] { undo_.Recorded(); });
+      windows_, hWnd, a, flgFromList, undo_.udtUndo, confirm, [this] { undo_.Recorded(); },
+      program_.journal);
   if (!applied) return;
   const ApplyOutcome& outcome = *applied;
   if (outcome.reach == ApplyReach::NotAnswering) {

@@ -10,7 +10,8 @@ constexpr const char* kMainSection = "Pemka";
 constexpr const char* kPresetSection = "Preset";
 
 constexpr const char* kActionKeys[kHotkeyActionCount] = {
-    "hotkey_more_translucent", "hotkey_less_translucent", "hotkey_topmost", "hotkey_undo"};
+    "hotkey_more_translucent", "hotkey_less_translucent", "hotkey_topmost", "hotkey_undo",
+    "hotkey_reset_all"};
 
 constexpr const char* kMoveNames[] = {"keep", "corner", "centre"};
 constexpr const char* kShowNames[] = {"keep", "maximize", "minimize"};

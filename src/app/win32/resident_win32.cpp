@@ -1,5 +1,6 @@
 #include "app/win32/resident_win32.h"
 
+#include "adjustment/change_reset.h"
 #include "foundation/utf16_text.h"
 #include "foundation/win_constants.h"
 
@@ -16,7 +17,7 @@ constexpr int kActionId = 1;
 constexpr int kPresetId = 100;
 constexpr int kProbeId = 99;
 // The icon menu's commands.
-constexpr UINT kMenuOpen = 1, kMenuPause = 2, kMenuQuit = 3, kMenuPreset = 1000;
+constexpr UINT kMenuOpen = 1, kMenuPause = 2, kMenuQuit = 3, kMenuReset = 4, kMenuPreset = 1000;
 
 std::wstring Wide(const std::string& utf8) {
   std::u16string w = ToUtf16(utf8);
@@ -58,6 +59,7 @@ Resident::Resident(HINSTANCE instance, ProgramState& program, WindowSystem& wind
       parkedHistory_.Record({parked_});
     }
   };
+  runner_.resetAll = [this] { ResetAll(); };
   runner_.undo = [this] {
     if (MainForm* main = host_.main()) {
       // As the undo button.
@@ -172,6 +174,7 @@ void Resident::ShowMenu() {
     AppendMenuW(menu, MF_STRING, kMenuPreset + i, Wide(row).c_str());
   }
   if (!book_.presets.empty()) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING, kMenuReset, Wide(std::string(kResetCommandName) + "(&Z)").c_str());
   AppendMenuW(menu, MF_STRING | (paused_ ? MF_CHECKED : 0), kMenuPause,
               L"ホットキーを一時停止(&P)");
   AppendMenuW(menu, MF_STRING, kMenuQuit, L"終了(&X)");
@@ -189,10 +192,22 @@ void Resident::ShowMenu() {
     Register(!paused_);
   } else if (chosen == kMenuQuit) {
     Quit();
+  } else if (chosen == kMenuReset) {
+    ResetAll();
   } else if (chosen >= kMenuPreset && chosen - kMenuPreset < book_.presets.size()) {
     HotkeyResult result = runner_.ApplyPreset(book_.presets[chosen - kMenuPreset], before);
     if (!result.text.empty()) Tell(result.title, result.text, !result.changed);
   }
+}
+
+void Resident::ResetAll() {
+  if (!program_.journal) return;
+  const ResetOutcome outcome = ResetChangedWindows(windows_, *program_.journal);
+  Tell(kResetCommandName, ResetReport(outcome), outcome.notAnswering > 0);
+}
+
+void Resident::OfferReset(std::size_t windows) {
+  Tell(program_.appTitle, UncleanEndNotice(windows), true);
 }
 
 void Resident::Quit() {

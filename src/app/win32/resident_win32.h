@@ -53,6 +53,11 @@ class Resident {
   // What the presets dialog wrote takes effect: the presets, their hotkeys, closing to the
   // notification area.
   void Adopt(const PresetBook& book);
+  // Gives every window changed back what it had (the journal's reset) and says what came of it.
+  void ResetAll();
+  // After a start that found windows changed by a run that did not end normally: a notice that
+  // names the reset, once; nothing waits on it.
+  void OfferReset(std::size_t windows);
 
  private:
   static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
