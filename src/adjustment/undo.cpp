@@ -148,20 +148,30 @@ UndoWalk PutStepBack(WindowSystem& windows, const UndoStep& step, UndoStep& left
 
 }  // namespace
 
-UndoWalk UndoNextStep(WindowSystem& windows, UndoHistory& history) {
-  if (!history.CanUndo()) return UndoWalk::Nothing;
+namespace {
+
+// One step back (the undo) or forward again (the redo).
+UndoWalk WalkHistory(WindowSystem& windows, UndoHistory& history, bool back) {
+  if (!(back ? history.CanUndo() : history.CanRedo())) return UndoWalk::Nothing;
   UndoStep left, now;
-  const UndoWalk walk = PutStepBack(windows, history.NextUndo(), left, now);
-  history.Undone(std::move(left), std::move(now));
+  const UndoWalk walk =
+      PutStepBack(windows, back ? history.NextUndo() : history.NextRedo(), left, now);
+  if (back) {
+    history.Undone(std::move(left), std::move(now));
+  } else {
+    history.Redone(std::move(left), std::move(now));
+  }
   return walk;
 }
 
+}  // namespace
+
+UndoWalk UndoNextStep(WindowSystem& windows, UndoHistory& history) {
+  return WalkHistory(windows, history, true);
+}
+
 UndoWalk RedoNextStep(WindowSystem& windows, UndoHistory& history) {
-  if (!history.CanRedo()) return UndoWalk::Nothing;
-  UndoStep left, now;
-  const UndoWalk walk = PutStepBack(windows, history.NextRedo(), left, now);
-  history.Redone(std::move(left), std::move(now));
-  return walk;
+  return WalkHistory(windows, history, false);
 }
 
 std::string NextUndoText(WindowSystem& windows, const UndoHistory& history) {
