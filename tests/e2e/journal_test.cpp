@@ -2,7 +2,8 @@
 // click-through, Pemka's Linux process killed with SIGKILL, Pemka started again. The notice
 // names the reset, and the reset from the system menu gives each window exactly what it had; a
 // window closed meanwhile is left out. Clicks on the click-through window reach the window below
-// it (a real click on the X server), and after the reset they reach the window again.
+// it (a real click on the X server), and after the reset they reach the window again. A normal
+// end and start then offer nothing.
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -135,6 +136,12 @@ TEST_F(JournalTest, AfterAKillTheResetGivesBackWhatEachWindowHadAndClicksReachIt
   ASSERT_TRUE(XClick(centre, below, through));
   EXPECT_EQ(Clicks(through), 1);
   EXPECT_EQ(Clicks(below), 1);
+
+  // Closed normally, then started again: nothing to offer.
+  ASSERT_TRUE(ClosePemka());
+  ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
+  Sleep(500);
+  EXPECT_EQ(ShownTooltipText(pemka_->Pid(), L"前回は正常に終了しなかった"), L"");
 }
 
 }  // namespace
