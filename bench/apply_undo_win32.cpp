@@ -1,7 +1,11 @@
 // Apply-and-undo benchmark: one ChangeWindowStyle plus one undo on a real window, against the
 // bare SetWindowPos and MoveWindow calls that the round trip boils down to, in the same run: once
 // on a window of the benchmark's own thread, once on a window of another thread (as every window
-// of another program is), where each call waits for that thread to handle it.
+// of another program is), where each call waits for that thread to handle it. Each is measured
+// for a plain size change, then for a change to always on top (which goes through the change
+// journal) without a journal, with one (the window written at its first change only, as in use),
+// and with the journal written before and after every change (the window forgotten between
+// runs: the cost of a window's first change).
 //
 //   pemka_apply_bench [--runs=N]
 //
@@ -11,6 +15,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "adjustment/apply.h"
@@ -18,6 +24,7 @@
 #include "bench_clock.h"
 #include "formkit/form.h"
 #include "formkit/win32/win32_backend.h"
+#include "foundation/change_journal.h"
 #include "foundation/ini_option_file.h"
 #include "foundation/win32/window_system_win32.h"
 #include "mainwindow/main_layout.h"
@@ -84,7 +91,14 @@ int wmain(int argc, wchar_t** argv) {
   pemka::IniOptionFile options(std::wstring(temp) + L"pemka-apply-bench.ini");
   pemka::Undo undo(controls.settings.cmdUndo, form, state, program, options, windows);
   pemka::Apply apply(controls.settings, form, state, program, options, windows, undo);
-  auto measure = [&](HWND target, const char* where) {
+  const std::string tempFolder = [&] {
+    char narrow[MAX_PATH];
+    GetTempPathA(MAX_PATH, narrow);
+    return std::string(narrow);
+  }();
+  pemka::ChangeJournal journal(pemka::SystemFiles(), tempFolder + "pemka-apply-bench-");
+  enum class Mode { Plain, OnTopNoJournal, OnTopJournal, OnTopJournalEveryTime };
+  auto measureMode = [&](HWND target, Mode mode) {
     auto h = reinterpret_cast<pemka::WindowHandle>(target);
     std::vector<double> bare, pemka;
     for (int run = 0; run < runs; ++run) {
@@ -93,6 +107,9 @@ int wmain(int argc, wchar_t** argv) {
       MoveWindow(target, 100, 100, 400, 300, TRUE);
       SetWindowPos(target, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
       ShowWindow(target, SW_SHOWNORMAL);
+      if (mode == Mode::OnTopJournalEveryTime) {
+        if (auto w = pemka::IdentifyWindow(windows, h)) journal.Forget({*w});
+      }
       double t1 = NowMs();
       apply.ChangeWindowStyle(h, false);
       undo.Click();
@@ -101,14 +118,34 @@ int wmain(int argc, wchar_t** argv) {
       pemka.push_back(t2 - t1);
       backend.DoEvents();
     }
+    return std::pair{Median(bare), Median(pemka)};
+  };
+  auto measure = [&](HWND target, const char* where) {
+    struct Row {
+      Mode mode;
+      const char* name;
+    } const rows[] = {
+        {Mode::Plain, "apply + undo:         "},
+        {Mode::OnTopNoJournal, "on top, no journal:   "},
+        {Mode::OnTopJournal, "on top, journal:      "},
+        {Mode::OnTopJournalEveryTime, "on top, journal write:"},
+    };
+    std::printf("%s\n", where);
+    for (const Row& row : rows) {
+      const bool onTop = row.mode != Mode::Plain;
+      controls.settings.chkAlwaysTop.SetValue(onTop ? 1 : 0);
+      program.journal =
+          row.mode == Mode::OnTopJournal || row.mode == Mode::OnTopJournalEveryTime ? &journal
+                                                                                    : nullptr;
+      const auto [bare, pemka] = measureMode(target, row.mode);
+      std::printf("  bare calls (floor):     median %8.3f ms\n", bare);
+      std::printf("  %s  median %8.3f ms   ratio %.2f\n", row.name, pemka, pemka / bare);
+    }
     RECT r{};
     GetWindowRect(target, &r);
-    std::printf("%s\n", where);
     std::printf("  target after the last undo: %ld,%ld %ldx%ld\n", r.left, r.top, r.right - r.left,
                 r.bottom - r.top);
-    std::printf("  bare calls (floor):    median %8.3f ms\n", Median(bare));
-    std::printf("  apply + undo:          median %8.3f ms   ratio %.2f\n", Median(pemka),
-                Median(pemka) / Median(bare));
+    program.journal = nullptr;
   };
 
   HWND own = CreateTarget();
@@ -124,5 +161,7 @@ int wmain(int argc, wchar_t** argv) {
   CloseHandle(other.thread);
   CloseHandle(other.ready);
   backend.DestroyFormWindow(form);
+  journal.Close();
+  DeleteFileA(journal.path().c_str());
   return 0;
 }

@@ -69,6 +69,7 @@ Adjustment PanelAdjustment(const SettingsControls& c, SizeBasis basis) {
   }
   a.zOrder = c.chkAlwaysTop.checked() ? ZOrderChange::Topmost : ZOrderChange::Raise;
   if (c.chkTransparent.checked()) a.alpha = static_cast<std::uint8_t>(c.hscLevel.value());
+  a.clickThrough = a.alpha && CheckedAndEnabled(c.chkClickThrough);
   a.placement = CheckedAndEnabled(c.chkMove0)       ? Placement::Corner
                 : CheckedAndEnabled(c.chkCentering) ? Placement::Centre
                 : nextMonitor                       ? Placement::NextMonitor
@@ -168,6 +169,7 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
   }
   a.zOrder = c_.chkAlwaysTop.checked() ? ZOrderChange::Topmost : ZOrderChange::Raise;
   if (c_.chkTransparent.checked()) a.alpha = static_cast<std::uint8_t>(c_.hscLevel.value());
+  a.clickThrough = a.alpha && checkedAndEnabled(c_.chkClickThrough);
   a.placement = checkedAndEnabled(c_.chkMove0)       ? Placement::Corner
                 : checkedAndEnabled(c_.chkCentering) ? Placement::Centre
                 : nextMonitor                        ? Placement::NextMonitor
@@ -180,9 +182,9 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
     return state_.flgNoShowUndoErr ||
            ConfirmTransparencyNotice(ui_, state_, options_, program_, kCancelApplyLine);
   };
-  const std::optional<ApplyOutcome> applied =
-      RecordAndApply(windows_, hWnd, a, flgFromList, undo_.udtUndo, confirm,
-                     [this] { c_.cmdUndo.SetEnabled(true); });
+  const std::optional<ApplyOutcome> applied = RecordAndApply(
+      windows_, hWnd, a, flgFromList, undo_.udtUndo, confirm, [this] { undo_.Recorded(); },
+      program_.journal);
   if (!applied) return;
   const ApplyOutcome& outcome = *applied;
   if (outcome.reach == ApplyReach::NotAnswering) {

@@ -7,7 +7,8 @@ namespace pemka {
 std::optional<ApplyOutcome> RecordAndApply(WindowSystem& windows, WindowHandle h,
                                            const Adjustment& a, bool activate, UndoInfo& record,
                                            const std::function<bool()>& confirmTranslucency,
-                                           const std::function<void()>& recorded) {
+                                           const std::function<void()>& recorded,
+                                           ChangeJournal* journal) {
   // Translucency already present: its level is kept for the undo where it can be read.
   UndoInfo taken;
   auto exStyle = static_cast<std::uint32_t>(windows.GetWindowLongValue(h, win::kGwlExStyle));
@@ -24,6 +25,7 @@ std::optional<ApplyOutcome> RecordAndApply(WindowSystem& windows, WindowHandle h
   // rectangle put there would become the window's restored one.
   taken.hWnd = h;
   taken.flgWasTopMost = (exStyle & win::kWsExTopmost) != 0;
+  taken.flgWasClickThrough = (exStyle & win::kWsExTransparent) != 0;
   taken.lngShowState = windows.IsZoomed(h) ? 2 : windows.IsIconic(h) ? 1 : 0;
   auto takeRect = [&] {
     Rect r = windows.GetWindowRect(h);
@@ -32,7 +34,20 @@ std::optional<ApplyOutcome> RecordAndApply(WindowSystem& windows, WindowHandle h
     taken.lngHeight = r.Height();
     taken.lngWidth = r.Width();
   };
+  // What the window had goes to the journal before its styles change, so that it can be given
+  // back whatever becomes of Pemka.
+  std::optional<JournalWindow> journaled;
+  const bool styles =
+      (a.show == ShowChange::Keep && a.zOrder != ZOrderChange::Raise) || a.alpha || a.opaque;
+  if (journal && styles && (journaled = IdentifyWindow(windows, h))) {
+    journal->Before({.window = *journaled,
+                     .topmost = taken.flgWasTopMost,
+                     .layered = taken.flgWasLayered,
+                     .alpha = static_cast<std::uint8_t>(taken.intAlpha),
+                     .clickThrough = taken.flgWasClickThrough});
+  }
   const ApplyOutcome outcome = AdjustWindow(windows, h, a, activate, takeRect);
+  if (journaled && outcome.Changed()) journal->Done(*journaled);
   if (outcome.reach == ApplyReach::NotAnswering) return outcome;
   if (outcome.reach == ApplyReach::Gone) takeRect();
   record = taken;

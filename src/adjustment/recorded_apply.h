@@ -8,6 +8,7 @@
 
 #include "adjustment/undo.h"
 #include "adjustment/window_adjustment.h"
+#include "foundation/change_journal.h"
 #include "foundation/window_system.h"
 
 namespace pemka {
@@ -17,10 +18,12 @@ namespace pemka {
 // `record` as it was (nothing was changed); any other outcome replaces it and runs `recorded`.
 // `confirmTranslucency` is asked when the target is already translucent and the system cannot
 // read its level back; when it answers false nothing is recorded or changed and nullopt comes
-// back.
+// back. A change of the Z band, translucency or click-through writes the window to `journal`
+// first (where there is one) and marks it done once made.
 std::optional<ApplyOutcome> RecordAndApply(WindowSystem& windows, WindowHandle h,
                                            const Adjustment& a, bool activate, UndoInfo& record,
                                            const std::function<bool()>& confirmTranslucency,
-                                           const std::function<void()>& recorded);
+                                           const std::function<void()>& recorded,
+                                           ChangeJournal* journal = nullptr);
 
 }  // namespace pemka

@@ -25,6 +25,7 @@ struct SettingsControls {
   formkit::CheckBox& chkAlwaysTop;
   formkit::CheckBox& chkNoChangeWindowSize;
   formkit::CheckBox& chkTransparent;
+  formkit::CheckBox& chkClickThrough;  // with translucency only
   formkit::ScrollBar& hscLevel;
   formkit::TextBox& txtLevel;
   formkit::CheckBox& chkNoChangeWindowSize_Dummy;

@@ -14,6 +14,13 @@ const char* const kTransparentWarning =
     "この機能を使うと、Windows自体が非常に重くなることがあります。\r\n\r\n"
     "それでもこの機能を有効にしますか？";
 
+const char* const kClickThroughWarning =
+    "この機能を使うと、ターゲットウィンドウはマウスのクリックを受け付けなくなり、"
+    "クリックはその下にあるウィンドウに届きます。\r\n\r\n"
+    "元に戻すには、「元に戻す」ボタン（Ctrl+Z）、システムメニューまたは通知領域のメニューの"
+    "「変更したウィンドウをすべて元に戻す」、またはそのホットキーを使ってください。\r\n\r\n"
+    "それでもこの機能を有効にしますか？";
+
 std::string AlwaysTopWarning(const std::string& productName) {
   return "この機能を使うと、ターゲットウィンドウは、閉じられるまで常に前面に表示された状態になりま"
          "す。\r\nまた、" +
@@ -28,6 +35,7 @@ StyleSwitches::StyleSwitches(const SettingsControls& controls, formkit::FormServ
 void StyleSwitches::Wire() {
   c_.chkAlwaysTop.onClick = [this] { AlwaysTopClick(); };
   c_.chkTransparent.onClick = [this] { TransparentClick(); };
+  c_.chkClickThrough.onClick = [this] { ClickThroughClick(); };
   c_.chkCompulsion.onClick = [this] { CompulsionClick(); };
   c_.chkNoChangeWindowSize.onClick = [this] { NoChangeWindowSizeClick(); };
   c_.chkNoChangeWindowSize_Dummy.onClick = [this] {
@@ -80,6 +88,17 @@ void StyleSwitches::TransparentClick() {
   c_.hscLevel.SetEnabled(on);
   SetControlEnabled(c_.txtLevel, on);
   c_.chkNoChangeWindowSize_Dummy.SetEnabled(on);
+  // An opaque window that let clicks through could not be reached: only with translucency.
+  if (!on) c_.chkClickThrough.SetValue(0);
+  c_.chkClickThrough.SetEnabled(on);
+}
+
+void StyleSwitches::ClickThroughClick() {
+  auto& box = c_.chkClickThrough;
+  // Always asked: the warning says how to reach the window again.
+  if (box.checked() && ui_.MsgBox(kClickThroughWarning, win::kMbYesNo | win::kMbIconWarning,
+                                  program_.appTitle) != win::kIdYes)
+    box.SetValue(0);
 }
 
 void StyleSwitches::CompulsionClick() {

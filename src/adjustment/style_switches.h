@@ -18,6 +18,8 @@ namespace pemka {
 
 extern const char* const kCompulsionWarning;
 extern const char* const kTransparentWarning;
+// Asked whenever click-through is turned on; says how the window is taken back.
+extern const char* const kClickThroughWarning;
 // The always-on-top warning names the program by its short name.
 std::string AlwaysTopWarning(const std::string& productName);
 
@@ -30,6 +32,7 @@ class StyleSwitches {
 
   void AlwaysTopClick();
   void TransparentClick();
+  void ClickThroughClick();
   void CompulsionClick();
   void NoChangeWindowSizeClick();
   void MaxMinClick(int index);

@@ -1,5 +1,8 @@
 #include "adjustment/undo.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "foundation/monitors.h"
 #include "foundation/stored_settings.h"
 #include "foundation/win_constants.h"
@@ -48,6 +51,7 @@ Undo::Undo(formkit::Button& cmdUndo, formkit::FormServices& ui, MainState& state
       windows_(windows) {}
 
 void Undo::Wire() {
+  tooltip_ = cmdUndo_.tooltip();
   cmdUndo_.onClick = [this] { Click(); };
 }
 
@@ -84,79 +88,174 @@ bool RestoreUndoRecord(WindowSystem& windows, const UndoInfo& u) {
                    : u.lngShowState == 1 ? win::kSwShowMinimized
                                          : win::kSwShowNormal;
   if (!answered(windows.ShowWindow(u.hWnd, show))) return false;
-  auto exStyle = static_cast<std::uint32_t>(windows.GetWindowLongValue(u.hWnd, win::kGwlExStyle));
-  if ((exStyle & win::kWsExLayered) && !u.flgWasLayered &&
-      !answered(windows.SetWindowLongValue(u.hWnd, win::kGwlExStyle,
-                                           static_cast<std::int32_t>(exStyle ^ win::kWsExLayered))))
+  // Translucency and click-through: the styles as they were.
+  const auto exStyle =
+      static_cast<std::uint32_t>(windows.GetWindowLongValue(u.hWnd, win::kGwlExStyle));
+  std::uint32_t wanted = exStyle;
+  if (!u.flgWasLayered) wanted &= ~win::kWsExLayered;
+  if (u.flgWasLayered && u.intAlpha > 0) wanted |= win::kWsExLayered;
+  if (u.flgWasClickThrough) {
+    wanted |= win::kWsExTransparent;
+  } else {
+    wanted &= ~win::kWsExTransparent;
+  }
+  if (wanted != exStyle && !answered(windows.SetWindowLongValue(u.hWnd, win::kGwlExStyle,
+                                                                static_cast<std::int32_t>(wanted))))
     return false;
   return u.intAlpha <= 0 || answered(windows.SetLayeredWindowAttributes(
                                 u.hWnd, 0, static_cast<std::uint8_t>(u.intAlpha), win::kLwaAlpha));
 }
 
-bool Undo::PutBack() { return RestoreUndoRecord(windows_, udtUndo); }
-
-void Undo::RecordStep(std::vector<UndoInfo> records) {
-  step_ = std::move(records);
-  udtUndo = step_.empty() ? UndoInfo{} : step_.front();
-  if (step_.size() < 2) step_.clear();
-  cmdUndo_.SetEnabled(udtUndo.hWnd != 0);
+UndoInfo TakeUndoRecord(WindowSystem& windows, WindowHandle h) {
+  UndoInfo u;
+  u.hWnd = h;
+  const auto exStyle = static_cast<std::uint32_t>(windows.GetWindowLongValue(h, win::kGwlExStyle));
+  if (exStyle & win::kWsExLayered) {
+    const std::optional<LayeredAttributes> level = windows.GetLayeredWindowAttributes(h);
+    u.flgWasLayered = true;
+    u.intAlpha = level ? level->alpha : 0;
+  }
+  u.flgWasClickThrough = (exStyle & win::kWsExTransparent) != 0;
+  u.flgWasTopMost = (exStyle & win::kWsExTopmost) != 0;
+  u.lngShowState = windows.IsZoomed(h) ? 2 : windows.IsIconic(h) ? 1 : 0;
+  const Rect r = windows.GetWindowRect(h);
+  u.lngTop = r.top;
+  u.lngLeft = r.left;
+  u.lngHeight = r.Height();
+  u.lngWidth = r.Width();
+  return u;
 }
 
-std::vector<UndoInfo> Undo::Records() const {
-  if (!step_.empty() && step_.front() == udtUndo) return step_;
-  return udtUndo.hWnd ? std::vector<UndoInfo>{udtUndo} : std::vector<UndoInfo>{};
+namespace {
+
+// Puts each record of the step back whose window is still there. `left` gets the records of
+// windows that did not answer, `now` what the windows put back had just before.
+UndoWalk PutStepBack(WindowSystem& windows, const UndoStep& step, UndoStep& left, UndoStep& now) {
+  bool anyThere = false;
+  for (const UndoInfo& u : step) {
+    if (!windows.IsWindow(u.hWnd)) continue;
+    anyThere = true;
+    const UndoInfo current = TakeUndoRecord(windows, u.hWnd);
+    if (RestoreUndoRecord(windows, u)) {
+      now.push_back(current);
+    } else {
+      left.push_back(u);
+    }
+  }
+  if (!anyThere) return UndoWalk::Gone;
+  return left.empty() ? UndoWalk::Done : UndoWalk::NotAnswering;
 }
 
-void Undo::PutBackStep() {
-  bool anyLeft = false;
-  std::vector<UndoInfo> hung;
-  for (const UndoInfo& u : step_) {
-    if (!windows_.IsWindow(u.hWnd)) continue;
-    anyLeft = true;
-    if (!RestoreUndoRecord(windows_, u)) hung.push_back(u);
+}  // namespace
+
+namespace {
+
+// One step back (the undo) or forward again (the redo).
+UndoWalk WalkHistory(WindowSystem& windows, UndoHistory& history, bool back) {
+  if (!(back ? history.CanUndo() : history.CanRedo())) return UndoWalk::Nothing;
+  UndoStep left, now;
+  const UndoWalk walk =
+      PutStepBack(windows, back ? history.NextUndo() : history.NextRedo(), left, now);
+  if (back) {
+    history.Undone(std::move(left), std::move(now));
+  } else {
+    history.Redone(std::move(left), std::move(now));
   }
-  if (!anyLeft) ui_.MsgBox(kUndoNotFound, win::kMbOk | win::kMbIconWarning, program_.appTitle);
-  if (!hung.empty()) {
-    // Those kept for a later try.
-    ui_.MsgBox(kUndoNotAnswering, win::kMbOk | win::kMbIconWarning, program_.appTitle);
-    RecordStep(std::move(hung));
-    return;
+  return walk;
+}
+
+}  // namespace
+
+UndoWalk UndoNextStep(WindowSystem& windows, UndoHistory& history) {
+  return WalkHistory(windows, history, true);
+}
+
+UndoWalk RedoNextStep(WindowSystem& windows, UndoHistory& history) {
+  return WalkHistory(windows, history, false);
+}
+
+std::string NextUndoText(WindowSystem& windows, const UndoHistory& history) {
+  if (!history.CanUndo()) return "";
+  const UndoStep step = history.NextUndo();
+  std::string what;
+  if (step.size() == 1) {
+    const std::string title = windows.GetWindowTextUtf8(step.front().hWnd);
+    what = title.empty() ? "ウィンドウ" : "「" + title + "」";
+  } else {
+    what = std::to_string(step.size()) + " 個のウィンドウ";
   }
-  step_.clear();
-  udtUndo = UndoInfo{};
-  cmdUndo_.SetEnabled(false);
+  return "次に元に戻すのは " + what + " の変更です（履歴 " + std::to_string(history.UndoCount()) +
+         " 件）。";
+}
+
+void Undo::Sync() {
+  if (udtUndo == shown_) return;
+  // Written from outside (the record kept while the main window was closed): the newest step.
+  if (udtUndo != UndoInfo{}) history_.Record({udtUndo});
+  shown_ = udtUndo;
+}
+
+void Undo::Show() {
+  const UndoStep next = history_.NextUndo();
+  udtUndo = next.empty() ? UndoInfo{} : next.front();
+  shown_ = udtUndo;
+  cmdUndo_.SetEnabled(history_.CanUndo());
+  const std::string next_ = NextUndoText(windows_, history_);
+  cmdUndo_.SetTooltip(next_.empty() ? tooltip_ : tooltip_ + "\r\n" + next_);
+}
+
+void Undo::Recorded() {
+  history_.Record({udtUndo});
+  Show();
+}
+
+void Undo::RecordStep(UndoStep step) {
+  Sync();
+  history_.Record(std::move(step));
+  Show();
+}
+
+UndoHistory Undo::TakeHistory() {
+  Sync();
+  return history_;
+}
+
+void Undo::Adopt(UndoHistory history) {
+  history_ = std::move(history);
+  Show();
 }
 
 void Undo::Click() {
-  if (!step_.empty() && step_.front() == udtUndo) {
-    for (const UndoInfo& u : step_) {
-      if (!windows_.IsWindow(u.hWnd)) continue;
-      windows_.GetLayeredWindowAttributes(u.hWnd);
-      if (!windows_.CanReadTranslucency() && !state_.flgNoShowUndoErr &&
-          !ConfirmTransparencyNotice(ui_, state_, options_, program_, kCancelUndoLine))
-        return;
-      break;
-    }
-    return PutBackStep();
-  }
-  step_.clear();
-  const UndoInfo& u = udtUndo;
-  if (!windows_.IsWindow(u.hWnd)) {
-    ui_.MsgBox(kUndoNotFound, win::kMbOk | win::kMbIconWarning, program_.appTitle);
-  } else {
-    windows_.GetLayeredWindowAttributes(u.hWnd);
+  Sync();
+  if (!history_.CanUndo()) return;
+  const UndoStep step = history_.NextUndo();
+  const bool anyThere = std::any_of(
+      step.begin(), step.end(), [this](const UndoInfo& u) { return windows_.IsWindow(u.hWnd); });
+  if (anyThere) {
+    for (const UndoInfo& u : step) windows_.GetLayeredWindowAttributes(u.hWnd);
     if (!windows_.CanReadTranslucency() && !state_.flgNoShowUndoErr &&
         !ConfirmTransparencyNotice(ui_, state_, options_, program_, kCancelUndoLine))
       return;
-
-    if (!PutBack()) {
-      // Kept for a later try: putting the same state back again does no harm.
-      ui_.MsgBox(kUndoNotAnswering, win::kMbOk | win::kMbIconWarning, program_.appTitle);
-      return;
-    }
   }
-  udtUndo = UndoInfo{};
-  cmdUndo_.SetEnabled(false);
+  const UndoWalk walk = UndoNextStep(windows_, history_);
+  if (walk == UndoWalk::Gone) {
+    ui_.MsgBox(kUndoNotFound, win::kMbOk | win::kMbIconWarning, program_.appTitle);
+  } else if (walk == UndoWalk::NotAnswering) {
+    // Kept for a later try: putting the same state back again does no harm.
+    ui_.MsgBox(kUndoNotAnswering, win::kMbOk | win::kMbIconWarning, program_.appTitle);
+  }
+  Show();
+}
+
+void Undo::Redo() {
+  Sync();
+  const UndoWalk walk = RedoNextStep(windows_, history_);
+  if (walk == UndoWalk::Gone) {
+    ui_.MsgBox(kUndoNotFound, win::kMbOk | win::kMbIconWarning, program_.appTitle);
+  } else if (walk == UndoWalk::NotAnswering) {
+    ui_.MsgBox(kUndoNotAnswering, win::kMbOk | win::kMbIconWarning, program_.appTitle);
+  }
+  if (walk != UndoWalk::Nothing) Show();
 }
 
 }  // namespace pemka

@@ -1,10 +1,12 @@
-// One level of undo: the state of the window last changed, and the button that puts it back.
+// The undo: the history of the windows changed, and the button (and Ctrl+Z, Ctrl+Y) that walks
+// back and forth through it.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "adjustment/undo_history.h"
+#include "adjustment/undo_info.h"
 #include "formkit/form.h"
 #include "formkit/controls.h"
 #include "foundation/app.h"
@@ -13,19 +15,6 @@
 #include "foundation/main_state.h"
 
 namespace pemka {
-
-struct UndoInfo {
-  WindowHandle hWnd = 0;
-  std::int32_t lngWidth = 0;
-  std::int32_t lngHeight = 0;
-  std::int32_t lngTop = 0;
-  std::int32_t lngLeft = 0;
-  std::int32_t lngShowState = 0;  // 0 normal, 1 minimised, 2 maximised
-  bool flgWasLayered = false;
-  std::int16_t intAlpha = 0;
-  bool flgWasTopMost = false;
-  friend bool operator==(const UndoInfo&, const UndoInfo&) = default;
-};
 
 extern const char* const kUndoNotFound;
 // The record is kept when its window does not answer.
@@ -42,9 +31,31 @@ bool ConfirmTransparencyNotice(formkit::FormServices& ui, MainState& state, Opti
                                const ProgramState& program, const char* cancelLine);
 
 // Puts the recorded state back on its window (place and size, Z order, show state,
-// translucency) within one deadline for all its calls, once the window has answered. False when
-// the window did not answer, or stopped answering before the last call came back.
+// translucency, click-through) within one deadline for all its calls, once the window has
+// answered. False when the window did not answer, or stopped answering before the last call came
+// back.
 bool RestoreUndoRecord(WindowSystem& windows, const UndoInfo& u);
+
+// What the window has now, as a record that puts it back so: read without changing the window
+// (the rectangle of a maximised or minimised window is the one it shows).
+UndoInfo TakeUndoRecord(WindowSystem& windows, WindowHandle h);
+
+// What came of one step of the undo or the redo.
+enum class UndoWalk : std::uint8_t {
+  Nothing,       // no step to take
+  Done,          // every window of the step still there was put back
+  Gone,          // none of its windows is there any more: the step is dropped
+  NotAnswering,  // a window did not answer: its record is kept for a later try
+};
+
+// Puts the next undo (redo) step back and moves it to the other side of the history; what each
+// window had just before becomes the record of the way back.
+UndoWalk UndoNextStep(WindowSystem& windows, UndoHistory& history);
+UndoWalk RedoNextStep(WindowSystem& windows, UndoHistory& history);
+
+// What the next undo does, for the undo button's tooltip: the window it puts back (by title) or
+// how many, and how many steps are kept; empty with nothing to undo.
+std::string NextUndoText(WindowSystem& windows, const UndoHistory& history);
 
 class Undo {
  public:
@@ -52,22 +63,29 @@ class Undo {
        const ProgramState& program, OptionFile& options, WindowSystem& windows);
 
   void Wire();
-  // The click of cmdUndo.
+  // The click of cmdUndo (and Ctrl+Z): undoes the most recent step.
   void Click();
-  // Several windows changed together (a layout put back): one click puts every one back. The
-  // first record becomes udtUndo; a later change recorded there replaces the whole step.
-  void RecordStep(std::vector<UndoInfo> records);
-  // The records of the step in force: the whole step, or udtUndo alone.
-  std::vector<UndoInfo> Records() const;
+  // Ctrl+Y: makes the step undone last again.
+  void Redo();
+  // udtUndo has just been written with the record of a change (RecordAndApply): it becomes the
+  // newest step of the history.
+  void Recorded();
+  // A change made to several windows at once: one step, undone together.
+  void RecordStep(UndoStep step);
 
+  // The history, to keep it while the main window is closed and give it back when it opens.
+  UndoHistory TakeHistory();
+  void Adopt(UndoHistory history);
+
+  // The record the next undo puts back when its step concerns one window (the first window of
+  // a larger step); all zero with nothing to undo. Written by RecordAndApply.
   UndoInfo udtUndo;
 
  private:
-  bool PutBack();
-  // Puts the step back, each window that is still there; the windows that did not answer stay.
-  void PutBackStep();
-
-  std::vector<UndoInfo> step_;
+  // A record written into udtUndo without Recorded() is taken as the newest step.
+  void Sync();
+  // udtUndo, the button and its tooltip follow the history.
+  void Show();
 
   formkit::Button& cmdUndo_;
   formkit::FormServices& ui_;
@@ -75,6 +93,9 @@ class Undo {
   const ProgramState& program_;
   OptionFile& options_;
   WindowSystem& windows_;
+  UndoHistory history_;
+  UndoInfo shown_;       // udtUndo as Show() left it
+  std::string tooltip_;  // the button's own tooltip
 };
 
 }  // namespace pemka

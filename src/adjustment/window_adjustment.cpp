@@ -135,20 +135,21 @@ void ChangeTarget(Steps& steps, WindowSystem& windows, WindowHandle h, const Adj
 
   // Translucency.
   if (a.alpha) {
-    if (!steps.Took(windows.SetWindowLongValue(h, win::kGwlExStyle,
-                                               windows.GetWindowLongValue(h, win::kGwlExStyle) |
-                                                   static_cast<std::int32_t>(win::kWsExLayered))))
+    const std::uint32_t added = win::kWsExLayered | (a.clickThrough ? win::kWsExTransparent : 0u);
+    if (!steps.Took(windows.SetWindowLongValue(
+            h, win::kGwlExStyle,
+            windows.GetWindowLongValue(h, win::kGwlExStyle) | static_cast<std::int32_t>(added))))
       return;
     if (!steps.Took(windows.SetLayeredWindowAttributes(h, 0, *a.alpha, win::kLwaAlpha),
                     kEffectTranslucency))
       return;
   } else if (a.opaque) {
+    // An opaque window that let clicks through could not be reached any more: both go.
     const std::int32_t exStyle = windows.GetWindowLongValue(h, win::kGwlExStyle);
+    const auto gone = static_cast<std::int32_t>(win::kWsExLayered | win::kWsExTransparent);
     if ((exStyle & static_cast<std::int32_t>(win::kWsExLayered)) &&
-        !steps.Took(
-            windows.SetWindowLongValue(h, win::kGwlExStyle,
-                                       exStyle & ~static_cast<std::int32_t>(win::kWsExLayered)),
-            kEffectTranslucency))
+        !steps.Took(windows.SetWindowLongValue(h, win::kGwlExStyle, exStyle & ~gone),
+                    kEffectTranslucency))
       return;
   }
 

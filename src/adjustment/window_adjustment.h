@@ -38,7 +38,9 @@ struct Adjustment {
   SizeBasis basis = SizeBasis::Window;
   ZOrderChange zOrder = ZOrderChange::Raise;  // with ShowChange::Keep only
   std::optional<std::uint8_t> alpha;          // made translucent at this level
-  bool opaque = false;                        // translucency taken away
+  bool opaque = false;                        // translucency taken away (and click-through)
+  // With alpha: clicks go through the window to what lies below it.
+  bool clickThrough = false;
   Placement placement = Placement::Keep;
   Point at;  // with Placement::At, in screen pixels
   // The work area the corner and the centre are measured in: the primary monitor's, or that of

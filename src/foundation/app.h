@@ -48,6 +48,8 @@ SizeBasis SizeBasisFromText(std::string_view text);
 const char* SizeBasisText(SizeBasis basis);
 
 // Program-wide values: written once at start-up or by the options, read by several windows.
+class ChangeJournal;
+
 struct ProgramState {
   std::string productName;  // resource string 101
   std::string appTitle;
@@ -58,6 +60,9 @@ struct ProgramState {
   SizeBasis sizeBasis = SizeBasis::Window;
   WorkAreaOf workArea = WorkAreaOf::Primary;  // the moves' and the desktop patterns'
   AspectRatio ratio = AspectRatio::R4x3;      // the size group's ratio box
+  // Where a window is written before its Z band, translucency or click-through is changed
+  // (none: not written, as in the tests that do not look at it).
+  ChangeJournal* journal = nullptr;
 };
 
 }  // namespace pemka

@@ -17,6 +17,7 @@ inline constexpr std::uint32_t kWsMaximizeBox = 0x00010000;
 inline constexpr std::uint32_t kWsExTopmost = 0x00000008;
 inline constexpr std::uint32_t kWsExLayered = 0x00080000;
 inline constexpr std::uint32_t kWsExToolWindow = 0x00000080;
+inline constexpr std::uint32_t kWsExTransparent = 0x00000020;  // clicks go to the windows below
 inline constexpr std::uint32_t kEsNumber = 0x2000;
 
 // GetWindowLong indexes.
@@ -84,6 +85,7 @@ inline constexpr int kIdNo = 7;
 
 // Virtual key codes.
 inline constexpr int kVkEscape = 0x1B;
+inline constexpr int kVkY = 'Y';
 inline constexpr int kVkZ = 'Z';
 
 // System colours.

@@ -47,6 +47,14 @@ struct Monitor {
   friend bool operator==(const Monitor&, const Monitor&) = default;
 };
 
+// A process as it stays the same one: its id, and when it started (the system's 100 ns ticks),
+// since a process id is given again to a later process.
+struct ProcessIdentity {
+  std::uint32_t id = 0;
+  std::uint64_t started = 0;
+  friend bool operator==(const ProcessIdentity&, const ProcessIdentity&) = default;
+};
+
 struct LayeredAttributes {
   std::uint32_t colorKey = 0;
   std::uint8_t alpha = 0;
@@ -132,6 +140,9 @@ class WindowSystem {
   // one (a program run as administrator): the system ignores or refuses this program's changes
   // to it. False when that cannot be told.
   virtual bool IsOfHigherIntegrity(WindowHandle h) = 0;
+  // The process the window belongs to; nullopt for a dead handle or a process that cannot be
+  // asked when it started.
+  virtual std::optional<ProcessIdentity> ProcessOfWindow(WindowHandle h) = 0;
 
   // Whether the window answers a message that asks nothing within kAnswerProbeTimeoutMs (less
   // when the deadline of a series comes first): Done when it does, NotAnswering when it does not

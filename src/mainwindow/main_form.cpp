@@ -407,6 +407,8 @@ void MainForm::KeyDown(int keyCode, int shift) {
     Escape();
   } else if (keyCode == win::kVkZ && shift == formkit::kCtrlKey) {
     if (c_.settings.cmdUndo.enabled()) undo_.Click();
+  } else if (keyCode == win::kVkY && shift == formkit::kCtrlKey) {
+    undo_.Redo();
   }
 }
 

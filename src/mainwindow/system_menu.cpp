@@ -1,5 +1,7 @@
 #include "mainwindow/system_menu.h"
 
+#include "adjustment/change_reset.h"
+
 namespace pemka {
 
 std::vector<SystemMenuEntry> SystemMenuEntries(const std::string& productName) {
@@ -8,7 +10,9 @@ std::vector<SystemMenuEntry> SystemMenuEntries(const std::string& productName) {
           {2, 0x0020, true, ""},
           {3, 0x0030, false, productName + " について(&A)"},
           {4, 0x0040, false, "READMEを表示(&R)"},
-          {5, 0x0050, true, ""}};
+          {5, 0x0050, true, ""},
+          {6, 0x0070, false, std::string(kResetCommandName) + "(&Z)"},
+          {7, 0x0080, true, ""}};
 }
 
 }  // namespace pemka

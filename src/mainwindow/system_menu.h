@@ -15,7 +15,8 @@ struct SystemMenuEntry {
   std::string text;
 };
 
-// Options, presets and hotkeys, a line, About, README and a line. The commands are multiples of 16
+// Options, presets and hotkeys, a line, About, README, a line, the reset of every window changed
+// and a line. The commands are multiples of 16
 // far below the system's own (0xF000 and above).
 std::vector<SystemMenuEntry> SystemMenuEntries(const std::string& productName);
 
@@ -24,5 +25,6 @@ inline constexpr unsigned kMenuOptionsPosition = 0;
 inline constexpr unsigned kMenuPresetsPosition = 1;
 inline constexpr unsigned kMenuAboutPosition = 3;
 inline constexpr unsigned kMenuReadmePosition = 4;
+inline constexpr unsigned kMenuResetPosition = 6;
 
 }  // namespace pemka

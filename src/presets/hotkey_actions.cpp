@@ -1,5 +1,7 @@
 #include "presets/hotkey_actions.h"
 
+#include "adjustment/change_reset.h"
+
 #include "adjustment/recorded_apply.h"
 #include "adjustment/size_basis.h"
 #include "foundation/win_constants.h"
@@ -15,8 +17,8 @@ const char* const kHotkeyTargetStoppedAnswering =
 
 namespace {
 
-constexpr const char* kActionNames[kHotkeyActionCount] = {"透明度を上げる", "透明度を下げる",
-                                                          "常に前面に表示の切り替え", "元に戻す"};
+constexpr const char* kActionNames[kHotkeyActionCount] = {
+    "透明度を上げる", "透明度を下げる", "常に前面に表示の切り替え", "元に戻す", kResetCommandName};
 
 std::string Times(std::int32_t w, std::int32_t h) {
   return std::to_string(w) + "×" + std::to_string(h);
@@ -60,7 +62,8 @@ HotkeyResult HotkeyRunner::Change(const std::string& title, WindowHandle h, cons
   UndoInfo scratch;
   UndoInfo& into = record ? record() : scratch;
   // The transparency notice of old systems is not asked: the change goes ahead as with "No".
-  const ApplyOutcome outcome = *RecordAndApply(windows_, h, a, false, into, nullptr, recorded);
+  const ApplyOutcome outcome =
+      *RecordAndApply(windows_, h, a, false, into, nullptr, recorded, program_.journal);
   switch (outcome.reach) {
     case ApplyReach::NotAnswering:
       return {false, title, kHotkeyTargetNotAnswering};
@@ -110,6 +113,10 @@ HotkeyResult HotkeyRunner::Run(HotkeyAction action, WindowHandle h) {
   const std::string title = HotkeyActionName(action);
   if (action == HotkeyAction::Undo) {
     if (undo) undo();
+    return {true, "", ""};
+  }
+  if (action == HotkeyAction::ResetAll) {
+    if (resetAll) resetAll();
     return {true, "", ""};
   }
   if (auto refused = Refused(title, h, false)) return *refused;

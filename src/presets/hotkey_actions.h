@@ -47,6 +47,8 @@ class HotkeyRunner {
   std::function<UndoInfo&()> record;
   std::function<void()> recorded;
   std::function<void()> undo;
+  // Gives every window changed back what it had (the journal's reset).
+  std::function<void()> resetAll;
 
   // Applies the preset to the window (the foreground window, found by the caller).
   HotkeyResult ApplyPreset(const Preset& preset, WindowHandle h);

@@ -13,7 +13,8 @@ constexpr const char* kLayoutWindowSection = "LayoutWindow";
 constexpr const char* kLayoutShowNames[] = {"normal", "minimize", "maximize"};
 
 constexpr const char* kActionKeys[kHotkeyActionCount] = {
-    "hotkey_more_translucent", "hotkey_less_translucent", "hotkey_topmost", "hotkey_undo"};
+    "hotkey_more_translucent", "hotkey_less_translucent", "hotkey_topmost", "hotkey_undo",
+    "hotkey_reset_all"};
 
 constexpr const char* kMoveNames[] = {"keep", "corner", "centre"};
 constexpr const char* kShowNames[] = {"keep", "maximize", "minimize"};

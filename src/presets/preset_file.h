@@ -39,8 +39,8 @@ inline constexpr const char* kPresetFileName = "presets.txt";
 
 // The hotkey actions besides the presets, on the foreground window (Undo: the last change).
 // Always on top is switched: on for a window without it, off for one with it.
-enum class HotkeyAction { MoreTranslucent, LessTranslucent, ToggleTopmost, Undo };
-inline constexpr std::size_t kHotkeyActionCount = 4;
+enum class HotkeyAction { MoreTranslucent, LessTranslucent, ToggleTopmost, Undo, ResetAll };
+inline constexpr std::size_t kHotkeyActionCount = 5;
 
 struct PresetBook {
   std::vector<Preset> presets;

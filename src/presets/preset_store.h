@@ -7,26 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/file_access.h"
 #include "presets/preset_file.h"
 
 namespace pemka {
-
-// The few file operations the presets file needs; paths are UTF-8.
-class FileAccess {
- public:
-  enum class ReadResult { Ok, Absent, Failed };
-  virtual ~FileAccess() = default;
-  virtual ReadResult ReadAll(const std::string& path, std::string& bytes) = 0;
-  virtual bool Exists(const std::string& path) = 0;
-  // Writes the bytes to a temporary file beside `path`, flushed to the disk, and puts it in
-  // place of `path` in one step. On failure `path` is as it was.
-  virtual bool WriteReplacing(const std::string& path, std::string_view bytes) = 0;
-  // Renames a file; never replaces one that exists.
-  virtual bool Rename(const std::string& from, const std::string& to) = 0;
-};
-
-// The system's files (POSIX on Linux, the Unicode file functions on Windows).
-FileAccess& SystemFiles();
 
 struct PresetLoad {
   PresetBook book;

@@ -81,7 +81,8 @@ void WindowList::Rebuild(const Selection& select) {
     if (!IsCandidate(p)) continue;
     std::string title = GetWindowTitle(windows_, p);
     if (title.empty()) continue;
-    titles.push_back(std::move(title));
+    // Marked when it is on top, translucent or lets clicks through, whoever made it so.
+    titles.push_back(WindowRowText(windows_, p, title));
     handles.push_back(std::to_string(p));
   }
 

@@ -56,9 +56,10 @@ class TwoMonitorsTest : public PemkaTest {
     ASSERT_TRUE(WaitUntil([&] { return main_->Enabled("cmdUndo"); }, kActionTimeout));
   }
 
-  void Undo() {
+  // `last`: the history holds no other change, so the button goes off.
+  void Undo(bool last = true) {
     ASSERT_TRUE(main_->Click("cmdUndo")) << main_->Error();
-    ASSERT_TRUE(WaitUntil([&] { return !main_->Enabled("cmdUndo"); }, kActionTimeout));
+    ASSERT_TRUE(WaitUntil([&] { return main_->Enabled("cmdUndo") == !last; }, kActionTimeout));
   }
 
   template <typename Condition>
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Choices, TwoMonitorsChoiceTest, testing::ValuesIn(kChoi
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The left half of the primary monitor is the left half of the second one, and back; the undo
-// takes back the last move.
+// takes back the last move, and then the one before it.
 TEST_F(TwoMonitorsTest, TheNextMonitorAndBackKeepTheHalfAndTheUndoTakesTheLastBack) {
   HWND target = Open("resizable at 0 0 683 768", "モニターを渡る窓");
   StartOn(target, ListTabSettings());
@@ -148,8 +149,10 @@ TEST_F(TwoMonitorsTest, TheNextMonitorAndBackKeepTheHalfAndTheUndoTakesTheLastBa
   ExpectRect(target, MakeRect(1366, 0, 512, 768), "on the second monitor");
   Execute();
   ExpectRect(target, MakeRect(0, 0, 683, 768), "back on the primary one");
-  Undo();
+  Undo(false);
   ExpectRect(target, MakeRect(1366, 0, 512, 768), "on the second monitor again");
+  Undo();
+  ExpectRect(target, MakeRect(0, 0, 683, 768), "where it started");
 }
 
 TEST_F(TwoMonitorsTest, AMaximisedWindowIsMaximisedOnTheNextAndTheUndoBringsItBack) {

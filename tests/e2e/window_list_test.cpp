@@ -61,13 +61,14 @@ struct ListingCase {
   const char* name;
   const char* kind;
   bool listed;
+  const char* marks = "";  // after the title of a window on top, translucent or click-through
 };
 
 // Every window on the display is the test's own: the list is exactly the titles of the windows
-// that qualify.
+// that qualify, the translucent one marked so.
 TEST_F(WindowListTest, OffersOnlyVisibleResizableTitledWindowsOfOtherPrograms) {
   const ListingCase cases[] = {
-      {"resizable", "resizable", true}, {"layered", "layered 200", true},
+      {"resizable", "resizable", true}, {"layered", "layered 200", true, "\u3000［半透明］"},
       {"mdi frame", "mdi", true},       {"hidden", "hidden", false},
       {"untitled", "untitled", false},  {"dialog without sizing border", "dialog", false},
   };
@@ -79,7 +80,7 @@ TEST_F(WindowListTest, OffersOnlyVisibleResizableTitledWindowsOfOtherPrograms) {
     HWND hwnd = Open(c.kind, title);
     ASSERT_NE(hwnd, nullptr) << c.name;
     if (!first) first = hwnd;
-    if (c.listed) expected.push_back(title);
+    if (c.listed) expected.push_back(title + c.marks);
   }
   ASSERT_GE(StartListing(first), 0);
 

@@ -44,6 +44,12 @@ WindowHandle FakeDesktop::Add(FakeWindow window) {
   return h;
 }
 
+void FakeDesktop::AddWithHandle(WindowHandle h, FakeWindow window) {
+  window.restoreRect = window.rect;
+  windows_[h] = std::move(window);
+  BringToTop(h);
+}
+
 void FakeDesktop::BringToTop(WindowHandle h) {
   auto& list = Siblings(h);
   list.erase(std::remove(list.begin(), list.end(), h), list.end());

@@ -56,6 +56,9 @@ struct FakeWindow {
   bool ignoresSystemCommands = false;
   std::string imageName = "app.exe";  // the file name of its program
   std::string className = "AppWindow";
+  // Its process: 0 takes the handle's number as the id; started at tick 1 unless set.
+  std::uint32_t processId = 0;
+  std::uint64_t processStarted = 1;
 };
 
 class FakeDesktop final : public WindowSystem {
@@ -65,6 +68,9 @@ class FakeDesktop final : public WindowSystem {
   // Adds a window on top of its siblings (top-level windows: on top of the non-topmost band,
   // or of the topmost band when WS_EX_TOPMOST is set). Returns its handle.
   WindowHandle Add(FakeWindow window);
+  // Adds a window under a handle that was given before (the system hands out the handle of a
+  // closed window again).
+  void AddWithHandle(WindowHandle h, FakeWindow window);
   FakeWindow& At(WindowHandle h);
   bool Alive(WindowHandle h) const { return windows_.count(h) != 0; }
   void Destroy(WindowHandle h);
@@ -114,6 +120,12 @@ class FakeDesktop final : public WindowSystem {
   std::optional<Rect> GetVisibleFrame(WindowHandle h) override;
   std::optional<Rect> GetClientArea(WindowHandle h) override;
   bool IsOfHigherIntegrity(WindowHandle h) override;
+  std::optional<ProcessIdentity> ProcessOfWindow(WindowHandle h) override {
+    auto* w = Find(h);
+    if (!w) return std::nullopt;
+    return ProcessIdentity{w->processId ? w->processId : static_cast<std::uint32_t>(h),
+                           w->processStarted};
+  }
   CallResult CheckAnswering(WindowHandle h) override;
   CallResult SetWindowPos(WindowHandle h, std::intptr_t insertAfter, std::int32_t x, std::int32_t y,
                           std::int32_t cx, std::int32_t cy, std::uint32_t flags) override;

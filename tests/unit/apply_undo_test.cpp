@@ -946,6 +946,11 @@ TEST_P(StoppingTest, TheUserIsToldAndOnlyWhatWasMadeIsRecorded) {
   EXPECT_EQ(backend.messageBoxes.size(), 1u);
   EXPECT_EQ(desktop.GetWindowRect(target), (Rect{10, 10, 410, 310}));
   EXPECT_EQ(ExStyle(target), 0u);
+  // The change of the other window before it is the next undo, and the last.
+  EXPECT_EQ(Record(), previous);
+  ASSERT_TRUE(Enabled("cmdUndo"));
+  Undo();
+  EXPECT_EQ(desktop.GetWindowRect(other), (Rect{0, 0, 50, 50}));
   EXPECT_FALSE(Enabled("cmdUndo"));
 }
 

@@ -32,6 +32,7 @@ PresetBook SampleBook() {
   book.presets = {a, b, c};
   book.key(HotkeyAction::MoreTranslucent) = {0x28, kModControl | kModAlt};
   book.key(HotkeyAction::Undo) = {'Z', kModControl | kModAlt};
+  book.key(HotkeyAction::ResetAll) = {'R', kModControl | kModAlt};
   book.closeToTray = true;
   return book;
 }

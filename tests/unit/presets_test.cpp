@@ -2,9 +2,11 @@
 // execute button applies the same panel, and refused where the execute button would ask.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "adjustment/apply.h"
+#include "adjustment/change_reset.h"
 #include "adjustment/size_basis.h"
 #include "case_names.h"
 #include "foundation/win_constants.h"
@@ -352,6 +354,31 @@ TEST_F(PresetTest, TheTranslucencyAndTopmostHotkeysChangeTheWindowAndTheUndoPuts
 
   runner.Run(HotkeyAction::Undo, target);
   EXPECT_TRUE(desktop.At(target).exStyle & kWsExTopmost);
+}
+
+// The always-on-top hotkey writes the window to the journal before it changes it; the reset
+// hotkey gives it back what it had.
+TEST_F(PresetTest, TheResetHotkeyGivesBackWhatTheJournalHolds) {
+  char name[] = "/tmp/pemka-reset-hotkey-XXXXXX";
+  ASSERT_NE(mkdtemp(name), nullptr);
+  const std::string folder = std::string(name) + "/";
+  ChangeJournal journal(SystemFiles(), folder);
+  journal.Start(desktop);
+  program.journal = &journal;
+  UndoInfo record;
+  HotkeyRunner runner(desktop, program);
+  runner.record = [&record]() -> UndoInfo& { return record; };
+  runner.resetAll = [&] { ResetChangedWindows(desktop, journal); };
+
+  EXPECT_TRUE(runner.Run(HotkeyAction::ToggleTopmost, target).changed);
+  ASSERT_EQ(journal.contents().entries.size(), 1u);
+  EXPECT_TRUE(journal.contents().entries[0].done);
+  EXPECT_TRUE(desktop.At(target).exStyle & kWsExTopmost);
+  EXPECT_TRUE(runner.Run(HotkeyAction::ResetAll, 0).changed) << "needs no window in front";
+  EXPECT_EQ(desktop.At(target).exStyle, 0u);
+  EXPECT_TRUE(journal.contents().entries.empty());
+  EXPECT_STREQ(HotkeyActionName(HotkeyAction::ResetAll), "変更したウィンドウをすべて元に戻す");
+  std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 TEST(HotkeyTextTest, NamesReadBackAsTheSameHotkey) {

@@ -245,33 +245,11 @@ TEST_F(LayoutUndoTest, OneClickPutsEveryWindowOfTheStepBack) {
   ASSERT_EQ(restore.undo.size(), 2u);
   main->undo().RecordStep(restore.undo);
   EXPECT_TRUE(Enabled("cmdUndo"));
-  EXPECT_EQ(main->undo().Records().size(), 2u);
   form().button("cmdUndo").UserClick();
   EXPECT_TRUE(backend.messageBoxes.empty());
   EXPECT_EQ(desktop.GetWindowRect(target), targetBefore);
   EXPECT_EQ(desktop.GetWindowRect(other), otherBefore);
   EXPECT_FALSE(Enabled("cmdUndo"));
-}
-
-TEST_F(LayoutUndoTest, AWindowThatDidNotAnswerStaysInTheStepAndALaterChangeReplacesIt) {
-  Load();
-  const WindowHandle other = AddWindow(desktop, "画像", "viewer.exe", {300, 200, 700, 500});
-  WindowLayout layout = CaptureLayout(desktop, "L", {target, other});
-  layout.windows[0].frame = {0, 0, 200, 100};
-  layout.windows[1].frame = {500, 500, 900, 800};
-  main->undo().RecordStep(RestoreLayout(desktop, layout).undo);
-  desktop.At(other).hung = true;
-  form().button("cmdUndo").UserClick();
-  ASSERT_EQ(backend.messageBoxes.size(), 1u);
-  EXPECT_EQ(backend.messageBoxes[0].text, kUndoNotAnswering);
-  ASSERT_EQ(main->undo().Records().size(), 1u);
-  EXPECT_EQ(main->undo().Records()[0].hWnd, other);
-  EXPECT_TRUE(Enabled("cmdUndo"));
-
-  // A change recorded the usual way takes the step's place.
-  main->undo().RecordStep(RestoreLayout(desktop, layout).undo);
-  main->undo().udtUndo = UndoInfo{.hWnd = target};
-  EXPECT_EQ(main->undo().Records().size(), 1u);
 }
 
 // ---------------------------------------------------------------------------------------------

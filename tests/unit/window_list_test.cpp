@@ -472,3 +472,46 @@ TEST_F(WindowListTest, ARebuildWithNothingChangedKeepsTheRowsAndRunsTheSelection
 
 }  // namespace
 }  // namespace pemka
+
+namespace pemka {
+namespace {
+
+// Windows on top, translucent or letting clicks through are marked in their rows and in the panel,
+// whoever made them so; the marks follow a change at the next rebuild.
+TEST_F(WindowListTest, RowsAndThePanelMarkWhatAWindowCarries) {
+  using namespace win;
+  struct Case {
+    std::uint32_t exStyle;
+    const char* marks;
+  } const cases[] = {
+      {0, ""},
+      {kWsExTopmost, "常に前面"},
+      {kWsExLayered, "半透明"},
+      {kWsExLayered | kWsExTransparent, "半透明・クリック透過"},
+      {kWsExTopmost | kWsExLayered | kWsExTransparent, "常に前面・半透明・クリック透過"},
+  };
+  desktop.Destroy(target);
+  std::vector<std::string> expected;
+  for (const Case& c : cases) {
+    const std::string title = "窓" + std::to_string(expected.size());
+    Add(title, {.style = kResizable, .exStyle = c.exStyle});
+    expected.insert(expected.begin(), *c.marks ? title + "\u3000［" + c.marks + "］" : title);
+  }
+  OpenListTab();
+  // Topmost windows come first in the Z order.
+  std::vector<std::string> rows = Rows();
+  std::sort(rows.begin(), rows.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(rows, expected);
+  for (int i = 0; i < list().count(); ++i) {
+    list().UserSetListIndex(i);
+    const std::string row = list().List(i);
+    const std::size_t open = row.find("［");
+    EXPECT_EQ(Panel()[3],
+              open == std::string::npos ? "" : row.substr(open + 3, row.size() - open - 6))
+        << row;
+  }
+}
+
+}  // namespace
+}  // namespace pemka

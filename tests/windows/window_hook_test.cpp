@@ -134,6 +134,7 @@ class WindowHookTest : public ::testing::Test {
     actions.showPresets = [tag, t] { journal.push_back(tag + " showPresets"); };
     actions.showAbout = [tag, t] { journal.push_back(tag + " showAbout"); };
     actions.showReadme = [tag, t] { journal.push_back(tag + " showReadme"); };
+    actions.resetAll = [tag, t] { journal.push_back(tag + " resetAll"); };
     actions.menuWindow = a;
     return actions;
   }
@@ -223,6 +224,7 @@ TEST_F(WindowHookTest, EntriesStandInFrontOfTheStandardOnesInOrder) {
   EXPECT_EQ(W(entries[1].text), L"プリセットとホットキー(&P)");
   EXPECT_EQ(W(entries[3].text), L"Pemka について(&A)");
   EXPECT_EQ(W(entries[4].text), L"READMEを表示(&R)");
+  EXPECT_EQ(W(entries[kMenuResetPosition].text), L"変更したウィンドウをすべて元に戻す(&Z)");
   // The standard entries follow, unchanged and in their order.
   for (int i = 0; i < standard; ++i) {
     EXPECT_EQ(GetMenuItemID(menu, static_cast<int>(entries.size()) + i), GetMenuItemID(fresh, i))
@@ -242,7 +244,8 @@ struct EntryCase {
 const EntryCase kEntryCases[] = {{kMenuOptionsPosition, "showOptions"},
                                  {kMenuPresetsPosition, "showPresets"},
                                  {kMenuAboutPosition, "showAbout"},
-                                 {kMenuReadmePosition, "showReadme"}};
+                                 {kMenuReadmePosition, "showReadme"},
+                                 {kMenuResetPosition, "resetAll"}};
 
 TEST_F(WindowHookTest, EachEntryChosenRunsItsActionThenReachesTheWindow) {
   // The hook on the main window (which holds the menu) and on another window of the program.
@@ -281,7 +284,8 @@ TEST_F(WindowHookTest, EntriesChosenFromTheOpenedSystemMenuRunTheirActions) {
   for (KeyCase c : {KeyCase{L'o', kMenuOptionsPosition, "showOptions"},
                     KeyCase{L'p', kMenuPresetsPosition, "showPresets"},
                     KeyCase{L'a', kMenuAboutPosition, "showAbout"},
-                    KeyCase{L'r', kMenuReadmePosition, "showReadme"}}) {
+                    KeyCase{L'r', kMenuReadmePosition, "showReadme"},
+                    KeyCase{L'z', kMenuResetPosition, "resetAll"}}) {
     SCOPED_TRACE(c.action);
     journal.clear();
     // Alt+Space opens the system menu and runs its menu loop until an entry is chosen. The

@@ -130,6 +130,22 @@ TEST_F(WindowSystemTest, ADeadHandleGivesZerosAndEmptyTexts) {
   EXPECT_FALSE(ws.SendMessageBounded(W(h), WM_NULL, 0, 0, 100));
 }
 
+// A window's process is its id and its start, as the system tells them; a dead handle has none.
+TEST_F(WindowSystemTest, TellsAWindowsProcessByIdAndStart) {
+  HWND h = Make("process");
+  FILETIME started{}, exited{}, kernel{}, user{};
+  ASSERT_TRUE(GetProcessTimes(GetCurrentProcess(), &started, &exited, &kernel, &user));
+  const std::optional<ProcessIdentity> p = ws.ProcessOfWindow(W(h));
+  ASSERT_TRUE(p.has_value());
+  EXPECT_EQ(p->id, GetCurrentProcessId());
+  EXPECT_EQ(p->started,
+            (static_cast<std::uint64_t>(started.dwHighDateTime) << 32) | started.dwLowDateTime);
+  EXPECT_NE(p->started, 0u);
+  DestroyWindow(h);
+  created.pop_back();
+  EXPECT_FALSE(ws.ProcessOfWindow(W(h)).has_value());
+}
+
 TEST_F(WindowSystemTest, SetsSizePositionAndZOrderInOneCall) {
   HWND h = Make("pos");
   EXPECT_TRUE(ws.SetWindowPos(W(h), win::kHwndTopmost, 10, 20, 800, 600, 0));

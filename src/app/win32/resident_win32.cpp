@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "adjustment/change_reset.h"
 #include "foundation/utf16_text.h"
 #include "foundation/win32/system_function.h"
 #include "foundation/win_constants.h"
@@ -24,7 +25,8 @@ constexpr UINT_PTR kRuleTimer = 1, kDisplayTimer = 2;
 // How long the displays must stay unchanged before the layouts go back on them.
 constexpr UINT kDisplaySettleMs = 1500;
 // The icon menu's commands.
-constexpr UINT kMenuOpen = 1, kMenuPause = 2, kMenuQuit = 3, kMenuPreset = 1000, kMenuLayout = 2000;
+constexpr UINT kMenuOpen = 1, kMenuPause = 2, kMenuQuit = 3, kMenuReset = 4, kMenuPreset = 1000,
+               kMenuLayout = 2000;
 
 std::wstring Wide(const std::string& utf8) {
   std::u16string w = ToUtf16(utf8);
@@ -68,29 +70,25 @@ Resident::Resident(HINSTANCE instance, ProgramState& program, WindowSystem& wind
     return main ? main->undo().udtUndo : parked_;
   };
   runner_.recorded = [this] {
-    if (MainForm* main = host_.main()) main->controls().settings.cmdUndo.SetEnabled(true);
+    if (MainForm* main = host_.main()) {
+      main->undo().Recorded();
+    } else {
+      parkedHistory_.Record({parked_});
+    }
   };
+  runner_.resetAll = [this] { ResetAll(); };
   runner_.undo = [this] {
     if (MainForm* main = host_.main()) {
       // As the undo button.
       main->undo().Click();
-    } else if (!parkedStep_.empty() && parkedStep_.front() == parked_) {
-      // A layout's step: every window still there goes back; those that did not answer stay.
-      std::vector<UndoInfo> left;
-      for (const UndoInfo& u : parkedStep_)
-        if (windows_.IsWindow(u.hWnd) && !RestoreUndoRecord(windows_, u)) left.push_back(u);
-      if (!left.empty()) Tell(program_.appTitle, kUndoNotAnswering, true);
-      parkedStep_ = left;
-      parked_ = left.empty() ? UndoInfo{} : left.front();
-    } else if (parked_.hWnd) {
-      if (!windows_.IsWindow(parked_.hWnd)) {
-        Tell(program_.appTitle, kUndoNotFound, true);
-      } else if (!RestoreUndoRecord(windows_, parked_)) {
-        // Kept for a later try, as the undo button keeps it.
-        Tell(program_.appTitle, kUndoNotAnswering, true);
-        return;
-      }
-      parked_ = UndoInfo{};
+      return;
+    }
+    const UndoWalk walk = UndoNextStep(windows_, parkedHistory_);
+    if (walk == UndoWalk::Gone) {
+      Tell(program_.appTitle, kUndoNotFound, true);
+    } else if (walk == UndoWalk::NotAnswering) {
+      // Kept for a later try, as the undo button keeps it.
+      Tell(program_.appTitle, kUndoNotAnswering, true);
     }
   };
 }
@@ -221,8 +219,7 @@ void Resident::RecordStep(std::vector<UndoInfo> records) {
   if (MainForm* main = host_.main()) {
     main->undo().RecordStep(std::move(records));
   } else {
-    parked_ = records.front();
-    parkedStep_ = std::move(records);
+    parkedHistory_.Record(std::move(records));
   }
 }
 
@@ -274,10 +271,7 @@ void Resident::OnHotkey(int id, WindowHandle target) {
 void Resident::MainClosing() {
   if (!UsesTray()) return;
   MainForm* main = host_.main();
-  if (main) {
-    parked_ = main->undo().udtUndo;
-    parkedStep_ = main->undo().Records();
-  }
+  if (main) parkedHistory_ = main->undo().TakeHistory();
   icon_->Add();
   SetWindowTextW(window_, Wide(program_.appTitle).c_str());
   // The main window's objects go once its window is gone.
@@ -288,14 +282,9 @@ void Resident::MainOpened() {
   icon_->Remove();
   SetWindowTextW(window_, L"");
   MainForm* main = host_.main();
-  if (main && parkedStep_.size() > 1 && parkedStep_.front() == parked_) {
-    main->undo().RecordStep(parkedStep_);
-  } else if (main && parked_.hWnd) {
-    main->undo().udtUndo = parked_;
-    main->controls().settings.cmdUndo.SetEnabled(true);
-  }
-  parked_ = UndoInfo{};
-  parkedStep_.clear();
+  if (main && (parkedHistory_.CanUndo() || parkedHistory_.CanRedo()))
+    main->undo().Adopt(parkedHistory_);
+  parkedHistory_.Clear();
 }
 
 void Resident::ShowMenu() {
@@ -316,6 +305,7 @@ void Resident::ShowMenu() {
     AppendMenuW(menu, MF_STRING, kMenuLayout + i, Wide(row).c_str());
   }
   if (!book_.layouts.empty()) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING, kMenuReset, Wide(std::string(kResetCommandName) + "(&Z)").c_str());
   AppendMenuW(menu, MF_STRING | (paused_ ? MF_CHECKED : 0), kMenuPause,
               L"ホットキーを一時停止(&P)");
   AppendMenuW(menu, MF_STRING, kMenuQuit, L"終了(&X)");
@@ -336,10 +326,22 @@ void Resident::ShowMenu() {
   } else if (chosen >= kMenuLayout && chosen - kMenuLayout < book_.layouts.size()) {
     const WindowLayout layout = book_.layouts[chosen - kMenuLayout];
     RestoreLayoutNow(layout);
+  } else if (chosen == kMenuReset) {
+    ResetAll();
   } else if (chosen >= kMenuPreset && chosen - kMenuPreset < book_.presets.size()) {
     HotkeyResult result = runner_.ApplyPreset(book_.presets[chosen - kMenuPreset], before);
     if (!result.text.empty()) Tell(result.title, result.text, !result.changed);
   }
+}
+
+void Resident::ResetAll() {
+  if (!program_.journal) return;
+  const ResetOutcome outcome = ResetChangedWindows(windows_, *program_.journal);
+  Tell(kResetCommandName, ResetReport(outcome), outcome.notAnswering > 0);
+}
+
+void Resident::OfferReset(std::size_t windows) {
+  Tell(program_.appTitle, UncleanEndNotice(windows), true);
 }
 
 void Resident::Quit() {

@@ -63,6 +63,11 @@ class Resident {
   void RestoreLayoutNow(const WindowLayout& layout);
   // What the rules and layouts did, for the presets dialog.
   const RuleLog& ruleLog() const { return log_; }
+  // Gives every window changed back what it had (the journal's reset) and says what came of it.
+  void ResetAll();
+  // After a start that found windows changed by a run that did not end normally: a notice that
+  // names the reset, once; nothing waits on it.
+  void OfferReset(std::size_t windows);
 
  private:
   static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
@@ -93,14 +98,13 @@ class Resident {
   HotkeyRunner runner_;
   std::unique_ptr<HotkeyRegistration> keys_;
   std::unique_ptr<NotifyIcon> icon_;
-  UndoInfo parked_;                   // the undo record while the main window is closed
-  std::vector<UndoInfo> parkedStep_;  // with parked_ first: a layout's step
+  UndoInfo parked_;            // where a hotkey records its change while the main window is closed
+  UndoHistory parkedHistory_;  // the undo history while the main window is closed
   RuleLog log_;
   RuleWatcher watcher_;
   std::unique_ptr<WindowEventHook> hook_;
-  std::optional<Millis> armedFor_;
-  bool sessionNotices_ = false;  // registered for WM_WTSSESSION_CHANGE  // when the rule timer
-                                 // fires; none while it is not set
+  std::optional<Millis> armedFor_;  // when the rule timer fires; none while it is not set
+  bool sessionNotices_ = false;     // registered for WM_WTSSESSION_CHANGE
   bool paused_ = false;
   bool dialogOpen_ = false;
 };

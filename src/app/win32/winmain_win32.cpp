@@ -6,6 +6,7 @@
 
 #include "app/win32/command_line_win32.h"
 #include "app/win32/resident_win32.h"
+#include "foundation/change_journal.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/win32/common_dialog_win32.h"
@@ -76,7 +77,10 @@ class Win32StartupHost final : public StartupHost {
   }
   void DoEvents() override { backend_.DoEvents(); }
 
-  void ShowMainWindow() override { OpenMain(); }
+  void ShowMainWindow() override {
+    if (!journal_) StartJournal();
+    OpenMain();
+  }
 
   // The main window, made anew when it was closed to the notification area.
   void OpenMain() {
@@ -127,6 +131,23 @@ class Win32StartupHost final : public StartupHost {
             .releaseMain = [this] { main_.reset(); },
             .quitWithLastWindow = [this](bool quit) { backend_.SetQuitOnLastWindow(quit); }});
     resident_->Start(ProgramFolder() + "\\");
+    if (offerReset_ > 0) resident_->OfferReset(offerReset_);
+  }
+
+  // The journal of the windows changed, beside the settings file: read before the main window
+  // opens, so that its first change is written to it.
+  void StartJournal() {
+    journal_ = std::make_unique<ChangeJournal>(SystemFiles(), ProgramFolder() + "\\");
+    const JournalContents last = journal_->Start(windows_);
+    state_.journal = journal_.get();
+    if (!last.closed) {
+      for (const JournalEntry& e : journal_->contents().entries)
+        if (e.done) ++offerReset_;
+    }
+  }
+  // A normal end: the journal says so.
+  void CloseJournal() {
+    if (journal_) journal_->Close();
   }
 
   // The parts that live on Win32 only: the system menu's entries and the window hook on the main
@@ -137,6 +158,10 @@ class Win32StartupHost final : public StartupHost {
                 .showPresets = [this] { ShowPresets(); },
                 .showAbout = [this] { ShowAbout(); },
                 .showReadme = [this] { ShowReadme(AboutContextNow(), main_->form()); },
+                .resetAll =
+                    [this] {
+                      if (resident_) resident_->ResetAll();
+                    },
                 .menuWindow = hwnd};
     MainHooks& hooks = main_->hooks;
     hooks.insertSystemMenu = [this, hwnd] { InsertSystemMenuEntries(hwnd, state_.productName); };
@@ -235,6 +260,8 @@ class Win32StartupHost final : public StartupHost {
   ProfileOptionFile options_;
   Win32Shell shell_;
   HookActions actions_;
+  std::unique_ptr<ChangeJournal> journal_;
+  std::size_t offerReset_ = 0;  // windows a run that did not end normally left changed
   std::unique_ptr<MainForm> main_;
   // Before the main window's objects go: its callbacks reach them.
   std::unique_ptr<Resident> resident_;
@@ -262,6 +289,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   pemka::Win32StartupHost host(instance, state, windows);
   if (!pemka::Main(state, windows, host)) return 0;
   const int code = host.RunMessageLoop();
+  host.CloseJournal();
   // A change given up on a window that did not answer must not arrive after Pemka has gone.
   windows.LeaveNoChangeBehind();
   return code;

@@ -101,6 +101,19 @@ bool Win32WindowSystem::BelongsToOtherProcess(WindowHandle h) {
   return pid != ::GetCurrentProcessId();
 }
 
+std::optional<ProcessIdentity> Win32WindowSystem::ProcessOfWindow(WindowHandle h) {
+  DWORD pid = 0;
+  if (!::GetWindowThreadProcessId(H(h), &pid) || !pid) return std::nullopt;
+  HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (!process) return std::nullopt;
+  FILETIME created{}, exited{}, kernel{}, user{};
+  const bool read = ::GetProcessTimes(process, &created, &exited, &kernel, &user) != 0;
+  ::CloseHandle(process);
+  if (!read) return std::nullopt;
+  return ProcessIdentity{
+      pid, (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime};
+}
+
 bool Win32WindowSystem::IsCloaked(WindowHandle h) {
   const auto get = win32::Late<win32::kDwmGetWindowAttribute>();
   if (!get) return false;

@@ -30,6 +30,7 @@ class Win32WindowSystem final : public WindowSystem {
   std::optional<Rect> GetVisibleFrame(WindowHandle h) override;
   std::optional<Rect> GetClientArea(WindowHandle h) override;
   bool IsOfHigherIntegrity(WindowHandle h) override;
+  std::optional<ProcessIdentity> ProcessOfWindow(WindowHandle h) override;
   CallResult CheckAnswering(WindowHandle h) override;
   CallResult SetWindowPos(WindowHandle h, std::intptr_t insertAfter, std::int32_t x, std::int32_t y,
                           std::int32_t cx, std::int32_t cy, std::uint32_t flags) override;

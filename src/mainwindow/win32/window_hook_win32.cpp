@@ -76,6 +76,8 @@ void Look(HookState& state, UINT message, WPARAM wParam) {
         Run(state.actions.showAbout);
       } else if (IsEntryCommand(menuWindow, kMenuReadmePosition, command)) {
         Run(state.actions.showReadme);
+      } else if (IsEntryCommand(menuWindow, kMenuResetPosition, command)) {
+        Run(state.actions.resetAll);
       }
       break;
     }

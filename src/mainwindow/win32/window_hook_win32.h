@@ -24,6 +24,7 @@ struct HookActions {
   std::function<void()> showPresets;
   std::function<void()> showAbout;
   std::function<void()> showReadme;
+  std::function<void()> resetAll;  // kMenuResetPosition
   // The window whose system menu holds the entries (the main window).
   HWND menuWindow = nullptr;
 };

@@ -202,7 +202,11 @@ int MainWindow::RowOf(HWND target) const {
   std::string title = Narrow(WindowTitle(target));
   if (title.empty()) return -1;
   std::vector<std::string> rows = Rows("lstWindows");
-  auto it = std::find(rows.begin(), rows.end(), title);
+  // A window on top, translucent or click-through carries its marks after the title.
+  const std::string marked = title + "\u3000［";
+  auto it = std::find_if(rows.begin(), rows.end(), [&](const std::string& row) {
+    return row == title || row.starts_with(marked);
+  });
   return it == rows.end() ? -1 : static_cast<int>(it - rows.begin());
 }
 

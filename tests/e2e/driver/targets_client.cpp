@@ -50,7 +50,7 @@ std::optional<TargetState> ParseTargetState(std::string_view reply) {
   }
   if (!ParseInto(Field(reply, "style"), s.style, 16) ||
       !ParseInto(Field(reply, "exstyle"), s.exStyle, 16) ||
-      !ParseInto(Field(reply, "alpha"), s.alpha)) {
+      !ParseInto(Field(reply, "alpha"), s.alpha) || !ParseInto(Field(reply, "clicks"), s.clicks)) {
     return std::nullopt;
   }
   // The title is last and may hold spaces.

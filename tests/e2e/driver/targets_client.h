@@ -28,6 +28,7 @@ struct TargetState {
   bool iconic = false;
   int alpha = -1;  // -1: not layered, or no alpha set
   bool threadRunning = false;
+  int clicks = 0;     // left clicks that reached the window
   std::string title;  // UTF-8
 };
 

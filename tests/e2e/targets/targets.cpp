@@ -253,6 +253,12 @@ void WorkAgainst(HWND hwnd, UINT msg) {
 // The window procedure of the plain kinds and the MDI child; WM_DESTROY ends the thread's loop
 // only for the kind that asks for it.
 LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  // Each left click that reaches the window is counted, for the tests of what lets clicks
+  // through.
+  if (msg == WM_LBUTTONDOWN) {
+    const auto n = reinterpret_cast<UINT_PTR>(GetPropW(hwnd, L"PemkaClicks"));
+    SetPropW(hwnd, L"PemkaClicks", reinterpret_cast<HANDLE>(n + 1));
+  }
   WorkAgainst(hwnd, msg);
   if (GetPropW(hwnd, L"PemkaStubborn")) {
     // Answers every change, but takes no always-on-top state, no layered style, and no
@@ -709,6 +715,7 @@ std::string State(std::string_view rest) {
   reply += " alpha=" + std::to_string(alpha);
   reply += " thread=" + std::to_string(t && ThreadRunning(*t) ? 1 : 0);
   reply += " blocking=" + std::to_string(t && t->blocking ? 1 : 0);
+  reply += " clicks=" + std::to_string(reinterpret_cast<UINT_PTR>(GetPropW(*hwnd, L"PemkaClicks")));
   reply += " title=" + Narrow(std::wstring_view(title, len > 0 ? static_cast<size_t>(len) : 0));
   return reply;
 }

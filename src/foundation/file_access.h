@@ -1,0 +1,27 @@
+// The few file operations the program's own files need (the presets file, the change journal);
+// paths are UTF-8. The system's implementation is SystemFiles() (presets/); the tests give their
+// own.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pemka {
+
+class FileAccess {
+ public:
+  enum class ReadResult { Ok, Absent, Failed };
+  virtual ~FileAccess() = default;
+  virtual ReadResult ReadAll(const std::string& path, std::string& bytes) = 0;
+  virtual bool Exists(const std::string& path) = 0;
+  // Writes the bytes to a temporary file beside `path`, flushed to the disk, and puts it in
+  // place of `path` in one step. On failure `path` is as it was.
+  virtual bool WriteReplacing(const std::string& path, std::string_view bytes) = 0;
+  // Renames a file; never replaces one that exists.
+  virtual bool Rename(const std::string& from, const std::string& to) = 0;
+};
+
+// The system's files (POSIX on Linux, the Unicode file functions on Windows).
+FileAccess& SystemFiles();
+
+}  // namespace pemka
