@@ -134,9 +134,9 @@ int wmain(int argc, wchar_t** argv) {
     for (const Row& row : rows) {
       const bool onTop = row.mode != Mode::Plain;
       controls.settings.chkAlwaysTop.SetValue(onTop ? 1 : 0);
-      program.journal =
-          row.mode == Mode::OnTopJournal || row.mode == Mode::OnTopJournalEveryTime ? &journal
-                                                                                    : nullptr;
+      program.journal = row.mode == Mode::OnTopJournal || row.mode == Mode::OnTopJournalEveryTime
+                            ? &journal
+                            : nullptr;
       const auto [bare, pemka] = measureMode(target, row.mode);
       std::printf("  bare calls (floor):     median %8.3f ms\n", bare);
       std::printf("  %s  median %8.3f ms   ratio %.2f\n", row.name, pemka, pemka / bare);

@@ -12,9 +12,9 @@
 // still sees one that has not settled. Then the rule's entry is put on it, once. A window that
 // does not settle within the rule's timeout is left alone and said in the log; one never shown
 // by then is forgotten. One that does not answer is asked again each second while the rule's wait
-// lasts (a program busy starting up), then skipped and said. With "keep", a window that moves itself
-// away again is put back, at most kKeepLimit times; the user's move or size ends the watch at once,
-// for that window until it appears again.
+// lasts (a program busy starting up), then skipped and said. With "keep", a window that moves
+// itself away again is put back, at most kKeepLimit times; the user's move or size ends the watch
+// at once, for that window until it appears again.
 #pragma once
 
 #include <cstddef>
