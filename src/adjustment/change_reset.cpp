@@ -20,10 +20,13 @@ bool PutBack(WindowSystem& windows, const JournalEntry& e) {
                                      0, 0,
                                      win::kSwpNoSize | win::kSwpNoMove | win::kSwpNoActivate)))
     return false;
-  std::uint32_t wanted = exStyle & ~(win::kWsExLayered | win::kWsExTransparent);
+  // The style read above still has the Z band of before: the bit written back is the one just
+  // set, so the style write never says the opposite of the SetWindowPos.
+  std::uint32_t wanted = exStyle & ~(win::kWsExLayered | win::kWsExTransparent | win::kWsExTopmost);
+  if (e.topmost) wanted |= win::kWsExTopmost;
   if (e.layered) wanted |= win::kWsExLayered;
   if (e.clickThrough) wanted |= win::kWsExTransparent;
-  if (wanted != exStyle &&
+  if ((wanted & ~win::kWsExTopmost) != (exStyle & ~win::kWsExTopmost) &&
       !answered(windows.SetWindowLongValue(h, win::kGwlExStyle, static_cast<std::int32_t>(wanted))))
     return false;
   return !e.layered || e.alpha == 0 ||

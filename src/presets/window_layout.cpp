@@ -137,7 +137,8 @@ const char* PlaceProblemText(PlaceProblem problem) {
   return "";
 }
 
-PlaceResult PlaceLayoutWindow(WindowSystem& windows, const LayoutWindow& entry, WindowHandle h) {
+PlaceResult PlaceLayoutWindow(WindowSystem& windows, const LayoutWindow& entry, WindowHandle h,
+                              ChangeJournal* journal) {
   PlaceResult result;
   if (!windows.IsWindow(h)) return {PlaceProblem::Gone, std::nullopt};
   if (windows.IsOfHigherIntegrity(h)) return {PlaceProblem::HigherRights, std::nullopt};
@@ -149,8 +150,8 @@ PlaceResult PlaceLayoutWindow(WindowSystem& windows, const LayoutWindow& entry, 
     a.placement = Placement::Keep;
   }
   UndoInfo record;
-  const std::optional<ApplyOutcome> outcome =
-      RecordAndApply(windows, h, a, false, record, [] { return true; }, {});
+  const std::optional<ApplyOutcome> outcome = RecordAndApply(
+      windows, h, a, false, record, [] { return true; }, {}, journal);
   if (outcome->reach != ApplyReach::NotAnswering && outcome->reach != ApplyReach::Gone)
     result.undo = record;
   switch (outcome->reach) {
@@ -179,12 +180,13 @@ PlaceResult PlaceLayoutWindow(WindowSystem& windows, const LayoutWindow& entry, 
   return result;
 }
 
-LayoutRestore RestoreLayout(WindowSystem& windows, const WindowLayout& layout) {
+LayoutRestore RestoreLayout(WindowSystem& windows, const WindowLayout& layout,
+                            ChangeJournal* journal) {
   LayoutRestore restore;
   const LayoutMatch match = MatchLayout(windows, layout, LayoutCandidates(windows));
   restore.unmatched = match.unmatched;
   for (const auto& [e, h] : match.pairs) {
-    PlaceResult placed = PlaceLayoutWindow(windows, layout.windows[e], h);
+    PlaceResult placed = PlaceLayoutWindow(windows, layout.windows[e], h, journal);
     if (placed.undo) restore.undo.push_back(*placed.undo);
     if (placed.problem != PlaceProblem::None) restore.problems.emplace_back(e, placed.problem);
   }

@@ -18,6 +18,7 @@
 
 #include "adjustment/undo.h"
 #include "adjustment/window_adjustment.h"
+#include "foundation/change_journal.h"
 #include "foundation/window_system.h"
 #include "presets/preset.h"
 
@@ -98,8 +99,10 @@ struct PlaceResult {
   std::optional<UndoInfo> undo;  // what the window was, once something was changed
 };
 // Puts one entry on one window (on the monitors of now), within the bounds of AdjustWindow: the
-// frame, Z band and translucency, then the show state.
-PlaceResult PlaceLayoutWindow(WindowSystem& windows, const LayoutWindow& entry, WindowHandle h);
+// frame, Z band and translucency, then the show state. A change of the Z band or translucency is
+// written to `journal` first, as the execute button's are.
+PlaceResult PlaceLayoutWindow(WindowSystem& windows, const LayoutWindow& entry, WindowHandle h,
+                              ChangeJournal* journal = nullptr);
 
 struct LayoutRestore {
   std::vector<UndoInfo> undo;                                  // one step: every window changed
@@ -107,7 +110,8 @@ struct LayoutRestore {
   std::vector<std::size_t> unmatched;                          // entry indexes
 };
 // Puts the layout back on the windows open now.
-LayoutRestore RestoreLayout(WindowSystem& windows, const WindowLayout& layout);
+LayoutRestore RestoreLayout(WindowSystem& windows, const WindowLayout& layout,
+                            ChangeJournal* journal = nullptr);
 
 // "notepad.exe「無題 - メモ帳」"
 std::string DescribeEntry(const LayoutWindow& entry);

@@ -4,7 +4,13 @@
 // settle, gives up on one that never does, keeps it a bounded number of times and never fights
 // the user.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "adjustment/change_reset.h"
+#include "foundation/change_journal.h"
 #include "main_form_fixture.h"
 #include "presets/preset_file.h"
 #include "presets/window_layout.h"
@@ -116,6 +122,49 @@ TEST_F(LayoutTest, AWindowOfHigherRightsIsLeftAloneAndSaid) {
   ASSERT_EQ(restore.problems.size(), 1u);
   EXPECT_EQ(restore.problems[0].second, PlaceProblem::HigherRights);
   EXPECT_TRUE(restore.undo.empty());
+}
+
+// A layout that makes a window always on top and translucent writes what the window had to the
+// change journal first, so the reset can give it back whatever becomes of Pemka.
+TEST_F(LayoutTest, ARestoreThatChangesStylesIsJournaledAndTheResetGivesThemBack) {
+  desktop.SetWindowPos(viewer, win::kHwndTopmost, 0, 0, 0, 0, win::kSwpNoMove | win::kSwpNoSize);
+  desktop.SetWindowLongValue(viewer, win::kGwlExStyle,
+                             desktop.GetWindowLongValue(viewer, win::kGwlExStyle) |
+                                 static_cast<std::int32_t>(win::kWsExLayered));
+  desktop.SetLayeredWindowAttributes(viewer, 0, 128, win::kLwaAlpha);
+  const WindowLayout layout = CaptureLayout(desktop, "L", {editor, viewer});
+  desktop.SetWindowPos(viewer, win::kHwndNoTopmost, 0, 0, 0, 0, win::kSwpNoMove | win::kSwpNoSize);
+  desktop.SetWindowLongValue(viewer, win::kGwlExStyle,
+                             desktop.GetWindowLongValue(viewer, win::kGwlExStyle) &
+                                 ~static_cast<std::int32_t>(win::kWsExLayered));
+
+  char name[] = "/tmp/pemka-layout-journal-XXXXXX";
+  ASSERT_NE(mkdtemp(name), nullptr);
+  const std::string folder = std::string(name) + "/";
+  ChangeJournal journal(SystemFiles(), folder);
+  journal.Start(desktop);
+  const LayoutRestore restore = RestoreLayout(desktop, layout, &journal);
+  EXPECT_TRUE(restore.problems.empty());
+  EXPECT_TRUE(desktop.GetWindowLongValue(viewer, win::kGwlExStyle) & win::kWsExTopmost);
+  // Every entry sets its window's Z band, so both windows are written; the viewer had neither
+  // always on top nor translucency.
+  const std::vector<JournalEntry>& entries = journal.contents().entries;
+  const auto it = std::find_if(entries.begin(), entries.end(),
+                               [&](const JournalEntry& e) { return e.window.hWnd == viewer; });
+  ASSERT_NE(it, entries.end());
+  const JournalEntry& entry = *it;
+  EXPECT_FALSE(entry.topmost);
+  EXPECT_FALSE(entry.layered);
+  EXPECT_TRUE(entry.done);
+
+  const std::size_t written = entries.size();
+  const ResetOutcome reset = ResetChangedWindows(desktop, journal);
+  EXPECT_EQ(reset.restored, written);
+  const auto exStyle =
+      static_cast<std::uint32_t>(desktop.GetWindowLongValue(viewer, win::kGwlExStyle));
+  EXPECT_FALSE(exStyle & win::kWsExTopmost);
+  EXPECT_FALSE(exStyle & win::kWsExLayered);
+  std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 // ---------------------------------------------------------------------------------------------

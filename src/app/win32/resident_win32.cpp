@@ -43,6 +43,11 @@ Resident::Resident(HINSTANCE instance, ProgramState& program, WindowSystem& wind
       host_(std::move(host)),
       runner_(windows, program),
       watcher_(windows, log_) {
+  // A rule's Z band and translucency go to the journal first, as every other change's do; the
+  // journal is looked up at each placement, since it may start after the resident part.
+  watcher_.place = [this](const LayoutWindow& entry, WindowHandle h) {
+    return PlaceLayoutWindow(windows_, entry, h, program_.journal);
+  };
   log_.clockText = [] {
     SYSTEMTIME t;
     GetLocalTime(&t);
@@ -224,7 +229,7 @@ void Resident::RecordStep(std::vector<UndoInfo> records) {
 }
 
 void Resident::RestoreLayoutNow(const WindowLayout& layout) {
-  const LayoutRestore restore = RestoreLayout(windows_, layout);
+  const LayoutRestore restore = RestoreLayout(windows_, layout, program_.journal);
   RecordStep(restore.undo);
   std::string said;
   for (const auto& [e, problem] : restore.problems)
