@@ -115,9 +115,8 @@ class PresetsTest : public PemkaTest {
     return RunUnixShell("xdotool key --clearmodifiers " + keys, done, kActionTimeout);
   }
 
-  // The target in front, then the keys; true once its state satisfies the condition. The state
-  // is read here through the system, not asked of the targets program: under Wine its pipe
-  // breaks when the Unix program typing the keys ends while a question is on its way.
+  // The target in front, then the keys; true once its state satisfies the condition, read
+  // through the system.
   template <typename Condition>
   bool HotkeyOn(HWND target, const std::string& keys, Condition condition) {
     if (!BringToFront(target)) {

@@ -225,11 +225,11 @@ void StopOwnProcess(const Target& t) {
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  if (t.unixPid > 0 && CreateProcessW(L"Z:\\bin\\kill", commandLine.data(), nullptr, nullptr, FALSE,
-                                      0, nullptr, nullptr, &si, &pi)) {
-    if (pi.hProcess) CloseHandle(pi.hProcess);
-    if (pi.hThread) CloseHandle(pi.hThread);
-  }
+  // A Unix program comes back without real handles, and what Wine leaves in their place may be
+  // the value of a live handle of this program (its input, say): nothing in `pi` is closed.
+  if (t.unixPid > 0)
+    CreateProcessW(L"Z:\\bin\\kill", commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                   nullptr, &si, &pi);
 }
 
 // The armed window's own reaction to the message, if it is the one its kind blocks in.
