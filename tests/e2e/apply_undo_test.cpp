@@ -25,7 +25,7 @@ std::string Describe(const TargetState& s) {
          " alpha=" + std::to_string(s.alpha);
 }
 
-class ApplyTest : public PemkaTest {
+class ApplyTest : public WithSharedTargets<PemkaTest> {
  protected:
   void SetUp() override {
     PemkaTest::SetUp();

@@ -7,6 +7,7 @@
 namespace pemka::e2e {
 namespace {
 
+// Each test of this suite starts its own targets program: one leaves a window of it hung.
 class CommandLineTest : public PemkaTest {
  protected:
   void SetUp() override {
@@ -66,7 +67,8 @@ const OperationCase kOperations[] = {
      [](const TargetState& s, const RECT&) { return s.alpha == 128; }},
 };
 
-class CommandOperationTest : public CommandLineTest,
+// A suite of its own that shares one targets program: no window of it hangs.
+class CommandOperationTest : public WithSharedTargets<CommandLineTest>,
                              public testing::WithParamInterface<OperationCase> {};
 
 // By the exact title; the same again by the program's file name.

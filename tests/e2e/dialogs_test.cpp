@@ -19,7 +19,7 @@ namespace {
 
 bool Topmost(HWND hwnd) { return (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
-class DialogsTest : public PemkaTest {
+class DialogsTest : public WithSharedTargets<PemkaTest> {
  protected:
   // A visible top-level window of Pemka's other than the main window with this caption.
   HWND WaitForDialog(const std::wstring& caption, Millis timeout = kActionTimeout) {

@@ -11,7 +11,7 @@
 namespace pemka::e2e {
 namespace {
 
-class DragTest : public PemkaTest {
+class DragTest : public WithSharedTargets<PemkaTest> {
  protected:
   void SetUp() override {
     PemkaTest::SetUp();

@@ -27,7 +27,7 @@ RECT WindowRectOf(HWND h) {
   return r;
 }
 
-class LayoutsTest : public PemkaTest {
+class LayoutsTest : public WithSharedTargets<PemkaTest> {
  protected:
   void SetUp() override {
     PemkaTest::SetUp();

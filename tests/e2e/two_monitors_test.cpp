@@ -29,7 +29,7 @@ bool OnMonitor(const RECT& r, const RECT& monitor) {
   return PtInRect(&monitor, middle) != FALSE;
 }
 
-class TwoMonitorsTest : public PemkaTest {
+class TwoMonitorsTest : public WithSharedTargets<PemkaTest> {
  protected:
   void SetUp() override {
     PemkaTest::SetUp();
