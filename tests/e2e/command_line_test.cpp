@@ -179,7 +179,7 @@ TEST_F(CommandLineTest, TheShellAndARunningPemkaAreNeverChanged) {
                        L"--size", L"640x480"});
     EXPECT_EQ(r.code, 3u) << r.output;
     EXPECT_NE(r.output.find("No window matches"), std::string::npos) << r.output;
-    Sleep(200);
+    Sleep(200);  // the assertion: nothing reaches the window after the command
     RECT after{};
     GetWindowRect(c.window, &after);
     EXPECT_TRUE(SameRect(after, before)) << RectText(after);

@@ -200,7 +200,7 @@ TEST_F(WindowListTest, AChosenWindowThatClosesLeavesNothingChosenThoughItsTwinSt
   EXPECT_TRUE(
       WaitUntil([&] { return main_->Rows("lstWindows").size() == rows.size() - 1; }, Millis(4000)))
       << RowsText();
-  Sleep(2500);
+  Sleep(2500);  // the assertion: two more refreshes choose nothing
   EXPECT_EQ(main_->SelectedRow("lstWindows"), -1) << RowsText();
   EXPECT_EQ(Panel()[1], "300") << "the panel keeps what it showed";
 }
