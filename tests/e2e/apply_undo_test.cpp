@@ -25,7 +25,7 @@ std::string Describe(const TargetState& s) {
          " alpha=" + std::to_string(s.alpha);
 }
 
-class ApplyTest : public PemkaTest {
+class ApplyTest : public WithSharedTargets<PemkaTest> {
  protected:
   void SetUp() override {
     PemkaTest::SetUp();
@@ -314,7 +314,7 @@ TEST_F(ApplyTest, AWindowThatStoppedAnsweringIsToldAndNotChanged) {
     ASSERT_TRUE(AnswerMessageBox(box, IDOK));
     EXPECT_EQ(main_->Enabled("cmdUndo"), std::string(step.button) == "cmdUndo");
     ASSERT_TRUE(WaitUntil([&] { return Responds(target, 100); }, kHang * 2));
-    Sleep(1000);
+    Sleep(1000);  // the assertion: no change arrives once the window answers again
     const TargetState now = StateOf(target);
     EXPECT_TRUE(SameRect(now.rect, step.shows)) << "a change arrived later: " << Describe(now);
   }

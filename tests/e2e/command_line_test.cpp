@@ -7,6 +7,7 @@
 namespace pemka::e2e {
 namespace {
 
+// Each test of this suite starts its own targets program: one leaves a window of it hung.
 class CommandLineTest : public PemkaTest {
  protected:
   void SetUp() override {
@@ -66,7 +67,8 @@ const OperationCase kOperations[] = {
      [](const TargetState& s, const RECT&) { return s.alpha == 128; }},
 };
 
-class CommandOperationTest : public CommandLineTest,
+// A suite of its own that shares one targets program: no window of it hangs.
+class CommandOperationTest : public WithSharedTargets<CommandLineTest>,
                              public testing::WithParamInterface<OperationCase> {};
 
 // By the exact title; the same again by the program's file name.
@@ -177,7 +179,7 @@ TEST_F(CommandLineTest, TheShellAndARunningPemkaAreNeverChanged) {
                        L"--size", L"640x480"});
     EXPECT_EQ(r.code, 3u) << r.output;
     EXPECT_NE(r.output.find("No window matches"), std::string::npos) << r.output;
-    Sleep(200);
+    Sleep(200);  // the assertion: nothing reaches the window after the command
     RECT after{};
     GetWindowRect(c.window, &after);
     EXPECT_TRUE(SameRect(after, before)) << RectText(after);

@@ -19,7 +19,7 @@ namespace {
 
 bool Topmost(HWND hwnd) { return (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
-class DialogsTest : public PemkaTest {
+class DialogsTest : public WithSharedTargets<PemkaTest> {
  protected:
   // A visible top-level window of Pemka's other than the main window with this caption.
   HWND WaitForDialog(const std::wstring& caption, Millis timeout = kActionTimeout) {
@@ -196,7 +196,7 @@ TEST_F(DialogsTest, AboutFromTheIconKeepsTheMainCaptionIgnoresEscAndClosesWithIt
   EXPECT_EQ(about.Text("lblApp(1)"), "Version " PEMKA_VERSION_TEXT);
   ASSERT_TRUE(BringToFront(dialog));
   ASSERT_TRUE(PressKeys({VK_ESCAPE}));
-  Sleep(300);
+  Sleep(300);  // the assertion: the dialog does not close meanwhile
   EXPECT_TRUE(IsWindowVisible(dialog)) << "Esc leaves the about dialog open";
   ASSERT_TRUE(about.Click("cmdClose")) << about.Error();
   ASSERT_TRUE(WaitGone(dialog));

@@ -11,7 +11,7 @@
 namespace pemka::e2e {
 namespace {
 
-class DragTest : public PemkaTest {
+class DragTest : public WithSharedTargets<PemkaTest> {
  protected:
   void SetUp() override {
     PemkaTest::SetUp();
@@ -146,10 +146,10 @@ TEST_P(ShellDropTest, ForcedResizingLeavesTheShellAlone) {
   GetWindowRect(window, &before);
   ASSERT_TRUE(PressAt(Icon()));
   ASSERT_TRUE(DragTo(at));
-  Sleep(300);
+  Sleep(300);  // the assertion: no frame comes meanwhile
   EXPECT_EQ(Frame(), nullptr);
   ASSERT_TRUE(ReleaseButton());
-  Sleep(500);
+  Sleep(500);  // the assertion: the drop changes nothing meanwhile
   RECT after{};
   GetWindowRect(window, &after);
   EXPECT_TRUE(SameRect(after, before)) << RectText(after);
@@ -173,11 +173,11 @@ TEST_F(DragTest, OverPemkaItselfNothingIsOutlinedOrChanged) {
   GetWindowRect(main_->hwnd(), &own);
   ASSERT_TRUE(PressAt(Icon()));
   ASSERT_TRUE(DragTo({own.right - 60, own.top + 100}));
-  Sleep(300);
+  Sleep(300);  // the assertion: no frame comes meanwhile
   EXPECT_EQ(Frame(), nullptr);
   EXPECT_EQ(main_->Text("lblWinTitle"), "");
   ASSERT_TRUE(ReleaseButton());
-  Sleep(300);
+  Sleep(300);  // the assertion: the drop changes nothing meanwhile
   EXPECT_FALSE(main_->Enabled("cmdUndo"));
   RECT after{};
   GetWindowRect(main_->hwnd(), &after);
@@ -207,12 +207,15 @@ TEST_F(DragTest, KeysDuringADragHaveNoEffect) {
   ASSERT_TRUE(WaitUntil([&] { return Frame() != nullptr; }, kActionTimeout));
   ASSERT_TRUE(PressKeys({VK_CONTROL, 'Z'}));
   ASSERT_TRUE(TypeText(L"99"));
-  Sleep(500);
+  Sleep(500);  // the assertion: the keys change nothing meanwhile
   EXPECT_TRUE(main_->Enabled("cmdUndo")) << "undone in the middle of a drag";
   EXPECT_TRUE(SameRect(StateOf(target).rect, applied)) << RectText(StateOf(target).rect);
   EXPECT_EQ(main_->Text("txtWidth"), "300");
+  ASSERT_TRUE(WaitUntil([&] { return main_->Text("lblWinTitle") == "キーの窓"; }, kActionTimeout));
   ASSERT_TRUE(ReleaseButton());
-  Sleep(500);
+  // The drop has applied once the panel is empty: it empties the panel after the apply.
+  EXPECT_TRUE(WaitUntil([&] { return main_->Text("lblWinTitle").empty(); }, kActionTimeout))
+      << "the drop did not end";
   EXPECT_EQ(WaitForMessageBox(pemka_->Pid(), kMainTitle, Millis(300)), nullptr);
   EXPECT_TRUE(SameRect(StateOf(target).rect, applied)) << RectText(StateOf(target).rect);
 
@@ -232,7 +235,7 @@ TEST_F(DragTest, AChangeOfTheActiveApplicationCancels) {
   ASSERT_TRUE(BringToFront(target));
   EXPECT_TRUE(WaitUntil([&] { return Frame() == nullptr; }, kActionTimeout));
   ASSERT_TRUE(ReleaseButton());
-  Sleep(300);
+  Sleep(300);  // the assertion: the release after the cancel applies nothing meanwhile
   EXPECT_TRUE(SameRect(StateOf(target).rect, MakeRect(1050, 100, 300, 250)))
       << RectText(StateOf(target).rect);
   EXPECT_FALSE(main_->Enabled("cmdUndo"));
@@ -256,7 +259,7 @@ TEST_P(DragCancelTest, CancelsWithNothingAppliedAndNoFrameLeft) {
   }
   EXPECT_TRUE(WaitUntil([&] { return Frame() == nullptr; }, kActionTimeout));
   ASSERT_TRUE(ReleaseButton());
-  Sleep(300);
+  Sleep(300);  // the assertion: the release after the cancel applies nothing meanwhile
   EXPECT_TRUE(SameRect(StateOf(target).rect, MakeRect(1050, 100, 300, 250)))
       << RectText(StateOf(target).rect);
   EXPECT_FALSE(main_->Enabled("cmdUndo"));

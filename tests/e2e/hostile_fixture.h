@@ -36,6 +36,8 @@ inline RECT SystemRect(HWND hwnd) {
   return r;
 }
 
+// Each test starts its own targets program: one quits it, and the suites of windows that stop
+// answering (not_answering_test.cpp) stop it or leave a window of it blocked.
 class HostileTest : public PemkaTest {
  protected:
   void SetUp() override {

@@ -155,7 +155,7 @@ TEST_F(HostileTest, ATitleThatChangesEveryMillisecondLeavesTheListUsable) {
   // Several refreshes (one a second), each with another title for the spinning window.
   for (int i = 0; i < 4; ++i) {
     ASSERT_TRUE(ProbeClick()) << "Pemka stopped taking input";
-    Sleep(400);
+    Sleep(400);  // the assertion: the choice stays over the refreshes these rounds span
     EXPECT_EQ(chosenTitle(), "止まった題名");
   }
   ASSERT_TRUE(ClickAndTime("cmdReload"));

@@ -140,7 +140,7 @@ TEST_F(JournalTest, AfterAKillTheResetGivesBackWhatEachWindowHadAndClicksReachIt
   // Closed normally, then started again: nothing to offer.
   ASSERT_TRUE(ClosePemka());
   ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
-  Sleep(500);
+  Sleep(500);  // the assertion: no notice comes meanwhile
   EXPECT_EQ(ShownTooltipText(pemka_->Pid(), L"前回は正常に終了しなかった"), L"");
 }
 

@@ -27,7 +27,7 @@ RECT WindowRectOf(HWND h) {
   return r;
 }
 
-class LayoutsTest : public PemkaTest {
+class LayoutsTest : public WithSharedTargets<PemkaTest> {
  protected:
   void SetUp() override {
     PemkaTest::SetUp();
@@ -105,20 +105,23 @@ TEST_F(LayoutsTest, RulesPlaceAppearingWindowsExactlyAndLeaveTheRestAlone) {
 
   // A window that keeps moving itself never settles: left where it is.
   HWND wanders = Open("wanders at 30 30 300 200", "規則 動く");
-  Sleep(2500);
+  Sleep(2500);  // the assertion: longer than its rule waits for it to settle
   const RECT wandering = WindowRectOf(wanders);
   EXPECT_EQ(wandering.top, 30) << RectText(wandering);
   EXPECT_EQ(wandering.right - wandering.left, 300) << RectText(wandering);
 
   // A hung window is skipped; Pemka keeps taking clicks meanwhile.
+  constexpr Millis kHang{6000};
   HWND hung = Open("hung at 50 50 300 200", "規則 置く 三");
-  ASSERT_TRUE(targets_.Hang(hung, Millis(6000)));
+  ASSERT_TRUE(targets_.Hang(hung, kHang));
   for (bool on : {true, false, true, false}) {
     ASSERT_TRUE(main_->Click("chkMove0")) << main_->Error();
     EXPECT_TRUE(WaitUntil([&] { return main_->Checked("chkMove0") == on; }, Millis(1000)));
-    Sleep(300);
+    Sleep(300);  // the clicks spread over the rule's wait
   }
-  Sleep(6000);
+  // Its rule's wait (3 s) is long over when the window answers again.
+  ASSERT_TRUE(WaitUntil([&] { return Responds(hung, 100); }, kHang + kActionTimeout));
+  Sleep(1500);  // the assertion: no placement arrives once it answers
   EXPECT_TRUE(SameRect(WindowRectOf(hung), MakeRect(50, 50, 300, 200)))
       << RectText(WindowRectOf(hung));
 }

@@ -162,7 +162,7 @@ class NotAnsweringTest : public HostileTest {
   void ExpectStays(HWND target, const Seen& wanted, const std::string& what) {
     EXPECT_TRUE(WaitUntil([&] { return SeenOf(target) == wanted; }, kActionTimeout))
         << what << ": " << Text(wanted) << "; the window shows " << Text(SeenOf(target));
-    Sleep(2000);
+    Sleep(2000);  // the assertion: still so 2 s later
     EXPECT_EQ(SeenOf(target), wanted)
         << what << " 2 s later: " << Text(wanted) << "; the window shows " << Text(SeenOf(target));
   }
@@ -272,7 +272,7 @@ TEST_P(BlockingWindowTest, PemkaAnswersWithinItsBoundAndTheRecordHoldsWhatWasMad
     EXPECT_TRUE(
         WaitUntil([&] { return k.afterUndo(SeenOf(target), before, applied); }, kActionTimeout))
         << "after the undo that did not come back: " << Text(SeenOf(target));
-    Sleep(2000);
+    Sleep(2000);  // the assertion: nothing arrives behind the user's back
     EXPECT_TRUE(k.afterUndo(SeenOf(target), before, applied))
         << "2 s later: " << Text(SeenOf(target));
   } else if (partly) {

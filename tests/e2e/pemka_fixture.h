@@ -1,5 +1,6 @@
 // What the tests of the main window share: a Pemka of its own started with prepared settings,
-// the targets program with the foreign windows, and the main window once it is shown.
+// the targets program with the foreign windows (the test's own, or its suite's: suite_targets.h),
+// and the main window once it is shown.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "driver/session.h"
 #include "driver/targets_client.h"
 #include "e2e_config.h"
+#include "suite_targets.h"
 
 namespace pemka::e2e {
 
@@ -104,10 +106,7 @@ class PemkaTest : public testing::Test {
            pemka_->WaitForExit(kActionTimeout);
   }
 
-  void StartTargets() {
-    ASSERT_TRUE(targets_.Start(Config().targetsExe))
-        << targets_.LastReply() << " " << targets_.Process().Error();
-  }
+  void StartTargets() { StartTargetsProgram(targets_); }
 
   // Opens a target window; the test fails when it cannot.
   HWND Open(std::string_view kind, std::string_view title) {
@@ -156,7 +155,8 @@ class PemkaTest : public testing::Test {
   PemkaSession session_{Config().pemkaDir};
   ChildProcess* pemka_ = nullptr;
   std::optional<MainWindow> main_;
-  TargetsProgram targets_;
+  TargetsProgram ownTargets_;
+  TargetsProgram& targets_ = SuiteTargets::Shared() ? SuiteTargets::Program() : ownTargets_;
 };
 
 }  // namespace pemka::e2e

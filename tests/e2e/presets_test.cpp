@@ -88,6 +88,7 @@ class KeyHolder {
   bool held_ = false;
 };
 
+// Each test of this suite starts its own targets program: one leaves a window of it hung.
 class PresetsTest : public PemkaTest {
  protected:
   void SetUp() override {
@@ -115,9 +116,8 @@ class PresetsTest : public PemkaTest {
     return RunUnixShell("xdotool key --clearmodifiers " + keys, done, kActionTimeout);
   }
 
-  // The target in front, then the keys; true once its state satisfies the condition. The state
-  // is read here through the system, not asked of the targets program: under Wine its pipe
-  // breaks when the Unix program typing the keys ends while a question is on its way.
+  // The target in front, then the keys; true once its state satisfies the condition, read
+  // through the system.
   template <typename Condition>
   bool HotkeyOn(HWND target, const std::string& keys, Condition condition) {
     if (!BringToFront(target)) {
@@ -171,7 +171,9 @@ const BasisCase kBases[] = {{"Window", "ctrl+alt+1", WindowRectOf},
                             {"VisibleFrame", "ctrl+alt+2", WindowRectOf},
                             {"ClientArea", "ctrl+alt+3", ClientOnScreen}};
 
-class HotkeyBasisTest : public PresetsTest, public testing::WithParamInterface<BasisCase> {};
+// Suites of their own that share one targets program: no window of it hangs.
+class HotkeyBasisTest : public WithSharedTargets<PresetsTest>,
+                        public testing::WithParamInterface<BasisCase> {};
 
 TEST_P(HotkeyBasisTest, AHotkeySizesTheForegroundWindowExactlyAndTheUndoHotkeyRestoresIt) {
   ASSERT_TRUE(WritePresets(kPresetsText));
@@ -383,7 +385,7 @@ TEST_F(PresetsTest, WithoutTheSwitchClosingEndsPemka) {
   EXPECT_TRUE(ClosePemka());
 }
 
-class PresetsDialogE2ETest : public PresetsTest {
+class PresetsDialogE2ETest : public WithSharedTargets<PresetsTest> {
  protected:
   HWND WaitForDialog() {
     HWND found = nullptr;

@@ -18,7 +18,7 @@ std::string SizeText(const RECT& r) {
   return std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
 }
 
-class SizeBasisTest : public PemkaTest {
+class SizeBasisTest : public WithSharedTargets<PemkaTest> {
  protected:
   void SetUp() override {
     PemkaTest::SetUp();

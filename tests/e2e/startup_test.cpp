@@ -13,6 +13,7 @@
 #include "driver/session.h"
 #include "driver/targets_client.h"
 #include "e2e_config.h"
+#include "suite_targets.h"
 
 namespace pemka::e2e {
 namespace {
@@ -72,7 +73,11 @@ struct HandOverCase {
 
 void PrintTo(const HandOverCase& c, std::ostream* os) { *os << c.name; }
 
-class HandOverTest : public StartupTest, public testing::WithParamInterface<HandOverCase> {};
+class HandOverTest : public WithSharedTargets<StartupTest>,
+                     public testing::WithParamInterface<HandOverCase> {
+ protected:
+  TargetsProgram& targets_ = SuiteTargets::Program();
+};
 
 // A second start finds the running main window, restores and activates it, and ends without
 // ever showing a window of its own.
@@ -81,10 +86,9 @@ TEST_P(HandOverTest, SecondStartActivatesTheFirstAndEnds) {
   ASSERT_NE(main, nullptr);
 
   // Another program's window in front, so that activation has something to change.
-  TargetsProgram targets;
-  ASSERT_TRUE(targets.Start(Config().targetsExe)) << targets.LastReply();
-  auto other = targets.Open("resizable", "前面の窓");
-  ASSERT_TRUE(other.has_value()) << targets.LastReply();
+  ASSERT_NO_FATAL_FAILURE(StartTargetsProgram(targets_));
+  auto other = targets_.Open("resizable", "前面の窓");
+  ASSERT_TRUE(other.has_value()) << targets_.LastReply();
   if (GetParam().minimiseFirst) {
     ShowWindow(main, SW_MINIMIZE);
     ASSERT_TRUE(WaitUntil([&] { return IsIconic(main) != 0; }, kActionTimeout));

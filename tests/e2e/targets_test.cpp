@@ -9,17 +9,15 @@
 #include "driver/files.h"
 #include "driver/targets_client.h"
 #include "e2e_config.h"
+#include "suite_targets.h"
 
 namespace pemka::e2e {
 namespace {
 
+// Each test of this suite starts its own program: some hang a window past their end or quit it.
 class TargetsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(targets_.Start(Config().targetsExe))
-        << "pemka_targets.exe did not start: " << targets_.Process().Error()
-        << targets_.LastReply();
-  }
+  void SetUp() override { StartTargetsProgram(targets_); }
 
   TargetWindow OpenOrFail(std::string_view kind, std::string_view title) {
     auto w = targets_.Open(kind, title);
@@ -27,7 +25,8 @@ class TargetsTest : public testing::Test {
     return w.value_or(TargetWindow{});
   }
 
-  TargetsProgram targets_;
+  TargetsProgram ownTargets_;
+  TargetsProgram& targets_ = SuiteTargets::Shared() ? SuiteTargets::Program() : ownTargets_;
 };
 
 struct KindCase {
@@ -57,7 +56,9 @@ const KindCase kKindCases[] = {
 
 void PrintTo(const KindCase& c, std::ostream* os) { *os << c.kind; }
 
-class TargetKindTest : public TargetsTest, public testing::WithParamInterface<KindCase> {};
+// Opens and closes windows only: the suite shares one program.
+class TargetKindTest : public WithSharedTargets<TargetsTest>,
+                       public testing::WithParamInterface<KindCase> {};
 
 // The state the targets program reports agrees with what Win32 says from outside, and the
 // window has the traits of its kind.

@@ -29,7 +29,7 @@ bool OnMonitor(const RECT& r, const RECT& monitor) {
   return PtInRect(&monitor, middle) != FALSE;
 }
 
-class TwoMonitorsTest : public PemkaTest {
+class TwoMonitorsTest : public WithSharedTargets<PemkaTest> {
  protected:
   void SetUp() override {
     PemkaTest::SetUp();
@@ -129,7 +129,7 @@ TEST_P(TwoMonitorsChoiceTest, TheDesktopsSizeIsThatOfTheChosenMonitor) {
         kActionTimeout))
         << "the notice says what was used; it shows \"" << Narrow(shown) << "\"";
   } else {
-    Sleep(300);
+    Sleep(300);  // the assertion: no notice comes meanwhile
     EXPECT_EQ(ShownTooltipText(pemka_->Pid(), L"作業領域"), L"");
   }
   EXPECT_EQ(main_->Text("txtWidth"), "1366") << "the fields stay";

@@ -10,6 +10,7 @@
 namespace pemka::e2e {
 namespace {
 
+// Each test of this suite starts its own targets program: one leaves a window of it hung.
 class WindowListTest : public PemkaTest {
  protected:
   void SetUp() override {
@@ -139,7 +140,9 @@ struct RoadCase {
 
 void PrintTo(const RoadCase& c, std::ostream* os) { *os << c.name; }
 
-class ApplyRoadTest : public WindowListTest, public testing::WithParamInterface<RoadCase> {};
+// A suite of its own that shares one targets program: no window of it hangs.
+class ApplyRoadTest : public WithSharedTargets<WindowListTest>,
+                      public testing::WithParamInterface<RoadCase> {};
 
 // Both roads apply to the row's window what the panel states: here the typed 300 × 150.
 TEST_P(ApplyRoadTest, RunsTheApplyOnTheRowsWindow) {
@@ -197,7 +200,7 @@ TEST_F(WindowListTest, AChosenWindowThatClosesLeavesNothingChosenThoughItsTwinSt
   EXPECT_TRUE(
       WaitUntil([&] { return main_->Rows("lstWindows").size() == rows.size() - 1; }, Millis(4000)))
       << RowsText();
-  Sleep(2500);
+  Sleep(2500);  // the assertion: two more refreshes choose nothing
   EXPECT_EQ(main_->SelectedRow("lstWindows"), -1) << RowsText();
   EXPECT_EQ(Panel()[1], "300") << "the panel keeps what it showed";
 }

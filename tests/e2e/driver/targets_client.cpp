@@ -117,6 +117,11 @@ bool TargetsProgram::Close(HWND hwnd) {
   return Command("close " + HwndText(hwnd), kActionTimeout * 2) == "ok closed=1";
 }
 
+bool TargetsProgram::CloseAll() {
+  // The program waits up to 15 s for threads that hang; the reply comes after that.
+  return Command("closeall", kStartTimeout) == "ok";
+}
+
 bool TargetsProgram::Quit() {
   bool answered = Command("quit", kActionTimeout * 2) == "ok";
   bool ended = process_.WaitForExit(kActionTimeout);

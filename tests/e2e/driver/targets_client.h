@@ -56,6 +56,9 @@ class TargetsProgram {
   bool Hang(HWND hwnd, Millis duration);
   // Closes the window and waits (in the targets program) until it is gone.
   bool Close(HWND hwnd);
+  // Closes every window, ends their threads and waits until no window of the program is left;
+  // the program goes on as a new one would. True when nothing stayed.
+  bool CloseAll();
   // Ends the targets program; true when it answered and ended.
   bool Quit();
 

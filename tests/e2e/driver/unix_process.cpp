@@ -75,8 +75,9 @@ bool RunUnixShell(const std::string& command, const std::function<bool()>& done,
                       nullptr, &si, &pi)) {
     return false;
   }
-  if (pi.hProcess) CloseHandle(pi.hProcess);
-  if (pi.hThread) CloseHandle(pi.hThread);
+  // A Unix program comes back without real handles (Wine has none to give), and what Wine 8
+  // leaves in the thread's place may be the value of a live handle of this process (a pipe to
+  // the targets program, say): nothing in `pi` is ours to close.
   return WaitUntil(done, timeout);
 }
 
@@ -90,9 +91,7 @@ bool SignalUnixProcess(long pid, const std::string& signal, Millis timeout) {
                       nullptr, &si, &pi)) {
     return false;
   }
-  // A Unix program comes back without real handles (Wine has none to give).
-  if (pi.hProcess) CloseHandle(pi.hProcess);
-  if (pi.hThread) CloseHandle(pi.hThread);
+  // Nothing in `pi` is closed (see RunUnixShell).
   const bool stopping = signal == "STOP";
   return WaitUntil(
       [&] {

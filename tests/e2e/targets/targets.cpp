@@ -43,6 +43,11 @@
 //                       with SIGCONT first)
 //   close <hwnd>        posts WM_CLOSE and waits for the window to go -> ok closed=1|0
 //   ping                -> ok
+//   closeall            closes every window, ends every window's thread (a hung or armed one
+//                       once it goes on, within 15 seconds in all) and waits until no window of
+//                       the program is left; the program goes on as a new one would (the next
+//                       window opens where the first one did) -> ok
+//                       | err <what did not end or stayed>
 //   quit                closes every window, ends every thread -> ok, then the program ends
 //
 // stdin reaching its end counts as quit, so a test program that dies takes this one along.
@@ -68,6 +73,9 @@ constexpr wchar_t kMdiChildClass[] = L"PemkaTargetMdiChild";
 // The class of the shell's task bar: a window of it stands in for the real one.
 constexpr wchar_t kTaskBarClass[] = L"Shell_TrayWnd";
 constexpr DWORD kCloseWaitMs = 5000;
+// How long "closeall" waits in all for the windows' threads to end: longer than the hangs the
+// tests give their windows.
+constexpr DWORD kCloseAllWaitMs = 15000;
 
 std::wstring Widen(std::string_view utf8) {
   if (utf8.empty()) return {};
@@ -225,11 +233,11 @@ void StopOwnProcess(const Target& t) {
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  if (t.unixPid > 0 && CreateProcessW(L"Z:\\bin\\kill", commandLine.data(), nullptr, nullptr, FALSE,
-                                      0, nullptr, nullptr, &si, &pi)) {
-    if (pi.hProcess) CloseHandle(pi.hProcess);
-    if (pi.hThread) CloseHandle(pi.hThread);
-  }
+  // A Unix program comes back without real handles, and what Wine leaves in their place may be
+  // the value of a live handle of this program (its input, say): nothing in `pi` is closed.
+  if (t.unixPid > 0)
+    CreateProcessW(L"Z:\\bin\\kill", commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                   nullptr, &si, &pi);
 }
 
 // The armed window's own reaction to the message, if it is the one its kind blocks in.
@@ -775,25 +783,60 @@ std::string Close(std::string_view rest) {
   return IsWindow(*hwnd) ? "ok closed=0" : "ok closed=1";
 }
 
-void QuitAll() {
+BOOL CALLBACK CountOwnWindow(HWND hwnd, LPARAM param) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid == GetCurrentProcessId()) ++*reinterpret_cast<int*>(param);
+  return TRUE;
+}
+
+// The top-level windows of this program, hidden ones too.
+int OwnWindows() {
+  int count = 0;
+  EnumWindows(CountOwnWindow, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+// Closes every window and ends every window's thread: a hung thread ends once its hang is over,
+// an armed one is woken and no longer blocks. A thread that has not ended after waitMs in all
+// keeps its target (its window procedure still reads it). Empty when every thread ended and no
+// window is left; else what stayed.
+std::string CloseAll(DWORD waitMs) {
   std::lock_guard lock(g_targetsMutex);
   for (auto& t : g_targets) {
+    t->armed = false;
+    SetEvent(t->wake);
     if (t->hwnd && IsWindow(t->hwnd)) PostMessageW(t->hwnd, WM_CLOSE, 0, 0);
     for (HWND h : t->many)
       if (IsWindow(h)) PostMessageW(h, WM_CLOSE, 0, 0);
+    // Also ends the loop of a thread whose window is already gone, and takes along the windows
+    // a thread opened by itself (the splash's main window).
     PostThreadMessageW(t->threadId, WM_QUIT, 0, 0);
   }
+  const DWORD start = GetTickCount();
+  auto left = [&] {
+    const DWORD spent = GetTickCount() - start;
+    return spent < waitMs ? waitMs - spent : 0;
+  };
+  std::vector<std::unique_ptr<Target>> running;
   for (auto& t : g_targets) {
-    SetEvent(t->wake);  // a blocked window ends too
-    if (t->thread) {
-      // A hung thread may not come back in time; the process ends anyway.
-      WaitForSingleObject(t->thread, kCloseWaitMs);
-      CloseHandle(t->thread);
+    if (t->thread && WaitForSingleObject(t->thread, left()) != WAIT_OBJECT_0) {
+      running.push_back(std::move(t));
+      continue;
     }
+    if (t->thread) CloseHandle(t->thread);
     CloseHandle(t->ready);
     CloseHandle(t->wake);
   }
-  g_targets.clear();
+  g_targets = std::move(running);
+  g_opened = 0;
+  // The windows of an ended thread go with it; the wait covers the system's own pace.
+  while (OwnWindows() > 0 && left() > 0) Sleep(5);
+  std::string stayed;
+  if (!g_targets.empty()) stayed = std::to_string(g_targets.size()) + " window threads did not end";
+  if (const int windows = OwnWindows())
+    stayed += (stayed.empty() ? "" : ", ") + std::to_string(windows) + " windows stayed";
+  return stayed;
 }
 
 std::string Execute(std::string_view line) {
@@ -807,6 +850,10 @@ std::string Execute(std::string_view line) {
   if (command == "many") return Many(rest);
   if (command == "close") return Close(rest);
   if (command == "ping") return "ok";
+  if (command == "closeall") {
+    const std::string stayed = CloseAll(kCloseAllWaitMs);
+    return stayed.empty() ? "ok" : "err " + stayed;
+  }
   return "err unknown command '" + std::string(command) + "'";
 }
 
@@ -837,12 +884,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   while (ReadLine(line)) {
     if (line.empty()) continue;
     if (line == "quit") {
-      QuitAll();
+      // A hung thread may not come back in time; the program ends anyway.
+      CloseAll(kCloseWaitMs);
       Reply("ok");
       return 0;
     }
     Reply(Execute(line));
   }
-  QuitAll();
+  CloseAll(kCloseWaitMs);
   return 0;
 }
