@@ -58,10 +58,13 @@ WindowLayout CaptureLayout(WindowSystem& windows, const std::string& name,
   return layout;
 }
 
+bool TitleFits(const LayoutWindow& entry, const std::string& title) {
+  return IsTitlePattern(entry.title) ? TitleMatches(entry.title, title) : title == entry.title;
+}
+
 bool EntryMatches(WindowSystem& windows, const LayoutWindow& entry, WindowHandle h) {
   if (!SameProgramName(entry.program, windows.GetProcessImageName(h))) return false;
-  const std::string title = windows.GetWindowTextUtf8(h);
-  return IsTitlePattern(entry.title) ? TitleMatches(entry.title, title) : title == entry.title;
+  return TitleFits(entry, windows.GetWindowTextUtf8(h));
 }
 
 LayoutMatch MatchLayout(WindowSystem& windows, const WindowLayout& layout,

@@ -70,6 +70,8 @@ WindowLayout CaptureLayout(WindowSystem& windows, const std::string& name,
 
 // Whether the window is of the entry's program and title.
 bool EntryMatches(WindowSystem& windows, const LayoutWindow& entry, WindowHandle h);
+// Whether a title is the entry's: the same, or taken by its pattern.
+bool TitleFits(const LayoutWindow& entry, const std::string& title);
 
 struct LayoutMatch {
   std::vector<std::pair<std::size_t, WindowHandle>> pairs;  // entry index, window

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "adjustment/size_basis.h"
+#include "foundation/title_pattern.h"
 #include "foundation/win_constants.h"
 #include "selection/target_rules.h"
 
@@ -34,15 +35,39 @@ void RuleWatcher::SetRules(const std::vector<WindowLayout>& layouts) {
       if (entry.rule) rules_.push_back({layout.name, entry});
 }
 
-std::optional<std::size_t> RuleWatcher::RuleFor(WindowHandle h) {
-  if (rules_.empty() || !windows_.IsWindow(h)) return std::nullopt;
+RuleWatcher::RuleLook RuleWatcher::LookUp(WindowHandle h) {
+  RuleLook look;
+  if (rules_.empty() || !windows_.IsWindow(h)) return look;
   const auto style = static_cast<std::uint32_t>(windows_.GetWindowLongValue(h, win::kGwlStyle));
   const auto exStyle = static_cast<std::uint32_t>(windows_.GetWindowLongValue(h, win::kGwlExStyle));
-  if ((style & win::kWsChild) || (exStyle & win::kWsExToolWindow)) return std::nullopt;
-  if (!CanBeTarget(windows_, h)) return std::nullopt;
-  for (std::size_t i = 0; i < rules_.size(); ++i)
-    if (EntryMatches(windows_, rules_[i].entry, h)) return i;
-  return std::nullopt;
+  if ((style & win::kWsChild) || (exStyle & win::kWsExToolWindow)) return look;
+  if (!CanBeTarget(windows_, h)) return look;
+  const std::string program = windows_.GetProcessImageName(h);
+  std::optional<std::string> title;  // read once, and only for a window of a rule's program
+  for (std::size_t i = 0; i < rules_.size(); ++i) {
+    if (!SameProgramName(rules_[i].entry.program, program)) continue;
+    if (!title) title = windows_.GetWindowTextUtf8(h);
+    if (TitleFits(rules_[i].entry, *title)) {
+      look.rule = i;
+      return look;
+    }
+    look.programWait = std::max(look.programWait, WaitOf(i));
+  }
+  return look;
+}
+
+Millis RuleWatcher::WaitOf(std::size_t rule) const {
+  return static_cast<Millis>(std::clamp(rules_[rule].entry.settleTimeoutMs, kLeastSettleTimeoutMs,
+                                        kLongestSettleTimeoutMs));
+}
+
+void RuleWatcher::Titled(Watch& w, std::size_t rule, Millis now) {
+  w.titled = true;
+  w.rule = rule;
+  w.quietAt = now + kSettleQuietMs;
+  w.giveUpAt = w.appearedAt + WaitOf(rule);
+  w.lastSeen = BasisRect(windows_, w.h, SizeBasis::VisibleFrame).value_or(Rect{});
+  w.wasVisible = windows_.IsWindowVisible(w.h);
 }
 
 RuleWatcher::Watch* RuleWatcher::Find(WindowHandle h) {
@@ -61,24 +86,30 @@ void RuleWatcher::Say(const Watch& w, const std::string& what) {
 }
 
 void RuleWatcher::Shown(WindowHandle h, Millis now) {
-  if (Find(h)) return;
-  const std::optional<std::size_t> rule = RuleFor(h);
-  if (!rule) return;
+  if (Watch* known = Find(h)) {
+    // Where the system reports the showing, the window has its title by then, as a rule.
+    if (!known->titled)
+      if (const std::optional<std::size_t> rule = LookUp(h).rule) Titled(*known, *rule, now);
+    return;
+  }
+  const RuleLook look = LookUp(h);
+  if (!look.rule && !look.programWait) return;
   Watch w;
   w.h = h;
-  w.rule = *rule;
-  w.quietAt = now + kSettleQuietMs;
-  const int timeout = std::clamp(rules_[*rule].entry.settleTimeoutMs, kLeastSettleTimeoutMs,
-                                 kLongestSettleTimeoutMs);
-  w.giveUpAt = now + static_cast<Millis>(timeout);
-  w.lastSeen = BasisRect(windows_, h, SizeBasis::VisibleFrame).value_or(Rect{});
-  w.wasVisible = windows_.IsWindowVisible(h);
+  w.appearedAt = now;
+  if (look.rule) {
+    Titled(w, *look.rule, now);
+  } else {
+    w.titled = false;
+    w.quietAt = now + kSettleQuietMs;
+    w.giveUpAt = now + look.programWait;
+  }
   watched_.push_back(w);
 }
 
 void RuleWatcher::Moved(WindowHandle h, Millis now) {
   Watch* w = Find(h);
-  if (!w) return;
+  if (!w || !w->titled) return;
   w->quietAt = now + kSettleQuietMs;
   w->movedSince = true;
   if (!w->settled) w->lastSeen = BasisRect(windows_, h, SizeBasis::VisibleFrame).value_or(Rect{});
@@ -88,15 +119,16 @@ void RuleWatcher::UserMoveStarted(WindowHandle h) {
   Watch* w = Find(h);
   if (!w) return;
   // The user's place wins: nothing is put back on this window until it appears again.
-  Say(*w, w->settled ? "ユーザーが動かしたため維持を終了 / the user moved it: keep ended"
-                     : "ユーザーが動かしたため適用しません / the user moved it: not applied");
+  if (w->titled)
+    Say(*w, w->settled ? "ユーザーが動かしたため維持を終了 / the user moved it: keep ended"
+                       : "ユーザーが動かしたため適用しません / the user moved it: not applied");
   Forget(h);
 }
 
 void RuleWatcher::Gone(WindowHandle h) {
   Watch* w = Find(h);
   if (!w) return;
-  if (!w->settled) Say(*w, "落ち着く前に閉じられました / closed before it settled");
+  if (w->titled && !w->settled) Say(*w, "落ち着く前に閉じられました / closed before it settled");
   Forget(h);
 }
 
@@ -160,7 +192,15 @@ void RuleWatcher::Due(Millis now) {
     Watch* w = Find(h);
     if (!w) continue;
     bool goOn = true;
-    if (!w->settled) {
+    if (!w->titled) {
+      // Not placed at this wake-up even when its title has come: it is watched from now on.
+      if (const std::optional<std::size_t> rule = LookUp(h).rule)
+        Titled(*w, *rule, now);
+      else if (now >= w->giveUpAt)
+        goOn = false;
+      else
+        w->quietAt = now + kSettleQuietMs;
+    } else if (!w->settled) {
       // Shown and where it was at the last look: still since then, as far as can be seen.
       const Rect frame = BasisRect(windows_, h, SizeBasis::VisibleFrame).value_or(Rect{});
       const bool visible = windows_.IsWindowVisible(h);

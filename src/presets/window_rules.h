@@ -15,6 +15,13 @@
 // lasts (a program busy starting up), then skipped and said. With "keep", a window that moves
 // itself away again is put back, at most kKeepLimit times; the user's move or size ends the watch
 // at once, for that window until it appears again.
+//
+// A program often titles its window only after making it (Wine's Notepad makes it as "Notepad",
+// then names it after its document before showing it), and a system that reports only the
+// creation tells neither the showing nor the new title. So a new window of a rule's program whose
+// title is none of that program's rules' yet is looked at again at each wake-up while the longest
+// of those rules' waits lasts, and watched as above once its title is a rule's (that rule's wait
+// counted from the window's appearance); one whose title never comes is forgotten without a word.
 #pragma once
 
 #include <cstddef>
@@ -86,7 +93,11 @@ class RuleWatcher {
   };
   struct Watch {
     WindowHandle h = 0;
+    // False while the window's title is none of its program's rules' yet: `rule` is unset, and
+    // quietAt is the next look at its title.
+    bool titled = true;
     std::size_t rule = 0;
+    Millis appearedAt = 0;
     bool settled = false;  // put in place once: kept from now on
     Millis quietAt = 0;    // settled when nothing moves it until then
     Millis giveUpAt = 0;   // while settling
@@ -97,8 +108,17 @@ class RuleWatcher {
     bool wasVisible = false;
   };
 
-  // The rule a shown window falls under; nullopt for none and for windows no rule may take.
-  std::optional<std::size_t> RuleFor(WindowHandle h);
+  // What the rules make of a window: the rule it falls under, or else how long the rules of its
+  // program wait for a window of theirs (0: no rule's program, or a window no rule may take).
+  struct RuleLook {
+    std::optional<std::size_t> rule;
+    Millis programWait = 0;
+  };
+  RuleLook LookUp(WindowHandle h);
+  // The rule's wait for its window, within its bounds.
+  Millis WaitOf(std::size_t rule) const;
+  // The window's title has become the rule's: from now on it is watched until it settles.
+  void Titled(Watch& w, std::size_t rule, Millis now);
   Watch* Find(WindowHandle h);
   void Forget(WindowHandle h);
   // Puts the entry on the watched window; false when the watch ends.

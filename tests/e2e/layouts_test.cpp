@@ -1,9 +1,9 @@
 // Layouts and rules against the real Pemka.exe and the targets program: --save-layout and
 // --layout put every window back exactly and name the one not found; a rule places a window as
-// it appears (the plain one, the main window after a splash), exactly in its visible frame and
-// client area; a window that never settles and a hung one are left alone while Pemka keeps
-// taking clicks. (Keep needs the system's reports of other programs' moves, which Wine does not
-// send; the unit tests hold it.)
+// it appears (the plain one, the main window after a splash, one titled only after it is made,
+// the system's Notepad), exactly in its visible frame and client area; a window that never
+// settles and a hung one are left alone while Pemka keeps taking clicks. (Keep needs the system's
+// reports of other programs' moves, which Wine does not send; the unit tests hold it.)
 #include <windows.h>
 
 #include "driver/desktop.h"
@@ -77,7 +77,9 @@ const char* const kRulesText =
     "[LayoutWindow]\r\nprogram=pemka_targets.exe\r\ntitle=規則 保つ*\r\n"
     "frame=320,220,960,620\r\nrule=1\r\nkeep=1\r\n"
     "[LayoutWindow]\r\nprogram=pemka_targets.exe\r\ntitle=規則 動く*\r\n"
-    "frame=340,240,980,640\r\nrule=1\r\nsettle_timeout_ms=1500\r\n";
+    "frame=340,240,980,640\r\nrule=1\r\nsettle_timeout_ms=1500\r\n"
+    "[LayoutWindow]\r\nprogram=pemka_targets.exe\r\ntitle=規則 名前*\r\n"
+    "frame=360,260,1000,660\r\nrule=1\r\nsettle_timeout_ms=10000\r\n";
 
 TEST_F(LayoutsTest, RulesPlaceAppearingWindowsExactlyAndLeaveTheRestAlone) {
   ASSERT_TRUE(WritePresets(kRulesText));
@@ -102,6 +104,14 @@ TEST_F(LayoutsTest, RulesPlaceAppearingWindowsExactlyAndLeaveTheRestAlone) {
                         kActionTimeout));
   EXPECT_TRUE(WaitUntil([&] { return SameRect(WindowRectOf(main), placed); }, kActionTimeout))
       << RectText(WindowRectOf(main));
+
+  // A window made as "Untitled" and named only later, as it is shown (the system reports its
+  // creation, not its new title): placed once its title comes.
+  HWND named = Open("titledlater at 40 40 300 200", "規則 名前");
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(named) != FALSE; }, kActionTimeout));
+  EXPECT_TRUE(WaitUntil([&] { return SameRect(WindowRectOf(named), MakeRect(360, 260, 640, 400)); },
+                        kActionTimeout))
+      << RectText(WindowRectOf(named));
 
   // A window that keeps moving itself never settles: left where it is.
   HWND wanders = Open("wanders at 30 30 300 200", "規則 動く");

@@ -462,13 +462,60 @@ TEST_F(RuleTest, AWindowThatNeverSettlesIsLeftAloneAtItsTimeout) {
   EXPECT_EQ(watcher.Watched(), 0u);
 }
 
-TEST_F(RuleTest, OwnToolAndUnmatchedWindowsAreNeverWatched) {
+TEST_F(RuleTest, OwnToolAndOtherProgramsWindowsAreNeverWatched) {
   Appear("Main own", "app.exe", true);
   Appear("Main tool", "app.exe", false, kToolWindow);
-  Appear("Splash", "app.exe");
   Appear("Main other", "other.exe");
   EXPECT_EQ(watcher.Watched(), 0u);
   EXPECT_FALSE(watcher.NextDue());
+}
+
+// A program that titles its window only after making it: the window is looked at again until
+// its title is the rule's, whether the system reports the showing (Windows) or only the creation
+// (Wine), and placed once titled, shown and still.
+TEST_F(RuleTest, AWindowTitledAfterItIsMadeIsPlacedOnceItsTitleComes) {
+  struct Case {
+    const char* name;
+    bool showReported;
+    Millis placedWithin;  // after the title and the showing
+  };
+  const Case cases[] = {
+      {"the showing reported", true, kSettleQuietMs},
+      {"only the creation reported", false, 2 * kSettleQuietMs},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = placedCount;
+    const WindowHandle h = Appear("Untitled");
+    desktop.At(h).visible = false;
+    Wait(kSettleQuietMs + 100);
+    EXPECT_EQ(watcher.Watched(), 1u);
+    desktop.At(h).title = "Main document";
+    desktop.At(h).visible = true;
+    if (c.showReported) watcher.Shown(h, now);
+    Wait(c.placedWithin);
+    EXPECT_EQ(placedCount, before + 1);
+    EXPECT_EQ(Frame(desktop, h), kTarget);
+    EXPECT_EQ(watcher.Watched(), 0u);
+  }
+  EXPECT_FALSE(Has("timed out"));
+}
+
+// One whose title never becomes a rule's is looked at while its program's rule waits, never
+// placed, then forgotten without a word; so is one closed meanwhile.
+TEST_F(RuleTest, AWindowWhoseTitleNeverComesIsForgottenInSilence) {
+  const WindowHandle splash = Appear("Splash");
+  const WindowHandle closed = Appear("Loading");
+  desktop.Destroy(closed);
+  watcher.Gone(closed);
+  Wait(2000 - 1);  // app.exe's rule waits 2 s
+  EXPECT_EQ(watcher.Watched(), 1u);
+  Wait(1);
+  EXPECT_EQ(watcher.Watched(), 0u);
+  EXPECT_FALSE(watcher.NextDue());
+  EXPECT_EQ(placedCount, 0);
+  EXPECT_NE(Frame(desktop, splash), kTarget);
+  EXPECT_TRUE(log.lines().empty()) << log.Text();
 }
 
 TEST_F(RuleTest, KeepPutsTheWindowBackABoundedNumberOfTimes) {

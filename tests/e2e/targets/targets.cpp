@@ -24,7 +24,9 @@
 //              500 ms opens the main window "<title>" of the plain class at the place asked for
 //              and closes itself), movesback (moved by anyone else, it moves itself back to the
 //              place it opened at 300 ms later), wanders (moves itself one pixel to the right every
-//              50 ms, back to where it opened after 200 steps, forever). The title is the rest of
+//              50 ms, back to where it opened after 200 steps, forever), titledlater (made
+//              hidden as "Untitled"; 2 s later it takes the title given and shows itself, as a
+//              program that names its window after its document does). The title is the rest of
 //              the line (UTF-8, may hold spaces).
 //   many <n> <title>    n resizable windows on one thread, titled "<title> 0001" ... (they
 //                       overlap) -> ok count=<n> hwnds=<h1>,<h2>,...
@@ -129,7 +131,8 @@ enum class Kind {
   kStopAfterProbe,
   kSplash,
   kMovesBack,
-  kWanders
+  kWanders,
+  kTitledLater
 };
 
 struct KindName {
@@ -162,10 +165,11 @@ constexpr KindName kKinds[] = {
     {"splash", Kind::kSplash},
     {"movesback", Kind::kMovesBack},
     {"wanders", Kind::kWanders},
+    {"titledlater", Kind::kTitledLater},
 };
 
 // The timers of the kinds that move or open windows by themselves.
-constexpr UINT_PTR kSplashTimer = 1, kMoveBackTimer = 2, kWanderTimer = 3;
+constexpr UINT_PTR kSplashTimer = 1, kMoveBackTimer = 2, kWanderTimer = 3, kTitleTimer = 4;
 
 // How long an armed window blocks at most.
 constexpr DWORD kBlockMs = 30000;
@@ -291,6 +295,13 @@ LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                                 GetModuleHandleW(nullptr), nullptr);
     ShowWindow(main, SW_SHOWNORMAL);
     DestroyWindow(hwnd);
+    return 0;
+  }
+  if (msg == WM_TIMER && wp == kTitleTimer) {
+    KillTimer(hwnd, kTitleTimer);
+    auto* t = static_cast<Target*>(GetPropW(hwnd, L"PemkaTarget"));
+    SetWindowTextW(hwnd, t->request.title.c_str());
+    ShowWindow(hwnd, SW_SHOWNORMAL);
     return 0;
   }
   if (GetPropW(hwnd, L"PemkaMovesBack")) {
@@ -456,6 +467,14 @@ bool CreateTargetWindows(Target& t) {
                                 instance, nullptr);
       if (!t.child) t.error = "button not created";
       break;
+    case Kind::kTitledLater:
+      t.hwnd = CreateWindowExW(0, kPlainClass, L"Untitled", WS_OVERLAPPEDWINDOW, r.place.left,
+                               r.place.top, r.place.right, r.place.bottom, nullptr, nullptr,
+                               instance, nullptr);
+      if (!t.hwnd) break;
+      SetPropW(t.hwnd, L"PemkaTarget", &t);
+      SetTimer(t.hwnd, kTitleTimer, 2000, nullptr);
+      break;
     default:
       t.hwnd = CreateWindowExW(exStyle, kPlainClass, title, WS_OVERLAPPEDWINDOW, r.place.left,
                                r.place.top, r.place.right, r.place.bottom, nullptr, nullptr,
@@ -498,7 +517,7 @@ bool CreateTargetWindows(Target& t) {
     t.error = "window not created (error " + std::to_string(GetLastError()) + ")";
     return false;
   }
-  if (r.kind != Kind::kHidden) {
+  if (r.kind != Kind::kHidden && r.kind != Kind::kTitledLater) {
     ShowWindow(t.hwnd, SW_SHOWNORMAL);
     UpdateWindow(t.hwnd);
   }
