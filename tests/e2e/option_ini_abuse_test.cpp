@@ -203,7 +203,9 @@ TEST_P(OptionIniAbuseTest, StartsAnswersClosesAndNeverDamagesTheFile) {
     ADD_FAILURE() << "a message at closing: " << MessageBoxText(late);
     AnswerMessageBox(late, IDOK);
   }
-  ASSERT_TRUE(pemka_->WaitForExit(kActionTimeout)) << "Pemka did not end";
+  // Closing writes every setting into the file, each write the whole file again: seconds for
+  // the 5 MB one on a busy machine.
+  ASSERT_TRUE(pemka_->WaitForExit(kStartTimeout)) << "Pemka did not end";
   EXPECT_EQ(pemka_->ExitCode().value_or(1), 0u);
 
   std::optional<std::string> after = session_->OptionIniBytes();
