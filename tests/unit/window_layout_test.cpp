@@ -1,8 +1,8 @@
 // Layouts and rules on the in-memory desktop: a captured layout goes back exactly (visible frame,
 // Z band, translucency, show state), on the monitors of now, as one undo step; windows pair with
-// entries in a stable order and what finds no window is listed; a rule waits for its window to
-// settle, gives up on one that never does, keeps it a bounded number of times and never fights
-// the user.
+// entries in a stable order and what finds no window is listed; a rule waits for its window's
+// title and for it to settle, gives up on one that never does, keeps it a bounded number of times
+// and never fights the user.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
