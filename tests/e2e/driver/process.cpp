@@ -1,5 +1,6 @@
 #include "driver/process.h"
 
+#include <cstdio>
 #include <vector>
 
 namespace pemka::e2e {
@@ -40,11 +41,23 @@ bool ChildProcess::Start(const std::wstring& exe, const std::wstring& arguments,
   std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
   buffer.push_back(L'\0');
   PROCESS_INFORMATION pi{};
-  BOOL ok =
-      CreateProcessW(exe.c_str(), buffer.data(), nullptr, nullptr, options.pipes,
-                     options.suspended ? CREATE_SUSPENDED : 0, nullptr,
-                     options.workingDir.empty() ? nullptr : options.workingDir.c_str(), &si, &pi);
+  auto create = [&] {
+    return CreateProcessW(exe.c_str(), buffer.data(), nullptr, nullptr, options.pipes,
+                          options.suspended ? CREATE_SUSPENDED : 0, nullptr,
+                          options.workingDir.empty() ? nullptr : options.workingDir.c_str(), &si,
+                          &pi);
+  };
+  BOOL ok = create();
   DWORD lastError = GetLastError();
+  // Wine answers ERROR_INTERNAL_ERROR when the new process ended with status 0 before its
+  // loader said it had started (a crash or a refusal of the program ends with another status):
+  // seen once in about ten runs of the suite. That failed start is Wine's, so it is made once
+  // more, and said.
+  if (!ok && lastError == ERROR_INTERNAL_ERROR) {
+    std::fprintf(stderr, "CreateProcessW: ERROR_INTERNAL_ERROR from Wine, starting once more\n");
+    ok = create();
+    lastError = GetLastError();
+  }
   if (childIn) CloseHandle(childIn);
   if (childOut) CloseHandle(childOut);
   if (!ok) {
