@@ -92,14 +92,15 @@ class HostileTest : public PemkaTest {
 
   // Clicks the button and waits until Pemka takes the next input; that time counts as the
   // button's answer.
-  bool ClickAndTime(const char* button) {
+  bool ClickAndTime(const char* button, Millis bound = kAnswerBound) {
     const bool before = main_->Checked(probe_);
     auto start = std::chrono::steady_clock::now();
     if (!main_->Click(button) || !main_->Click(probe_)) {
       ADD_FAILURE() << button << ": " << main_->Error();
       return false;
     }
-    if (!WaitUntil([&] { return main_->Checked(probe_) != before; }, kAnswerBound)) {
+    if (!WaitUntil([&] { return main_->Checked(probe_) != before; }, bound)) {
+      ADD_FAILURE() << button << ": no answer within " << bound.count() << " ms";
       return false;
     }
     Count(start);

@@ -189,6 +189,11 @@ TEST_F(HostileTest, ATitleThatChangesEveryMillisecondLeavesTheListUsable) {
 
 TEST_F(HostileTest, AThousandWindowsFillTheListAndOneOfThemIsChangedAndPutBack) {
   constexpr int kWindows = 1000;
+  // Each of these buttons walks the thousand windows again (the list is rebuilt): every step of
+  // that walk is a call to the window server, which a busy machine makes wait its turn. On two
+  // processors beside other work the walk took 44 s where it takes 7 s alone; the bound of one
+  // click is there to catch a Pemka that stops answering, not to time it.
+  constexpr Millis kWalkBound = kStartTimeout;
   std::vector<HWND> many = targets_.OpenMany(kWindows, "千の窓");
   ASSERT_EQ(many.size(), static_cast<size_t>(kWindows)) << targets_.LastReply();
   HWND target = many[776];  // "千の窓 0777"
@@ -203,22 +208,22 @@ TEST_F(HostileTest, AThousandWindowsFillTheListAndOneOfThemIsChangedAndPutBack) 
   std::printf("[   INFO   ] %d windows listed %lld ms after the start\n", kWindows,
               static_cast<long long>(filled.count()));
   ASSERT_TRUE(ProbeClick());
-  ASSERT_TRUE(ClickAndTime("cmdReload"));
+  ASSERT_TRUE(ClickAndTime("cmdReload", kWalkBound));
   int row = main_->RowOf(target);
   ASSERT_GE(row, 0);
   ASSERT_TRUE(ChooseRow(row));
   EXPECT_TRUE(
       WaitUntil([&] { return main_->Text("lblWinTitle") == "千の窓 0777"; }, kActionTimeout))
       << main_->Text("lblWinTitle");
-  ASSERT_TRUE(ClickAndTime("cmdExec"));
+  ASSERT_TRUE(ClickAndTime("cmdExec", kWalkBound));
   ExpectState(
       target,
       [&](const TargetState& s) {
         return SameRect(s.rect, MakeRect(before.rect.left, before.rect.top, 300, 150));
       },
       "300 x 150");
-  ASSERT_TRUE(ClickAndTime("cmdReload"));
-  ASSERT_TRUE(ClickAndTime("cmdUndo"));
+  ASSERT_TRUE(ClickAndTime("cmdReload", kWalkBound));
+  ASSERT_TRUE(ClickAndTime("cmdUndo", kWalkBound));
   ExpectState(
       target, [&](const TargetState& s) { return SameRect(s.rect, before.rect); },
       "back to " + RectText(before.rect));
