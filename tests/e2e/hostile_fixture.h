@@ -83,6 +83,8 @@ class HostileTest : public PemkaTest {
         return false;
       }
       if (!WaitUntil([&] { return main_->Checked(probe_) != before; }, kAnswerBound)) {
+        ADD_FAILURE() << "probe click: no answer within " << kAnswerBound.count() << " ms"
+                      << BoxShown();
         return false;
       }
       Count(start);
@@ -100,7 +102,7 @@ class HostileTest : public PemkaTest {
       return false;
     }
     if (!WaitUntil([&] { return main_->Checked(probe_) != before; }, bound)) {
-      ADD_FAILURE() << button << ": no answer within " << bound.count() << " ms";
+      ADD_FAILURE() << button << ": no answer within " << bound.count() << " ms" << BoxShown();
       return false;
     }
     Count(start);

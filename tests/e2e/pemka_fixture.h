@@ -100,6 +100,13 @@ class PemkaTest : public testing::Test {
     return hwnd;
   }
 
+  // For a failure's message: a box Pemka shows now (what a click or a change may have run
+  // into), or nothing.
+  std::string BoxShown() const {
+    HWND box = pemka_ ? ShownMessageBox(pemka_->Pid()) : nullptr;
+    return box ? "; a message box is shown: " + MessageBoxText(box) : "";
+  }
+
   // Closes the main window as its close box does and waits for Pemka to end.
   bool ClosePemka() {
     return pemka_ && main_ && PostMessageW(main_->hwnd(), WM_CLOSE, 0, 0) &&

@@ -65,7 +65,7 @@ class TwoMonitorsTest : public WithSharedTargets<PemkaTest> {
   template <typename Condition>
   void Expect(HWND target, Condition condition, const std::string& what) {
     EXPECT_TRUE(WaitForState(target, condition))
-        << what << "; the target shows " << Shown(StateOf(target));
+        << what << "; the target shows " << Shown(StateOf(target)) << BoxShown();
   }
 
   void ExpectRect(HWND target, const RECT& rect, const std::string& when) {

@@ -311,6 +311,8 @@ HWND WaitForMessageBox(DWORD pid, const std::wstring& caption, Millis timeout) {
   return box;
 }
 
+HWND ShownMessageBox(DWORD pid) { return FindTopLevel(pid, L"#32770", nullptr); }
+
 // An enumeration callback must be stdcall on 32-bit Windows, which a lambda cannot be.
 BOOL CALLBACK JoinStaticText(HWND hwnd, LPARAM param) {
   auto& joined = *reinterpret_cast<std::string*>(param);

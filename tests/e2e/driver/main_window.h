@@ -92,6 +92,8 @@ class MainWindow {
 // A message box of the process with this exact caption, once one is shown; nullptr after the
 // timeout.
 HWND WaitForMessageBox(DWORD pid, const std::wstring& caption, Millis timeout = kActionTimeout);
+// A message box of the process, whatever its caption, shown now; nullptr when there is none.
+HWND ShownMessageBox(DWORD pid);
 // The texts of the box's static controls, joined by new lines (UTF-8).
 std::string MessageBoxText(HWND box);
 // Clicks the box's button with this id (IDYES, IDNO, ...) and waits until the box is gone.
