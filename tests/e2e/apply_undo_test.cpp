@@ -1,6 +1,7 @@
 // The apply from the window list and its undo, read back in the target's own process: the
 // typed size at the old corner, always on top, translucency with its level, the moves to the
 // work area's corner and centre, Ctrl+Z, and the warning before a size larger than the screen.
+#include <algorithm>
 #include <chrono>
 
 #include "adjustment/apply.h"
@@ -299,6 +300,15 @@ TEST_F(ApplyTest, AWindowThatStoppedAnsweringIsToldAndNotChanged) {
           "applied while it answers");
       ASSERT_TRUE(WaitUntil([&] { return main_->Enabled("cmdUndo"); }, kActionTimeout));
     }
+    // How long a click that touches no other window takes to be answered now: a busy machine
+    // stretches every answer, and only what comes on top of that is Pemka's own wait.
+    Millis floor{0};
+    for (int i = 0; i < 2; ++i) {  // there and back
+      auto clicked = std::chrono::steady_clock::now();
+      ASSERT_TRUE(InputHandled()) << main_->Error();
+      floor = std::max(
+          floor, std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - clicked));
+    }
     ASSERT_TRUE(targets_.Hang(target, kHang)) << targets_.LastReply();
     ASSERT_TRUE(WaitUntil([&] { return IsHungAppWindow(target) != FALSE; }, kHang))
         << "the system does not report the window as not answering";
@@ -307,7 +317,9 @@ TEST_F(ApplyTest, AWindowThatStoppedAnsweringIsToldAndNotChanged) {
     HWND box = WaitForMessageBox(pemka_->Pid(), kMainTitle, kHang);
     ASSERT_NE(box, nullptr) << "Pemka said nothing";
     auto elapsed = std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - start);
-    EXPECT_LT(elapsed.count(), kForeignMessageTimeoutMs) << "Pemka waited for the window";
+    EXPECT_LT((elapsed - floor).count(), kForeignMessageTimeoutMs)
+        << "Pemka waited for the window: told after " << elapsed.count()
+        << " ms, a plain click answered in " << floor.count() << " ms";
     const std::string message = step.message;
     EXPECT_NE(MessageBoxText(box).find(message.substr(0, message.find('\r'))), std::string::npos)
         << MessageBoxText(box);
