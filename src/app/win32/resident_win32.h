@@ -65,6 +65,9 @@ class Resident {
   const RuleLog& ruleLog() const { return log_; }
   // Gives every window changed back what it had (the journal's reset) and says what came of it.
   void ResetAll();
+  // The journal could not be written: told once (the journal runs this at its first failed
+  // write), after the change in hand.
+  void JournalNotWritten();
   // After a start that found windows changed by a run that did not end normally: a notice that
   // names the reset, once; nothing waits on it.
   void OfferReset(std::size_t windows);
@@ -78,7 +81,7 @@ class Resident {
   void ShowMenu();
   // The menu's quit: the icon goes, the program ends.
   void Quit();
-  bool UsesTray() const { return book_.closeToTray && book_.AnyHotkey(); }
+  bool UsesTray() const { return window_ && book_.closeToTray && book_.AnyHotkey(); }
   // The rules of the layouts in force: the event hook is there only while a layout has one.
   void WatchRules();
   void OnWindowEvent(WindowEvent event, HWND hwnd);
@@ -86,7 +89,8 @@ class Resident {
   void ArmRuleTimer();
   // A display change: the layouts that ask for it are put back once the displays have settled.
   void DisplaysChanged();
-  void RecordStep(std::vector<UndoInfo> records);
+  // A change's records into the history: the main window's, or the one kept while it is closed.
+  void RecordStep(UndoStep records);
 
   HINSTANCE instance_;
   ProgramState& program_;
@@ -98,7 +102,6 @@ class Resident {
   HotkeyRunner runner_;
   std::unique_ptr<HotkeyRegistration> keys_;
   std::unique_ptr<NotifyIcon> icon_;
-  UndoInfo parked_;            // where a hotkey records its change while the main window is closed
   UndoHistory parkedHistory_;  // the undo history while the main window is closed
   RuleLog log_;
   RuleWatcher watcher_;
