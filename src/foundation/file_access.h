@@ -1,6 +1,6 @@
 // The few file operations the program's own files need (the presets file, the change journal);
-// paths are UTF-8. The system's implementation is SystemFiles() (presets/); the tests give their
-// own.
+// paths are UTF-8. The system's implementation is SystemFiles(): foundation/file_access_posix.cpp
+// on Linux, foundation/win32/file_access_win32.cpp on Windows.
 #pragma once
 
 #include <memory>

@@ -4,7 +4,7 @@
 
 #include "adjustment/change_reset.h"
 #include "foundation/change_journal.h"
-#include "foundation/utf16_text.h"
+#include "foundation/win32/wide_text.h"
 #include "foundation/win32/system_function.h"
 #include "foundation/win_constants.h"
 
@@ -34,11 +34,6 @@ constexpr UINT kDisplaySettleMs = 1500;
 // The icon menu's commands.
 constexpr UINT kMenuOpen = 1, kMenuPause = 2, kMenuQuit = 3, kMenuReset = 4, kMenuPreset = 1000,
                kMenuLayout = 2000;
-
-std::wstring Wide(const std::string& utf8) {
-  std::u16string w = ToUtf16(utf8);
-  return std::wstring(w.begin(), w.end());
-}
 
 }  // namespace
 

@@ -4,17 +4,12 @@
 
 #include <cstdint>
 
-#include "foundation/utf16_text.h"
-#include "presets/preset_store.h"
+#include "foundation/file_access.h"
+#include "foundation/win32/wide_text.h"
 
 namespace pemka {
 
 namespace {
-
-std::wstring Wide(const std::string& utf8) {
-  std::u16string w = ToUtf16(utf8);
-  return std::wstring(w.begin(), w.end());
-}
 
 class Win32Files final : public FileAccess {
  public:

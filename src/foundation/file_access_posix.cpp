@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "presets/preset_store.h"
+#include "foundation/file_access.h"
 
 namespace pemka {
 
