@@ -271,10 +271,7 @@ TEST_P(LayoutWaysTest, EveryWayGivesTheSameCallsRecordAndJournal) {
   // A rule, placed as the resident part places it once the window has settled.
   auto rule = [&]() -> std::optional<UndoInfo> {
     RuleLog log;
-    RuleWatcher watcher(desktop, log);
-    watcher.place = [&](const LayoutWindow& entry, WindowHandle h) {
-      return PlaceLayoutWindow(desktop, entry, h, program.journal);
-    };
+    RuleWatcher watcher(desktop, log, program.journal);
     std::optional<UndoInfo> record;
     watcher.placed = [&](WindowHandle, const PlaceResult& r) { record = r.undo; };
     watcher.SetRules({layout});

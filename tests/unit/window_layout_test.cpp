@@ -348,7 +348,7 @@ class RuleTest : public ::testing::Test {
  protected:
   FakeDesktop desktop;
   RuleLog log;
-  RuleWatcher watcher{desktop, log};
+  RuleWatcher watcher{desktop, log, nullptr};
   Millis now = 1000;
   int placedCount = 0;
   const Rect kTarget{100, 100, 900, 700};

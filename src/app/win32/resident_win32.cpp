@@ -18,6 +18,8 @@ constexpr UINT kReleaseMain = WM_APP + 2;
 constexpr UINT kOpenMain = WM_APP + 3;
 // The journal could not be written: told once the change in hand is over.
 constexpr UINT kTellJournal = WM_APP + 4;
+// The system's reports on windows wait in a queue for this message.
+constexpr UINT kTakeWindowEvents = WM_APP + 5;
 // Without its hidden window the resident part has no hotkeys, no icon and no rules.
 constexpr char kNoResidentWindow[] =
     "ホットキー、通知領域のアイコンとレイアウトの自動適用を使えません"
@@ -44,12 +46,8 @@ Resident::Resident(HINSTANCE instance, ProgramState& program, WindowSystem& wind
       windows_(windows),
       host_(std::move(host)),
       runner_(windows, program),
-      watcher_(windows, log_) {
-  // A rule's Z band and translucency go to the journal first, as every other change's do; the
-  // journal is looked up at each placement, since it may start after the resident part.
-  watcher_.place = [this](const LayoutWindow& entry, WindowHandle h) {
-    return PlaceLayoutWindow(windows_, entry, h, program_.journal);
-  };
+      // The journal starts before the main window, which makes the resident part.
+      watcher_(windows, log_, program.journal) {
   log_.clockText = [] {
     SYSTEMTIME t;
     GetLocalTime(&t);
@@ -194,22 +192,36 @@ void Resident::WatchRules() {
 }
 
 void Resident::OnWindowEvent(WindowEvent event, HWND hwnd) {
-  const auto h = reinterpret_cast<WindowHandle>(hwnd);
-  switch (event) {
-    case WindowEvent::Created:
-    case WindowEvent::Shown:
-      watcher_.Shown(h, GetTickCount64());
-      break;
-    case WindowEvent::Moved:
-      watcher_.Moved(h, GetTickCount64());
-      break;
-    case WindowEvent::Destroyed:
-      watcher_.Gone(h);
-      break;
-    case WindowEvent::UserMoveStarted:
-      watcher_.UserMoveStarted(h);
-      break;
+  // The report may come while a window is being placed (a bounded wait lets the system's sent
+  // messages run): it only joins the queue, which the watcher takes on the resident's own posted
+  // message, never in the middle of a placement.
+  events_.push_back({event, reinterpret_cast<WindowHandle>(hwnd), GetTickCount64()});
+  if (!takePosted_) takePosted_ = PostMessageW(window_, kTakeWindowEvents, 0, 0) != FALSE;
+}
+
+void Resident::TakeWindowEvents() {
+  if (watching_) return;  // the watcher is busy: the queue is taken once it is done
+  watching_ = true;
+  while (!events_.empty()) {
+    const QueuedEvent e = events_.front();
+    events_.pop_front();
+    switch (e.event) {
+      case WindowEvent::Created:
+      case WindowEvent::Shown:
+        watcher_.Shown(e.h, e.at);
+        break;
+      case WindowEvent::Moved:
+        watcher_.Moved(e.h, e.at);
+        break;
+      case WindowEvent::Destroyed:
+        watcher_.Gone(e.h);
+        break;
+      case WindowEvent::UserMoveStarted:
+        watcher_.UserMoveStarted(e.h);
+        break;
+    }
   }
+  watching_ = false;
   ArmRuleTimer();
 }
 
@@ -394,12 +406,24 @@ LRESULT Resident::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case kTellJournal:
       Tell(program_.appTitle, kJournalNotWritten, true);
       return 0;
+    case kTakeWindowEvents:
+      takePosted_ = false;
+      TakeWindowEvents();
+      return 0;
     case WM_TIMER:
       KillTimer(window_, wParam);
       if (wParam == kRuleTimer) {
         armedFor_.reset();
+        // Never entered again: a placement in hand ends first, and the timer comes once more.
+        if (watching_) {
+          ArmRuleTimer();
+          return 0;
+        }
+        watching_ = true;
         watcher_.Due(GetTickCount64());
-        ArmRuleTimer();
+        watching_ = false;
+        // What came in meanwhile, then the next window due.
+        TakeWindowEvents();
       } else if (wParam == kDisplayTimer) {
         const std::vector<WindowLayout> layouts = book_.layouts;
         for (const WindowLayout& layout : layouts)

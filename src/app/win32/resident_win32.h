@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -84,7 +85,9 @@ class Resident {
   bool UsesTray() const { return window_ && book_.closeToTray && book_.AnyHotkey(); }
   // The rules of the layouts in force: the event hook is there only while a layout has one.
   void WatchRules();
+  // A report of the system's joins the queue; TakeWindowEvents gives the queue to the watcher.
   void OnWindowEvent(WindowEvent event, HWND hwnd);
+  void TakeWindowEvents();
   // Sets the one-shot timer for the next window due, or takes it away.
   void ArmRuleTimer();
   // A display change: the layouts that ask for it are put back once the displays have settled.
@@ -106,6 +109,14 @@ class Resident {
   RuleLog log_;
   RuleWatcher watcher_;
   std::unique_ptr<WindowEventHook> hook_;
+  struct QueuedEvent {
+    WindowEvent event;
+    WindowHandle h;
+    Millis at;
+  };
+  std::deque<QueuedEvent> events_;
+  bool takePosted_ = false;         // the message that takes the queue is on its way
+  bool watching_ = false;           // the watcher is at work: never entered again meanwhile
   std::optional<Millis> armedFor_;  // when the rule timer fires; none while it is not set
   bool sessionNotices_ = false;     // registered for WM_WTSSESSION_CHANGE
   bool paused_ = false;
