@@ -50,22 +50,24 @@ bool CheckedAndEnabled(const formkit::CheckBox& box) { return box.checked() && b
 
 }  // namespace
 
-Adjustment PanelAdjustment(const SettingsControls& c, SizeBasis basis) {
+AskedChange PanelChange(const SettingsControls& c, SizeBasis basis) {
   // Maximise or minimise (then neither the size nor always on top), else the size unless kept,
   // with always on top or a raise; translucency; the move. Only reached with sizes that fit (see
-  // CheckSizeFields); 0 stands in should anything else arrive.
+  // CheckSizeFields).
   const bool nextMonitor = CheckedAndEnabled(c.chkNextMonitor);
-  Adjustment a;
+  AskedChange a;
   a.basis = basis;
   if (CheckedAndEnabled(c.chkMaxMin[0])) {
     a.show = ShowChange::Maximize;
   } else if (CheckedAndEnabled(c.chkMaxMin[1])) {
     a.show = ShowChange::Minimize;
   } else if (!c.chkNoChangeWindowSize.checked() && !nextMonitor) {
-    a.width = WindowSizeWithinLimits(
-        static_cast<std::int64_t>(WindowSizeValue(c.txtWidth.text()).value_or(0)));
-    a.height = WindowSizeWithinLimits(
-        static_cast<std::int64_t>(WindowSizeValue(c.txtHeight.text()).value_or(0)));
+    // The fields show the size of every mode; a pattern is measured anew on the target's monitor
+    // where the options choose that work area.
+    a.size = c.SizeMode() == 2 ? SizeFrom::Pattern : SizeFrom::Typed;
+    a.row = c.lstPattern.listIndex();
+    a.width = WindowSizeValue(c.txtWidth.text());
+    a.height = WindowSizeValue(c.txtHeight.text());
   }
   a.zOrder = c.chkAlwaysTop.checked() ? ZOrderChange::Topmost : ZOrderChange::Raise;
   if (c.chkTransparent.checked()) a.alpha = static_cast<std::uint8_t>(c.hscLevel.value());
@@ -113,17 +115,8 @@ void Apply::ExecClick(WindowHandle selected) {
 }
 
 void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
-  auto checkedAndEnabled = [](const formkit::CheckBox& box) {
-    return box.checked() && box.enabled();
-  };
   const std::string& widthText = c_.txtWidth.text();
   const std::string& heightText = c_.txtHeight.text();
-  // Only reached with sizes that fit (see CheckSizeFields); 0 stands in should anything else
-  // arrive.
-  double w = WindowSizeValue(widthText).value_or(0), h = WindowSizeValue(heightText).value_or(0);
-  // The next monitor carries the window with its own size: no size is applied then.
-  const bool nextMonitor = checkedAndEnabled(c_.chkNextMonitor);
-  bool keepSize = c_.chkNoChangeWindowSize.checked() || nextMonitor;
   const SizeBasis basis = program_.sizeBasis;
 
   // A window of a program with higher rights refuses every change (or the system drops them
@@ -134,59 +127,33 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
     return;
   }
 
-  // The target's monitor, before anything changes. Measured on it, a desktop pattern gives the
-  // size anew and the screen is that monitor's.
-  Adjustment a;
-  NoteTargetBefore(windows_, hWnd, a);
-  a.workArea = program_.workArea;
-  const bool ownMonitor = a.workArea == WorkAreaOf::TargetMonitor && a.monitor;
-  std::optional<Point> patternSize;
-  if (ownMonitor && c_.SizeMode() == 2)
-    patternSize = PatternSize(c_.lstPattern.listIndex(), a.monitor->work);
-  if (patternSize) w = patternSize->x, h = patternSize->y;
+  // The change of this target, as the panel states it, measured where the options say.
+  const BuiltAdjustment built =
+      BuildAdjustment(windows_, hWnd, PanelChange(c_, basis), program_.workArea);
+  const Adjustment& a = built.adjustment;
 
   // The screen check: a size larger than the screen (the target's monitor in that choice) is
   // asked about first.
-  Rect screen = ownMonitor ? a.monitor->area : windows_.GetScreenRect();
-  if ((screen.Width() < w || screen.Height() < h) && !keepSize) {
-    int answer =
-        ui_.MsgBox(LargerThanScreenWarning(screen.Width(), screen.Height(), widthText, heightText),
-                   win::kMbYesNo | win::kMbIconWarning, program_.appTitle);
+  if (built.LargerThanScreen()) {
+    int answer = ui_.MsgBox(
+        LargerThanScreenWarning(built.screen.Width(), built.screen.Height(), widthText, heightText),
+        win::kMbYesNo | win::kMbIconWarning, program_.appTitle);
     if (answer != win::kIdYes) return;
   }
+  // The notice where the system cannot read a level of translucency back.
+  if (TranslucencyUnreadable(windows_, hWnd) && !state_.flgNoShowUndoErr &&
+      !ConfirmTransparencyNotice(ui_, state_, options_, program_, kCancelApplyLine))
+    return;
 
-  // The change, as the panel states it: maximise or minimise (then neither the size nor always on
-  // top), else the size unless kept, with always on top or a raise; translucency; the move.
-  a.basis = basis;
-  if (checkedAndEnabled(c_.chkMaxMin[0])) {
-    a.show = ShowChange::Maximize;
-  } else if (checkedAndEnabled(c_.chkMaxMin[1])) {
-    a.show = ShowChange::Minimize;
-  } else if (!keepSize) {
-    // The fields hold any 32-bit number; the window is asked for what the system accepts.
-    a.width = WindowSizeWithinLimits(static_cast<std::int64_t>(w));
-    a.height = WindowSizeWithinLimits(static_cast<std::int64_t>(h));
-  }
-  a.zOrder = c_.chkAlwaysTop.checked() ? ZOrderChange::Topmost : ZOrderChange::Raise;
-  if (c_.chkTransparent.checked()) a.alpha = static_cast<std::uint8_t>(c_.hscLevel.value());
-  a.clickThrough = a.alpha && checkedAndEnabled(c_.chkClickThrough);
-  a.placement = checkedAndEnabled(c_.chkMove0)       ? Placement::Corner
-                : checkedAndEnabled(c_.chkCentering) ? Placement::Centre
-                : nextMonitor                        ? Placement::NextMonitor
-                                                     : Placement::Keep;
-  // The undo record and the change (after the notice where the system cannot read a level of
-  // translucency back). A window that does not answer keeps what it was: nothing is recorded, and
-  // the undo of the previous apply stays as it was. Any other outcome is recorded and undo
-  // becomes available; a window that is gone gets its (all-zero) record, whose undo says so.
-  auto confirm = [this] {
-    return state_.flgNoShowUndoErr ||
-           ConfirmTransparencyNotice(ui_, state_, options_, program_, kCancelApplyLine);
-  };
-  const std::optional<ApplyOutcome> applied = RecordAndApply(
-      windows_, hWnd, a, flgFromList, undo_.udtUndo, confirm, [this] { undo_.Recorded(); },
-      program_.journal);
-  if (!applied) return;
-  const ApplyOutcome& outcome = *applied;
+  // The undo record and the change. A window that does not answer keeps what it was: nothing is
+  // recorded, and the undo of the previous apply stays as it was. Any other outcome is recorded
+  // and undo becomes available; a window that is gone gets its (all-zero) record, whose undo says
+  // so.
+  const ChangeMade made = ApplyChange(
+      windows_,
+      {.target = hWnd, .adjustment = a, .activate = flgFromList, .journal = program_.journal});
+  if (made.record) undo_.Record({*made.record});
+  const ApplyOutcome& outcome = made.outcome;
   if (outcome.reach == ApplyReach::NotAnswering) {
     ui_.MsgBox(kNotAnsweringMessage, win::kMbOk | win::kMbIconWarning, program_.appTitle);
     return;
@@ -201,11 +168,10 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
     ui_.ShowNotice(c_.cmdUndo, SizeNotAchievedTitle(basis),
                    SizeNotAchievedText(*a.width, *a.height, outcome.sizeTaken->Width(),
                                        outcome.sizeTaken->Height()));
-  } else if (patternSize && a.SizeAsked() &&
-             (WindowSizeValue(widthText) != patternSize->x ||
-              WindowSizeValue(heightText) != patternSize->y)) {
+  } else if (built.measuredOnOwnMonitor && a.SizeAsked() &&
+             (WindowSizeValue(widthText) != a.width || WindowSizeValue(heightText) != a.height)) {
     ui_.ShowNotice(c_.cmdUndo, kOwnMonitorPatternTitle,
-                   OwnMonitorPatternText(a.monitor->work, *patternSize));
+                   OwnMonitorPatternText(a.monitor->work, {*a.width, *a.height}));
   }
 }
 

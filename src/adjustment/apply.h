@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "adjustment/asked_change.h"
 #include "adjustment/settings_controls.h"
 #include "adjustment/undo.h"
 #include "adjustment/window_adjustment.h"
@@ -29,10 +30,11 @@ extern const char* const kStoppedAnsweringMessage;
 std::string LargerThanScreenWarning(int screenWidth, int screenHeight, const std::string& width,
                                     const std::string& height);
 
-// What the panel states, as the execute button applies it on the primary monitor: the size of
-// the fields (unless it is kept, the window is maximised or minimised by force or carried to the
-// next monitor), always on top or a raise, the level of translucency, the move.
-Adjustment PanelAdjustment(const SettingsControls& c, SizeBasis basis);
+// What the panel states, as the execute button asks it (BuildAdjustment makes the change of the
+// target from it): the size of the fields (unless it is kept, the window is maximised or
+// minimised by force or carried to the next monitor; a desktop pattern is measured anew on the
+// target's own monitor), always on top or a raise, the level of translucency, the move.
+AskedChange PanelChange(const SettingsControls& c, SizeBasis basis);
 
 // Whether the execute button would apply the size fields: the size is not kept and the window is
 // neither maximised or minimised by force nor carried to the next monitor.

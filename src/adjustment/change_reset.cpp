@@ -38,7 +38,8 @@ bool PutBack(WindowSystem& windows, const JournalEntry& e) {
 ResetOutcome ResetChangedWindows(WindowSystem& windows, ChangeJournal& journal) {
   ResetOutcome outcome;
   std::vector<JournalWindow> done;
-  for (const JournalEntry& e : journal.contents().entries) {
+  // With what the command line wrote since.
+  for (const JournalEntry& e : journal.Refresh().entries) {
     if (!IsSameWindow(windows, e.window)) {
       done.push_back(e.window);
     } else if (PutBack(windows, e)) {

@@ -4,18 +4,22 @@
 
 namespace pemka {
 
-std::optional<ApplyOutcome> RecordAndApply(WindowSystem& windows, WindowHandle h,
-                                           const Adjustment& a, bool activate, UndoInfo& record,
-                                           const std::function<bool()>& confirmTranslucency,
-                                           const std::function<void()>& recorded,
-                                           ChangeJournal* journal) {
+bool TranslucencyUnreadable(WindowSystem& windows, WindowHandle h) {
+  const auto exStyle = static_cast<std::uint32_t>(windows.GetWindowLongValue(h, win::kGwlExStyle));
+  if (!(exStyle & win::kWsExLayered)) return false;
+  // Asked as the record will ask, so a system that cannot read it says so now.
+  windows.GetLayeredWindowAttributes(h);
+  return !windows.CanReadTranslucency();
+}
+
+ChangeMade ApplyChange(WindowSystem& windows, const ChangeRequest& request) {
+  const WindowHandle h = request.target;
+  const Adjustment& a = request.adjustment;
   // Translucency already present: its level is kept for the undo where it can be read.
   UndoInfo taken;
   auto exStyle = static_cast<std::uint32_t>(windows.GetWindowLongValue(h, win::kGwlExStyle));
   if (exStyle & win::kWsExLayered) {
     auto level = windows.GetLayeredWindowAttributes(h);
-    if (!windows.CanReadTranslucency() && confirmTranslucency && !confirmTranslucency())
-      return std::nullopt;
     taken.flgWasLayered = true;
     taken.intAlpha = level ? level->alpha : 0;
   }
@@ -37,6 +41,7 @@ std::optional<ApplyOutcome> RecordAndApply(WindowSystem& windows, WindowHandle h
   // What the window had goes to the journal before its styles change, so that it can be given
   // back whatever becomes of Pemka.
   std::optional<JournalWindow> journaled;
+  ChangeJournal* journal = request.journal;
   const bool styles =
       (a.show == ShowChange::Keep && a.zOrder != ZOrderChange::Raise) || a.alpha || a.opaque;
   if (journal && styles && (journaled = IdentifyWindow(windows, h))) {
@@ -46,13 +51,13 @@ std::optional<ApplyOutcome> RecordAndApply(WindowSystem& windows, WindowHandle h
                      .alpha = static_cast<std::uint8_t>(taken.intAlpha),
                      .clickThrough = taken.flgWasClickThrough});
   }
-  const ApplyOutcome outcome = AdjustWindow(windows, h, a, activate, takeRect);
-  if (journaled && outcome.Changed()) journal->Done(*journaled);
-  if (outcome.reach == ApplyReach::NotAnswering) return outcome;
-  if (outcome.reach == ApplyReach::Gone) takeRect();
-  record = taken;
-  if (recorded) recorded();
-  return outcome;
+  ChangeMade made;
+  made.outcome = AdjustWindow(windows, h, a, request.activate, takeRect);
+  if (journaled && made.outcome.Changed()) journal->Done(*journaled);
+  if (made.outcome.reach == ApplyReach::NotAnswering) return made;
+  if (made.outcome.reach == ApplyReach::Gone) takeRect();
+  made.record = taken;
+  return made;
 }
 
 }  // namespace pemka

@@ -1,29 +1,45 @@
-// The part of the execute button's apply that comes after its questions: the undo record of the
-// target's state, then the change itself through AdjustWindow. The main window and a preset's
-// hotkey both run it, so a change made either way is recorded and made alike.
+// The one entry through which every way of changing a window (the execute button, a drop, a
+// preset by hotkey, menu or command line, a layout, a rule, the command line's own request)
+// applies its change: the undo record of the target's state, the journal, then the change itself
+// through AdjustWindow, within its bound. The askers' questions come before it; what comes back
+// is never left out.
 #pragma once
 
-#include <functional>
 #include <optional>
 
-#include "adjustment/undo.h"
+#include "adjustment/undo_info.h"
 #include "adjustment/window_adjustment.h"
 #include "foundation/change_journal.h"
 #include "foundation/window_system.h"
 
 namespace pemka {
 
-// Applies `a` (AdjustWindow) and records the target's state in `record`: its translucency, Z band
-// and show state before, its rectangle once it is restored. A window that does not answer keeps
-// `record` as it was (nothing was changed); any other outcome replaces it and runs `recorded`.
-// `confirmTranslucency` is asked when the target is already translucent and the system cannot
-// read its level back; when it answers false nothing is recorded or changed and nullopt comes
-// back. A change of the Z band, translucency or click-through writes the window to `journal`
-// first (where there is one) and marks it done once made.
-std::optional<ApplyOutcome> RecordAndApply(WindowSystem& windows, WindowHandle h,
-                                           const Adjustment& a, bool activate, UndoInfo& record,
-                                           const std::function<bool()>& confirmTranslucency,
-                                           const std::function<void()>& recorded,
-                                           ChangeJournal* journal = nullptr);
+struct ChangeRequest {
+  WindowHandle target = 0;
+  Adjustment adjustment;  // from BuildAdjustment
+  // Restored when minimised and brought to the foreground first (the window list's 実行, the
+  // command line).
+  bool activate = false;
+  // Where a change of the Z band, translucency or click-through is written first (none: not
+  // written, as in tests that do not look at it).
+  ChangeJournal* journal = nullptr;
+};
+
+struct ChangeMade {
+  ApplyOutcome outcome;
+  // What the window had (translucency, Z band and show state before, its rectangle once it was
+  // restored): the undo of this change. None when the window did not answer (nothing was
+  // changed); a window that had gone gets its all-zero record, whose undo says so.
+  std::optional<UndoInfo> record;
+};
+
+// Whether the target is translucent already and the system cannot read its level back: then the
+// undo cannot give the level back, which the execute button asks about before ApplyChange.
+bool TranslucencyUnreadable(WindowSystem& windows, WindowHandle h);
+
+// Writes the target to the journal (where the change touches its Z band, translucency or
+// click-through), applies the change (AdjustWindow), marks the journal done once something was
+// made, and gives the record for the undo.
+ChangeMade ApplyChange(WindowSystem& windows, const ChangeRequest& request);
 
 }  // namespace pemka

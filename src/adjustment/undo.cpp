@@ -188,37 +188,20 @@ std::string NextUndoText(WindowSystem& windows, const UndoHistory& history) {
          " 件）。";
 }
 
-void Undo::Sync() {
-  if (udtUndo == shown_) return;
-  // Written from outside (the record kept while the main window was closed): the newest step.
-  if (udtUndo != UndoInfo{}) history_.Record({udtUndo});
-  shown_ = udtUndo;
-}
-
 void Undo::Show() {
   const UndoStep next = history_.NextUndo();
   udtUndo = next.empty() ? UndoInfo{} : next.front();
-  shown_ = udtUndo;
   cmdUndo_.SetEnabled(history_.CanUndo());
   const std::string next_ = NextUndoText(windows_, history_);
   cmdUndo_.SetTooltip(next_.empty() ? tooltip_ : tooltip_ + "\r\n" + next_);
 }
 
-void Undo::Recorded() {
-  history_.Record({udtUndo});
-  Show();
-}
-
-void Undo::RecordStep(UndoStep step) {
-  Sync();
+void Undo::Record(UndoStep step) {
   history_.Record(std::move(step));
   Show();
 }
 
-UndoHistory Undo::TakeHistory() {
-  Sync();
-  return history_;
-}
+UndoHistory Undo::TakeHistory() { return history_; }
 
 void Undo::Adopt(UndoHistory history) {
   history_ = std::move(history);
@@ -226,7 +209,6 @@ void Undo::Adopt(UndoHistory history) {
 }
 
 void Undo::Click() {
-  Sync();
   if (!history_.CanUndo()) return;
   const UndoStep step = history_.NextUndo();
   const bool anyThere = std::any_of(
@@ -248,7 +230,6 @@ void Undo::Click() {
 }
 
 void Undo::Redo() {
-  Sync();
   const UndoWalk walk = RedoNextStep(windows_, history_);
   if (walk == UndoWalk::Gone) {
     ui_.MsgBox(kUndoNotFound, win::kMbOk | win::kMbIconWarning, program_.appTitle);

@@ -67,23 +67,20 @@ class Undo {
   void Click();
   // Ctrl+Y: makes the step undone last again.
   void Redo();
-  // udtUndo has just been written with the record of a change (RecordAndApply): it becomes the
-  // newest step of the history.
-  void Recorded();
-  // A change made to several windows at once: one step, undone together.
-  void RecordStep(UndoStep step);
+  // The one way into the history: the records of a change (ApplyChange's record; several windows
+  // for a change made to several at once, undone together) become its newest step, also when the
+  // step equals the one before.
+  void Record(UndoStep step);
 
   // The history, to keep it while the main window is closed and give it back when it opens.
   UndoHistory TakeHistory();
   void Adopt(UndoHistory history);
 
-  // The record the next undo puts back when its step concerns one window (the first window of
-  // a larger step); all zero with nothing to undo. Written by RecordAndApply.
+  // What is shown: the record the next undo puts back when its step concerns one window (the
+  // first window of a larger step); all zero with nothing to undo. Only Show() writes it.
   UndoInfo udtUndo;
 
  private:
-  // A record written into udtUndo without Recorded() is taken as the newest step.
-  void Sync();
   // udtUndo, the button and its tooltip follow the history.
   void Show();
 
@@ -94,7 +91,6 @@ class Undo {
   OptionFile& options_;
   WindowSystem& windows_;
   UndoHistory history_;
-  UndoInfo shown_;       // udtUndo as Show() left it
   std::string tooltip_;  // the button's own tooltip
 };
 

@@ -33,7 +33,7 @@ std::string CommandHelpText() {
   --center, --centre     作業領域の中央へ移動する
   --next-monitor         次のモニターへ移動する (作業領域に対する位置と
                          大きさの割合はそのまま)
-  --monitor 種類         --desktop, --corner, --center の作業領域:
+  --monitor 種類         --desktop, --corner, --center, --preset の作業領域:
                          primary (プライマリモニター、既定),
                          own (ウィンドウのあるモニター)
   --topmost on|off       常に手前に表示する / やめる
@@ -101,7 +101,7 @@ Operations (at least one, done in the execute button's order):
   --center, --centre     move to the work area's centre
   --next-monitor         move to the next monitor, keeping the place and size
                          in proportion to the work area
-  --monitor WHICH        the work area of --desktop, --corner and --center:
+  --monitor WHICH        work area of --desktop, --corner, --center, --preset:
                          primary (the primary monitor's, the default),
                          own (that of the monitor the window is on)
   --topmost on|off       keep always on top, or stop

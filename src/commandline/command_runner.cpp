@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "adjustment/asked_change.h"
+#include "adjustment/recorded_apply.h"
 #include "adjustment/size_basis.h"
-#include "adjustment/size_settings.h"
 #include "adjustment/window_adjustment.h"
 #include "commandline/command_help.h"
 #include "foundation/title_pattern.h"
@@ -45,38 +46,24 @@ const char* BasisName(SizeBasis basis) {
   return "ウィンドウ全体 / window";
 }
 
-// The size the request asks for, as the settings panel would compute it; a desktop pattern on
-// the work area the adjustment measures.
-void SizeOf(const CommandRequest& r, WindowSystem& windows, Adjustment& a) {
-  if (r.width && r.height) {
-    a.width = r.width;
-    a.height = r.height;
-  } else if (r.resolutionRow) {
-    if (auto size = ResolutionSize(*r.resolutionRow)) {
-      a.width = size->x;
-      a.height = size->y;
-    }
-  } else if (r.patternRow) {
-    if (auto size = PatternSize(*r.patternRow, WorkAreaFor(windows, a))) {
-      a.width = size->x;
-      a.height = size->y;
-    }
-  }
-}
-
-// What the request does to one window: a desktop pattern and the moves measure the work area of
-// the window's own monitor when it asks for that one.
-Adjustment AdjustmentFor(const CommandRequest& r, WindowSystem& windows, WindowHandle h) {
-  Adjustment a;
-  NoteTargetBefore(windows, h, a);
-  a.workArea = r.workArea;
+// What the request asks, in the form every way of asking shares.
+AskedChange RequestChange(const CommandRequest& r) {
+  AskedChange a;
   a.basis = r.basis;
   if (r.maximize) {
     a.show = ShowChange::Maximize;
   } else if (r.minimize) {
     a.show = ShowChange::Minimize;
-  } else {
-    SizeOf(r, windows, a);
+  } else if (r.width && r.height) {
+    a.size = SizeFrom::Typed;
+    a.width = r.width;
+    a.height = r.height;
+  } else if (r.resolutionRow) {
+    a.size = SizeFrom::Resolution;
+    a.row = *r.resolutionRow;
+  } else if (r.patternRow) {
+    a.size = SizeFrom::Pattern;
+    a.row = *r.patternRow;
   }
   if (r.topmost) a.zOrder = *r.topmost ? ZOrderChange::Topmost : ZOrderChange::NoTopmost;
   a.alpha = r.alpha;
@@ -132,15 +119,12 @@ std::string DescribeAdjustment(const CommandRequest& r, const Adjustment& a) {
 // One window: checked, changed, read back (as the preset says, where one is given). Returns its
 // exit code.
 int RunOn(WindowHandle h, const CommandRequest& r, const Preset* preset, WindowSystem& windows,
-          CommandOutput& out) {
+          CommandOutput& out, ChangeJournal* journal) {
   const std::string who = Describe(windows, h);
-  Adjustment a;
-  if (preset) {
-    a = PresetAdjustment(*preset, windows.GetWorkArea());
-    NoteTargetBefore(windows, h, a);
-  } else {
-    a = AdjustmentFor(r, windows, h);
-  }
+  // Built as the execute button builds its change; the work area is the one --monitor names.
+  const Adjustment a =
+      BuildAdjustment(windows, h, preset ? PresetChange(*preset) : RequestChange(r), r.workArea)
+          .adjustment;
   if (r.dryRun) {
     out.Line("予定 / would do: " + who + ": " + DescribeAdjustment(r, a));
     return Code(CommandExit::Done);
@@ -152,7 +136,11 @@ int RunOn(WindowHandle h, const CommandRequest& r, const Preset* preset, WindowS
         who);
     return Code(CommandExit::HigherRights);
   }
-  const ApplyOutcome outcome = AdjustWindow(windows, h, a, true);
+  // Through the one entry, so a change of the Z band or translucency is journaled as the running
+  // Pemka's are, and its reset gives it back.
+  const ApplyOutcome outcome =
+      ApplyChange(windows, {.target = h, .adjustment = a, .activate = true, .journal = journal})
+          .outcome;
   switch (outcome.reach) {
     case ApplyReach::Gone:
       out.Line("ウィンドウがなくなりました / The window has gone: " + who);
@@ -225,7 +213,7 @@ std::vector<WindowHandle> MatchingWindows(const CommandRequest& r, WindowSystem&
 }
 
 int RunCommand(const CommandRequest& r, WindowSystem& windows, CommandOutput& out,
-               const PresetBook* presets) {
+               const PresetBook* presets, ChangeJournal* journal) {
   if (r.help) {
     out.Line(CommandHelpText());
     return Code(CommandExit::Done);
@@ -244,7 +232,7 @@ int RunCommand(const CommandRequest& r, WindowSystem& windows, CommandOutput& ou
     return Code(CommandExit::NoWindow);
   }
   int code = Code(CommandExit::Done);
-  for (WindowHandle h : targets) code = std::max(code, RunOn(h, r, preset, windows, out));
+  for (WindowHandle h : targets) code = std::max(code, RunOn(h, r, preset, windows, out, journal));
   // The program ends now, and nothing is left to take back a change that comes through later.
   if (!windows.LeaveNoChangeBehind())
     out.Line(

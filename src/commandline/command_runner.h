@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commandline/command_request.h"
+#include "foundation/change_journal.h"
 #include "presets/preset_file.h"
 #include "foundation/title_pattern.h"
 #include "foundation/window_system.h"
@@ -25,10 +26,12 @@ class CommandOutput {
 // request.all.
 std::vector<WindowHandle> MatchingWindows(const CommandRequest& request, WindowSystem& windows);
 
-// Runs the request and returns the exit code (CommandExit). Nothing is written anywhere but to
-// the windows and the output: no settings are read or written.
+// Runs the request and returns the exit code (CommandExit). No settings are read or written;
+// besides the windows and the output, a change of a window's Z band, translucency or
+// click-through is written to `journal` first (where there is one), as the running Pemka writes
+// its own, so that its reset gives it back.
 // `presets` is the presets file's content, needed by a request that names a preset.
 int RunCommand(const CommandRequest& request, WindowSystem& windows, CommandOutput& out,
-               const PresetBook* presets = nullptr);
+               const PresetBook* presets = nullptr, ChangeJournal* journal = nullptr);
 
 }  // namespace pemka

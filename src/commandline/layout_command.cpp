@@ -31,7 +31,7 @@ CommandExit ExitOf(PlaceProblem problem) {
 }  // namespace
 
 int RunLayoutCommand(const CommandRequest& r, WindowSystem& windows, CommandOutput& out,
-                     const PresetBook& book) {
+                     const PresetBook& book, ChangeJournal* journal) {
   const WindowLayout* layout = book.FindLayout(r.layout);
   if (!layout) {
     out.Line("レイアウトがありません / No such layout: " + r.layout);
@@ -46,7 +46,7 @@ int RunLayoutCommand(const CommandRequest& r, WindowSystem& windows, CommandOutp
                windows.GetWindowTextUtf8(h) + ")");
     unmatched = match.unmatched;
   } else {
-    const LayoutRestore restore = RestoreLayout(windows, *layout);
+    const LayoutRestore restore = RestoreLayout(windows, *layout, journal);
     std::vector<PlaceProblem> problems(layout->windows.size(), PlaceProblem::None);
     for (const auto& [e, problem] : restore.problems) problems[e] = problem;
     for (std::size_t e = 0; e < layout->windows.size(); ++e) {

@@ -114,13 +114,22 @@ bool IsSameWindow(WindowSystem& windows, const JournalWindow& w) {
   return now && *now == w;
 }
 
-ChangeJournal::ChangeJournal(FileAccess& files, const std::string& folder)
-    : files_(files), path_(folder + kJournalFileName) {}
+const char* const kJournalNotWritten =
+    "変更の記録 (changes.journal) を書き込めません。\r\n"
+    "常に前面・半透明・クリック透過にしたウィンドウは、異常終了の後には元に戻せないことがあります。"
+    "\r\n"
+    "ファイルやフォルダーが読み取り専用になっていないか確認してください。";
+
+ChangeJournal::ChangeJournal(FileAccess& files, const std::string& folder,
+                             std::function<void()> cannotWrite)
+    : files_(files), path_(folder + kJournalFileName), cannotWrite_(std::move(cannotWrite)) {}
 
 JournalContents ChangeJournal::Start(WindowSystem& windows) {
+  const std::unique_ptr<FileAccess::Hold> hold = files_.HoldFor(path_);
   std::string bytes;
   JournalContents read;
   if (files_.ReadAll(path_, bytes) == FileAccess::ReadResult::Ok) read = ParseJournal(bytes);
+  open_ = true;
   contents_.closed = false;
   contents_.entries.clear();
   for (const JournalEntry& e : read.entries)
@@ -130,37 +139,91 @@ JournalContents ChangeJournal::Start(WindowSystem& windows) {
   return read;
 }
 
+void ChangeJournal::Reread() {
+  std::string bytes;
+  JournalContents disk;
+  switch (files_.ReadAll(path_, bytes)) {
+    case FileAccess::ReadResult::Ok:
+      disk = ParseJournal(bytes);
+      break;
+    case FileAccess::ReadResult::Absent:
+      // No file: nobody has written one yet, or the folder takes none.
+      disk.closed = contents_.closed;
+      break;
+    case FileAccess::ReadResult::Failed:
+      return;  // what this process holds is all there is
+  }
+  // The windows a failed write did not get to the disk stay, for this run's reset.
+  if (!writing_) {
+    for (const JournalEntry& e : contents_.entries) {
+      const bool there = std::any_of(disk.entries.begin(), disk.entries.end(),
+                                     [&](const JournalEntry& d) { return d.window == e.window; });
+      if (!there) disk.entries.push_back(e);
+    }
+  }
+  if (open_) disk.closed = false;
+  contents_ = std::move(disk);
+}
+
+const JournalContents& ChangeJournal::Refresh() {
+  const std::unique_ptr<FileAccess::Hold> hold = files_.HoldFor(path_);
+  Reread();
+  return contents_;
+}
+
+void ChangeJournal::Update(const std::function<bool(JournalContents&)>& change) {
+  const std::unique_ptr<FileAccess::Hold> hold = files_.HoldFor(path_);
+  Reread();
+  if (change(contents_)) Write();
+}
+
 void ChangeJournal::Before(const JournalEntry& entry) {
-  for (const JournalEntry& e : contents_.entries)
-    if (e.window == entry.window) return;
-  JournalEntry e = entry;
-  e.done = false;
-  contents_.entries.push_back(e);
-  Write();
+  Update([&](JournalContents& c) {
+    for (const JournalEntry& e : c.entries)
+      if (e.window == entry.window) return false;
+    JournalEntry e = entry;
+    e.done = false;
+    c.entries.push_back(e);
+    return true;
+  });
 }
 
 void ChangeJournal::Done(const JournalWindow& window) {
-  for (JournalEntry& e : contents_.entries) {
-    if (e.window == window && !e.done) {
-      e.done = true;
-      Write();
+  Update([&](JournalContents& c) {
+    bool changed = false;
+    for (JournalEntry& e : c.entries) {
+      if (e.window == window && !e.done) {
+        e.done = true;
+        changed = true;
+      }
     }
-  }
+    return changed;
+  });
 }
 
 void ChangeJournal::Forget(const std::vector<JournalWindow>& windows) {
-  const std::size_t before = contents_.entries.size();
-  std::erase_if(contents_.entries, [&](const JournalEntry& e) {
-    return std::find(windows.begin(), windows.end(), e.window) != windows.end();
+  Update([&](JournalContents& c) {
+    const std::size_t before = c.entries.size();
+    std::erase_if(c.entries, [&](const JournalEntry& e) {
+      return std::find(windows.begin(), windows.end(), e.window) != windows.end();
+    });
+    return c.entries.size() != before;
   });
-  if (contents_.entries.size() != before) Write();
 }
 
 void ChangeJournal::Close() {
+  const std::unique_ptr<FileAccess::Hold> hold = files_.HoldFor(path_);
+  Reread();
+  open_ = false;
   contents_.closed = true;
   if (!contents_.entries.empty() || files_.Exists(path_)) Write();
 }
 
-void ChangeJournal::Write() { writing_ = files_.WriteReplacing(path_, FormatJournal(contents_)); }
+void ChangeJournal::Write() {
+  writing_ = files_.WriteReplacing(path_, FormatJournal(contents_));
+  if (writing_ || told_) return;
+  told_ = true;
+  if (cannotWrite_) cannotWrite_();
+}
 
 }  // namespace pemka

@@ -8,9 +8,17 @@
 // the journal), so a crash at any moment leaves either the old or the new journal, never half of
 // one. Each line carries its own checksum as well, so a file damaged in any other way is read as
 // far as its sound lines go. Only a window's first change writes: a later one finds it there.
+//
+// Two processes write it: the running Pemka and the command line (which may run beside it). Each
+// change of the journal reads the file again, changes what it read and puts the result in place,
+// all while it holds the file (FileAccess::HoldFor), so neither writer loses what the other wrote
+// in between. The journal says "open" from a Pemka's start to its normal end; the command line
+// keeps whatever the file says. A write that fails (a read-only folder) keeps the windows in
+// memory, so this run's reset still gives them back, and is told once (cannotWrite).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,14 +67,22 @@ std::optional<JournalWindow> IdentifyWindow(WindowSystem& windows, WindowHandle 
 // True when h is still the window the journal knows (alive, same process, same start).
 bool IsSameWindow(WindowSystem& windows, const JournalWindow& w);
 
+// What the user is told, once, when the journal cannot be written.
+extern const char* const kJournalNotWritten;
+
 class ChangeJournal {
  public:
-  // The file kJournalFileName in `folder` (which ends with its separator).
-  ChangeJournal(FileAccess& files, const std::string& folder);
+  // The file kJournalFileName in `folder` (which ends with its separator). `cannotWrite` runs at
+  // the first write that fails, once.
+  ChangeJournal(FileAccess& files, const std::string& folder,
+                std::function<void()> cannotWrite = {});
 
-  // Reads what the last run left and marks the journal open. Windows that are gone (or whose
-  // handle now belongs to another window) are left out. Returns what was read.
+  // The running Pemka's start: reads what the last run left and marks the journal open. Windows
+  // that are gone (or whose handle now belongs to another window) are left out. Returns what was
+  // read. The command line never starts it: it only adds its windows.
   JournalContents Start(WindowSystem& windows);
+  // Reads the file again (what another process wrote since), for the reset.
+  const JournalContents& Refresh();
   // Before a change of the window's Z band, translucency or click-through: what it has now,
   // unless the journal holds it already.
   void Before(const JournalEntry& entry);
@@ -79,16 +95,23 @@ class ChangeJournal {
 
   const JournalContents& contents() const { return contents_; }
   const std::string& path() const { return path_; }
-  // False once a write failed (the journal on disk is the last one written).
+  // False while the last write failed (the journal on disk is the last one written).
   bool writing() const { return writing_; }
 
  private:
+  // Reads the file into contents_, keeping what a failed write did not get there.
+  void Reread();
+  // Holds the file, reads it again, lets `change` change it and writes it when it did.
+  void Update(const std::function<bool(JournalContents&)>& change);
   void Write();
 
   FileAccess& files_;
   std::string path_;
+  std::function<void()> cannotWrite_;
   JournalContents contents_;
+  bool open_ = false;  // this process holds the journal open (a Pemka between start and end)
   bool writing_ = true;
+  bool told_ = false;
 };
 
 }  // namespace pemka

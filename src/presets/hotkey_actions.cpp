@@ -1,7 +1,7 @@
 #include "presets/hotkey_actions.h"
 
+#include "adjustment/asked_change.h"
 #include "adjustment/change_reset.h"
-
 #include "adjustment/recorded_apply.h"
 #include "adjustment/size_basis.h"
 #include "foundation/win_constants.h"
@@ -59,11 +59,11 @@ std::optional<HotkeyResult> HotkeyRunner::Refused(const std::string& title, Wind
 }
 
 HotkeyResult HotkeyRunner::Change(const std::string& title, WindowHandle h, const Adjustment& a) {
-  UndoInfo scratch;
-  UndoInfo& into = record ? record() : scratch;
   // The transparency notice of old systems is not asked: the change goes ahead as with "No".
-  const ApplyOutcome outcome =
-      *RecordAndApply(windows_, h, a, false, into, nullptr, recorded, program_.journal);
+  const ChangeMade made =
+      ApplyChange(windows_, {.target = h, .adjustment = a, .journal = program_.journal});
+  if (made.record && record) record({*made.record});
+  const ApplyOutcome& outcome = made.outcome;
   switch (outcome.reach) {
     case ApplyReach::NotAnswering:
       return {false, title, kHotkeyTargetNotAnswering};
@@ -83,18 +83,19 @@ HotkeyResult HotkeyRunner::Change(const std::string& title, WindowHandle h, cons
 HotkeyResult HotkeyRunner::ApplyPreset(const Preset& preset, WindowHandle h) {
   const std::string title = "プリセット「" + preset.name + "」";
   if (auto refused = Refused(title, h, preset.forced)) return *refused;
-  const Rect work = windows_.GetWorkArea();
-  const Adjustment a = PresetAdjustment(preset, work);
-  if (a.SizeAsked()) {
-    if (!PresetSize(preset, work))
-      return {false, title, "幅と高さが数値ではないため、適用しませんでした。"};
-    // The execute button asks about a size larger than the screen; a hotkey refuses it.
-    const Rect screen = windows_.GetScreenRect();
-    if (screen.Width() < *a.width || screen.Height() < *a.height)
-      return {false, title,
-              "サイズ " + Times(*a.width, *a.height) + " が画面 " +
-                  Times(screen.Width(), screen.Height()) + " より大きいため、適用しませんでした。"};
-  }
+  // Built as the execute button builds the same panel: the target readied, measured on the work
+  // area the options choose.
+  const BuiltAdjustment built =
+      BuildAdjustment(windows_, h, PresetChange(preset), program_.workArea);
+  const Adjustment& a = built.adjustment;
+  if (built.sizeUnreadable)
+    return {false, title, "幅と高さが数値ではないため、適用しませんでした。"};
+  // The execute button asks about a size larger than the screen; a hotkey refuses it.
+  if (built.LargerThanScreen())
+    return {false, title,
+            "サイズ " + Times(*a.width, *a.height) + " が画面 " +
+                Times(built.screen.Width(), built.screen.Height()) +
+                " より大きいため、適用しませんでした。"};
   return Change(title, h, a);
 }
 
@@ -120,10 +121,10 @@ HotkeyResult HotkeyRunner::Run(HotkeyAction action, WindowHandle h) {
     return {true, "", ""};
   }
   if (auto refused = Refused(title, h, false)) return *refused;
-  Adjustment a;
+  AskedChange asked;
   const auto exStyle = static_cast<std::uint32_t>(windows_.GetWindowLongValue(h, win::kGwlExStyle));
   if (action == HotkeyAction::ToggleTopmost) {
-    a.zOrder = exStyle & win::kWsExTopmost ? ZOrderChange::NoTopmost : ZOrderChange::Topmost;
+    asked.zOrder = exStyle & win::kWsExTopmost ? ZOrderChange::NoTopmost : ZOrderChange::Topmost;
   } else {
     std::optional<int> level;
     if (exStyle & win::kWsExLayered) {
@@ -133,9 +134,9 @@ HotkeyResult HotkeyRunner::Run(HotkeyAction action, WindowHandle h) {
     }
     auto next = SteppedLevel(level, action == HotkeyAction::MoreTranslucent);
     if (!next) return {false, "", ""};
-    a.alpha = static_cast<std::uint8_t>(*next);
+    asked.alpha = static_cast<std::uint8_t>(*next);
   }
-  return Change(title, h, a);
+  return Change(title, h, BuildAdjustment(windows_, h, asked, program_.workArea).adjustment);
 }
 
 }  // namespace pemka

@@ -42,10 +42,9 @@ class HotkeyRunner {
  public:
   HotkeyRunner(WindowSystem& windows, const ProgramState& program);
 
-  // Where a change is recorded for undo, and what to do once it is (the main window enables its
-  // undo button); `undo` undoes the last change.
-  std::function<UndoInfo&()> record;
-  std::function<void()> recorded;
+  // Takes the record of a change into the undo history (Undo::Record, or the resident's while
+  // the main window is closed); `undo` undoes the last change.
+  std::function<void(UndoStep)> record;
   std::function<void()> undo;
   // Gives every window changed back what it had (the journal's reset).
   std::function<void()> resetAll;

@@ -181,23 +181,8 @@ PresetShow EffectiveShow(const Preset& p) {
 
 }  // namespace
 
-std::optional<Point> PresetSize(const Preset& p, const Rect& workArea) {
-  if (p.keepSize || EffectiveShow(p) != PresetShow::Keep) return std::nullopt;
-  switch (p.sizeMode) {
-    case 1:
-      return ResolutionSize(p.resolutionRow);
-    case 2:
-      return PatternSize(p.patternRow, workArea);
-    default: {
-      auto w = WindowSizeValue(p.width), h = WindowSizeValue(p.height);
-      if (!w || !h) return std::nullopt;
-      return Point{*w, *h};
-    }
-  }
-}
-
-Adjustment PresetAdjustment(const Preset& p, const Rect& workArea) {
-  Adjustment a;
+AskedChange PresetChange(const Preset& p) {
+  AskedChange a;
   a.basis = p.basis;
   switch (EffectiveShow(p)) {
     case PresetShow::Maximize:
@@ -207,11 +192,21 @@ Adjustment PresetAdjustment(const Preset& p, const Rect& workArea) {
       a.show = ShowChange::Minimize;
       break;
     case PresetShow::Keep:
-      if (!p.keepSize) {
-        // A value that is not a size reads as 0, as the execute button reads it.
-        const Point size = PresetSize(p, workArea).value_or(Point{});
-        a.width = size.x;
-        a.height = size.y;
+      if (p.keepSize) break;
+      switch (p.sizeMode) {
+        case 1:
+          a.size = SizeFrom::Resolution;
+          a.row = p.resolutionRow;
+          break;
+        case 2:
+          a.size = SizeFrom::Pattern;
+          a.row = p.patternRow;
+          break;
+        default:
+          a.size = SizeFrom::Typed;
+          a.width = WindowSizeValue(p.width);
+          a.height = WindowSizeValue(p.height);
+          break;
       }
       break;
   }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "adjustment/asked_change.h"
 #include "adjustment/settings_controls.h"
 #include "adjustment/window_adjustment.h"
 #include "foundation/app.h"
@@ -70,11 +71,9 @@ Preset CapturePreset(const SettingsControls& c, SizeBasis basis);
 // does for the user (the switches' warnings included, unless the options turned them off).
 void LoadPreset(const Preset& p, const SettingsControls& c);
 
-// The size the preset asks for in its basis, as the execute button would read it from the
-// fields (a desktop pattern from the work area given); nullopt when it keeps the size, maximises
-// or minimises, or when a typed value is not a size.
-std::optional<Point> PresetSize(const Preset& p, const Rect& workArea);
-// What applying the preset does, as the execute button applies the same panel.
-Adjustment PresetAdjustment(const Preset& p, const Rect& workArea);
+// What applying the preset asks, as the execute button asks the same panel (BuildAdjustment makes
+// the change of a window from it): a desktop pattern is measured on the work area the change
+// measures; a typed value that is not a size stays unset.
+AskedChange PresetChange(const Preset& p);
 
 }  // namespace pemka

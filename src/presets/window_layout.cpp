@@ -108,9 +108,10 @@ Rect MappedFrame(const LayoutWindow& entry, const std::vector<Monitor>& monitors
   return CarriedRect(entry.frame, entry.work, nearest->work);
 }
 
-Adjustment LayoutAdjustment(const LayoutWindow& entry, const Rect& frame) {
-  Adjustment a;
+AskedChange LayoutChange(const LayoutWindow& entry, const Rect& frame) {
+  AskedChange a;
   a.basis = SizeBasis::VisibleFrame;
+  a.size = SizeFrom::Typed;
   a.width = WindowSizeWithinLimits(frame.Width());
   a.height = WindowSizeWithinLimits(frame.Height());
   a.placement = Placement::At;
@@ -145,19 +146,20 @@ PlaceResult PlaceLayoutWindow(WindowSystem& windows, const LayoutWindow& entry, 
   PlaceResult result;
   if (!windows.IsWindow(h)) return {PlaceProblem::Gone, std::nullopt};
   if (windows.IsOfHigherIntegrity(h)) return {PlaceProblem::HigherRights, std::nullopt};
-  Adjustment a = LayoutAdjustment(entry, MappedFrame(entry, windows.GetMonitors()));
+  AskedChange asked = LayoutChange(entry, MappedFrame(entry, windows.GetMonitors()));
   // A window kept minimised has no place of its own to take: it is only minimised.
   if (entry.show == LayoutShow::Minimized) {
-    a.width.reset();
-    a.height.reset();
-    a.placement = Placement::Keep;
+    asked.size = SizeFrom::Keep;
+    asked.placement = Placement::Keep;
   }
-  UndoInfo record;
-  const std::optional<ApplyOutcome> outcome = RecordAndApply(
-      windows, h, a, false, record, [] { return true; }, {}, journal);
-  if (outcome->reach != ApplyReach::NotAnswering && outcome->reach != ApplyReach::Gone)
-    result.undo = record;
-  switch (outcome->reach) {
+  // The frame is placed where it was kept: no work area is measured.
+  const ChangeMade made = ApplyChange(
+      windows, {.target = h,
+                .adjustment = BuildAdjustment(windows, h, asked, WorkAreaOf::Primary).adjustment,
+                .journal = journal});
+  const ApplyOutcome& outcome = made.outcome;
+  if (outcome.reach != ApplyReach::Gone) result.undo = made.record;
+  switch (outcome.reach) {
     case ApplyReach::Gone:
       result.problem = PlaceProblem::Gone;
       return result;
@@ -168,14 +170,19 @@ PlaceResult PlaceLayoutWindow(WindowSystem& windows, const LayoutWindow& entry, 
     case ApplyReach::Done:
       break;
   }
-  if (outcome->notTaken & kEffectSize)
+  if (outcome.notTaken & kEffectSize)
     result.problem = PlaceProblem::SizeNotTaken;
-  else if (outcome->notTaken)
+  else if (outcome.notTaken)
     result.problem = PlaceProblem::NotTaken;
   if (entry.show == LayoutShow::Normal) return result;
-  Adjustment show;
+  AskedChange show;
   show.show = entry.show == LayoutShow::Maximized ? ShowChange::Maximize : ShowChange::Minimize;
-  const ApplyOutcome shown = AdjustWindow(windows, h, show, false);
+  const ApplyOutcome shown =
+      ApplyChange(windows,
+                  {.target = h,
+                   .adjustment = BuildAdjustment(windows, h, show, WorkAreaOf::Primary).adjustment,
+                   .journal = journal})
+          .outcome;
   if (shown.reach != ApplyReach::Done)
     result.problem = PlaceProblem::NotAnswering;
   else if (shown.notTaken && result.problem == PlaceProblem::None)

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "adjustment/asked_change.h"
 #include "adjustment/undo.h"
 #include "adjustment/window_adjustment.h"
 #include "foundation/change_journal.h"
@@ -87,9 +88,9 @@ LayoutMatch MatchLayout(WindowSystem& windows, const WindowLayout& layout,
 // (else the nearest), keeping its place and size relative to the work area.
 Rect MappedFrame(const LayoutWindow& entry, const std::vector<Monitor>& monitors);
 
-// The change that puts the entry's frame at `frame` with its Z band and translucency (the show
-// state comes after, see PlaceLayoutWindow).
-Adjustment LayoutAdjustment(const LayoutWindow& entry, const Rect& frame);
+// What puts the entry's frame at `frame` with its Z band and translucency (the show state comes
+// after, see PlaceLayoutWindow); BuildAdjustment makes the change of the window from it.
+AskedChange LayoutChange(const LayoutWindow& entry, const Rect& frame);
 
 // Why a window of a layout or a rule was not put in place, as the log and the command line say
 // it; empty when it was.

@@ -20,9 +20,9 @@ std::string RuleLog::Text() const {
   return text;
 }
 
-RuleWatcher::RuleWatcher(WindowSystem& windows, RuleLog& log)
-    : place([&windows](const LayoutWindow& entry, WindowHandle h) {
-        return PlaceLayoutWindow(windows, entry, h);
+RuleWatcher::RuleWatcher(WindowSystem& windows, RuleLog& log, ChangeJournal* journal)
+    : place([&windows, journal](const LayoutWindow& entry, WindowHandle h) {
+        return PlaceLayoutWindow(windows, entry, h, journal);
       }),
       windows_(windows),
       log_(log) {}

@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/change_journal.h"
 #include "foundation/window_system.h"
 #include "presets/window_layout.h"
 
@@ -63,7 +64,8 @@ class RuleLog {
 
 class RuleWatcher {
  public:
-  RuleWatcher(WindowSystem& windows, RuleLog& log);
+  // A window's Z band and translucency go to `journal` first, as every other change's do.
+  RuleWatcher(WindowSystem& windows, RuleLog& log, ChangeJournal* journal);
 
   // The rules of these layouts take the place of the ones before; the windows waited for are
   // forgotten.
@@ -78,7 +80,8 @@ class RuleWatcher {
   std::optional<Millis> NextDue() const;
   void Due(Millis now);
 
-  // How a window's entry is put on it; PlaceLayoutWindow unless a test sets another.
+  // How a window's entry is put on it; PlaceLayoutWindow with the journal unless a test sets
+  // another.
   std::function<PlaceResult(const LayoutWindow&, WindowHandle)> place;
   // Runs after each window put in place (the first time and each time keep puts it back).
   std::function<void(WindowHandle, const PlaceResult&)> placed;

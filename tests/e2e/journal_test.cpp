@@ -3,7 +3,8 @@
 // names the reset, and the reset from the system menu gives each window exactly what it had; a
 // window closed meanwhile is left out. Clicks on the click-through window reach the window below
 // it (a real click on the X server), and after the reset they reach the window again. A normal
-// end and start then offer nothing.
+// end and start then offer nothing. What the command line changes while Pemka runs is given
+// back by the same reset.
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -142,6 +143,29 @@ TEST_F(JournalTest, AfterAKillTheResetGivesBackWhatEachWindowHadAndClicksReachIt
   ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
   Sleep(500);  // the assertion: no notice comes meanwhile
   EXPECT_EQ(ShownTooltipText(pemka_->Pid(), L"前回は正常に終了しなかった"), L"");
+}
+
+// The command line beside a running Pemka: what it makes always on top and translucent is written
+// to the journal Pemka keeps, so Pemka's reset gives it back.
+TEST_F(JournalTest, TheResetGivesBackWhatTheCommandLineChangedWhilePemkaRan) {
+  HWND target = Open("resizable at 10 20 280 180", "コマンドで変える窓");
+  ASSERT_NE(target, nullptr);
+  const TargetState was = StateOf(target);
+  ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
+  const CommandResult r =
+      Command({L"--title", L"コマンドで変える窓", L"--topmost", L"on", L"--alpha", L"150"});
+  EXPECT_EQ(r.code, 0u) << r.output;
+  ASSERT_TRUE(WaitForState(target, [](const TargetState& s) {
+    return (s.exStyle & WS_EX_TOPMOST) != 0 && s.alpha == 150;
+  }));
+
+  ASSERT_TRUE(PostMessageW(main_->hwnd(), WM_SYSCOMMAND, kResetCommand, 0));
+  EXPECT_TRUE(WaitForState(target, [&](const TargetState& s) {
+    return s.exStyle == was.exStyle && s.alpha == was.alpha;
+  })) << "the reset did not give back the command line's change";
+  EXPECT_TRUE(WaitUntil(
+      [&] { return !ShownTooltipText(pemka_->Pid(), L"1 個のウィンドウを元に戻しました").empty(); },
+      kActionTimeout));
 }
 
 }  // namespace

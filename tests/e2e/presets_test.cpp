@@ -261,6 +261,47 @@ TEST_F(PresetsTest, AHotkeyOnAWindowThatDoesNotAnswerReturnsAtOnceAndSaysSo) {
 }
 
 // A key another program holds is named when Pemka starts; the other keys work.
+// The whole targets program is stopped (SIGSTOP), as a stopped or swapped-out program is; the
+// preset's hotkey goes in through the system's input (an X key event would wait for the stopped
+// process, which holds the X focus under Wine, and reach Pemka only once it goes on). Pemka says
+// within the apply's bound that the window does not answer, records nothing, and once the program
+// goes on nothing arrives: the window stays as it was.
+TEST_F(PresetsTest, AHotkeyOnAStoppedProgramSaysSoAtOnceAndNothingArrivesLater) {
+  if (UnixPathOf(L"C:\\").empty()) GTEST_SKIP() << "not under Wine: no Unix process to stop";
+  ASSERT_TRUE(WritePresets(kPresetsText));
+  HWND target = Open("resizable at 200 150 300 240", "止められる窓");
+  ASSERT_NE(target, nullptr);
+  ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
+  const RECT before = WindowRectOf(target);
+  ASSERT_TRUE(BringToFront(target));
+  const std::optional<long> pid = FindUnixProcess(targets_.Tag());
+  ASSERT_TRUE(pid.has_value()) << "no Unix process with " << targets_.Tag();
+  ASSERT_TRUE(SignalUnixProcess(*pid, "STOP"));
+  const auto start = std::chrono::steady_clock::now();
+  const bool pressed = PressKeys({VK_CONTROL, VK_MENU, '1'});
+  const bool told = pressed && NoticeShown(L"応答しません");
+  const auto took = std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - start);
+  ASSERT_TRUE(SignalUnixProcess(*pid, "CONT"));
+  ASSERT_TRUE(pressed);
+  EXPECT_TRUE(told) << "no notice while the program was stopped";
+  std::printf("[   INFO   ] hotkey on a stopped program, notice in %lld ms\n",
+              static_cast<long long>(took.count()));
+  EXPECT_LT(took, Millis(10000)) << "Pemka waited for the stopped program";
+  EXPECT_FALSE(main_->Enabled("cmdUndo")) << "a change that was not made is recorded";
+  // The program goes on: once it answers, the window is as it was, and still so 2 s later.
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        DWORD_PTR ignored = 0;
+        return SendMessageTimeoutW(target, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 200, &ignored) != 0;
+      },
+      kActionTimeout));
+  EXPECT_TRUE(SameRect(WindowRectOf(target), before));
+  Sleep(2000);  // the assertion: nothing arrives behind the user's back
+  EXPECT_TRUE(SameRect(WindowRectOf(target), before))
+      << "the preset arrived after the program went on";
+  EXPECT_FALSE(main_->Enabled("cmdUndo"));
+}
+
 TEST_F(PresetsTest, AKeyAnotherProgramHoldsIsNamedAtTheStart) {
   KeyHolder holder(MOD_CONTROL | MOD_ALT, '2');
   ASSERT_TRUE(holder.held());

@@ -2,6 +2,7 @@
 // keeps across a start (a handle given to another window never matches); the apply writing it
 // before a change of styles; and the reset that gives every window back what it had.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "adjustment/change_reset.h"
+#include "command_lines.h"
+#include "commandline/command_runner.h"
 #include "foundation/change_journal.h"
 #include "foundation/file_access.h"
 #include "foundation/win_constants.h"
@@ -240,6 +243,73 @@ TEST_F(JournalTest, AWindowThatDoesNotAnswerStaysForALaterReset) {
   EXPECT_EQ(desktop.At(target).exStyle, 0u);
   EXPECT_EQ(ResetReport(ResetChangedWindows(desktop, journal)),
             "元に戻すウィンドウはありませんでした。");
+}
+
+// The command line writes the journal beside a running Pemka: each writer reads the file again
+// before it writes, so neither loses the other's windows, the command line leaves the journal as
+// open or closed as it found it, and Pemka's reset gives back the command line's windows too.
+TEST_F(JournalTest, TheCommandLineAndARunningPemkaKeepEachOthersWindows) {
+  SuppressWarnings();
+  Load();
+  ChangeJournal pemka(SystemFiles(), folder);
+  pemka.Start(desktop);
+  program.journal = &pemka;
+  WindowHandle b = desktop.Add({.title = "B", .style = kResizable, .rect = {0, 0, 300, 200}});
+  WindowHandle c = desktop.Add({.title = "C", .style = kResizable, .rect = {0, 0, 300, 200}});
+  auto command = [&](WindowHandle h) {
+    ChangeJournal journal(SystemFiles(), folder);
+    CommandRequest r;
+    r.by = TargetBy::Handle;
+    r.handle = h;
+    r.topmost = true;
+    Lines out;
+    EXPECT_EQ(RunCommand(r, desktop, out, nullptr, &journal), 0) << out.All();
+  };
+
+  command(b);
+  ApplyStyles(target, false, true, false);
+  command(c);
+  JournalContents disk = OnDisk();
+  ASSERT_EQ(disk.entries.size(), 3u);
+  EXPECT_FALSE(disk.closed) << "Pemka runs";
+  for (const JournalEntry& e : disk.entries) EXPECT_TRUE(e.done);
+
+  const ResetOutcome outcome = ResetChangedWindows(desktop, pemka);
+  EXPECT_EQ(outcome.restored, 3u);
+  for (WindowHandle h : {target, b, c}) EXPECT_EQ(desktop.At(h).exStyle, 0u) << h;
+  EXPECT_TRUE(OnDisk().entries.empty());
+
+  // Once Pemka has closed the journal, the command line keeps it closed.
+  pemka.Close();
+  command(b);
+  disk = OnDisk();
+  EXPECT_TRUE(disk.closed);
+  EXPECT_EQ(disk.entries.size(), 1u);
+}
+
+// A journal that cannot be put in place (here a folder stands where the file goes): the user is
+// told once, the changes go on, and this run's reset still gives every window back.
+TEST_F(JournalTest, AJournalThatCannotBeWrittenIsToldOnceAndTheResetStillGivesBack) {
+  ASSERT_EQ(mkdir((folder + kJournalFileName).c_str(), 0755), 0);
+  int told = 0;
+  ChangeJournal journal(SystemFiles(), folder, [&told] { ++told; });
+  journal.Start(desktop);
+  program.journal = &journal;
+  SuppressWarnings();
+  Load();
+  WindowHandle b = desktop.Add({.title = "B", .style = kResizable, .rect = {0, 0, 300, 200}});
+  ApplyStyles(target, true, false, false);
+  ApplyStyles(b, false, true, false);
+  EXPECT_EQ(told, 1);
+  EXPECT_FALSE(journal.writing());
+  EXPECT_TRUE(desktop.At(target).exStyle & kWsExTopmost) << "the change is made all the same";
+  ASSERT_EQ(journal.contents().entries.size(), 2u);
+
+  const ResetOutcome outcome = ResetChangedWindows(desktop, journal);
+  EXPECT_EQ(outcome.restored, 2u);
+  EXPECT_EQ(desktop.At(target).exStyle, 0u);
+  EXPECT_EQ(desktop.At(b).exStyle, 0u);
+  EXPECT_EQ(told, 1);
 }
 
 }  // namespace

@@ -419,8 +419,9 @@ TEST_F(MainFormTest, EscAndCtrlZWithEachModifierCombination) {
   Load();
   // A recorded change of the target: undoing it puts the window back at (10, 10).
   desktop.SetWindowPos(target, 0, 200, 150, 0, 0, win::kSwpNoSize);
-  main->undo().udtUndo = {
-      .hWnd = target, .lngWidth = 400, .lngHeight = 300, .lngTop = 10, .lngLeft = 10};
+  main->undo().Record(
+      {{.hWnd = target, .lngWidth = 400, .lngHeight = 300, .lngTop = 10, .lngLeft = 10}});
+  form().button("cmdUndo").SetEnabled(false);
   auto undone = [&] { return desktop.GetWindowRect(target) == Rect{10, 10, 410, 310}; };
   form().control("lblWinTitle").SetText("title");
   main->state().flgValidTarget = true;

@@ -148,9 +148,11 @@ TEST_F(PresetsDialogTest, PresetsSavedRenamedMovedAndDeletedAreWhatSetWrites) {
   EXPECT_EQ(book.presets[0].name, "資料 800");
   EXPECT_EQ(book.presets[0].hotkey, (Hotkey{'2', kModControl | kModAlt}));
   EXPECT_EQ(book.presets[0].move, PresetMove::Centre);
-  EXPECT_EQ(PresetAdjustment(book.presets[0], desktop.GetWorkArea()).width, 800);
+  EXPECT_EQ(PresetChange(book.presets[0]).width, 800);
   EXPECT_EQ(book.presets[1].name, "録画 🎬");
-  EXPECT_EQ(PresetAdjustment(book.presets[1], desktop.GetWorkArea()).height, 720);
+  EXPECT_EQ(BuildAdjustment(desktop, 0, PresetChange(book.presets[1]), WorkAreaOf::Primary)
+                .adjustment.height,
+            720);
   EXPECT_EQ(book.presets[1].move, PresetMove::Keep);
 }
 

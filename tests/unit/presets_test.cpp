@@ -139,8 +139,11 @@ class PresetPanelTest : public PresetTest, public ::testing::WithParamInterface<
 TEST_P(PresetPanelTest, APresetRoundTripsThroughThePanel) {
   GetParam().set(*this);
   const Preset taken = CapturePreset(Panel(), SizeBasis::ClientArea);
-  const std::string panelApplies = Describe(PanelAdjustment(Panel(), SizeBasis::ClientArea));
-  EXPECT_EQ(Describe(PresetAdjustment(taken, desktop.GetWorkArea())), panelApplies);
+  auto built = [this](const AskedChange& asked) {
+    return Describe(BuildAdjustment(desktop, target, asked, program.workArea).adjustment);
+  };
+  const std::string panelApplies = built(PanelChange(Panel(), SizeBasis::ClientArea));
+  EXPECT_EQ(built(PresetChange(taken)), panelApplies);
 
   // Another state: typed at 4:3, in the corner, translucent and on top, forced off.
   DoVga("333");
@@ -151,7 +154,7 @@ TEST_P(PresetPanelTest, APresetRoundTripsThroughThePanel) {
 
   LoadPreset(taken, Panel());
   EXPECT_EQ(CapturePreset(Panel(), SizeBasis::ClientArea), taken);
-  EXPECT_EQ(Describe(PanelAdjustment(Panel(), SizeBasis::ClientArea)), panelApplies);
+  EXPECT_EQ(built(PanelChange(Panel(), SizeBasis::ClientArea)), panelApplies);
   EXPECT_TRUE(backend.messageBoxes.empty());
 }
 
@@ -180,8 +183,10 @@ TEST_P(PresetPanelTest, ApplyingAPresetEqualsTheExecuteButton) {
   UndoInfo record;
   int recorded = 0;
   HotkeyRunner runner(desktop, program);
-  runner.record = [&record]() -> UndoInfo& { return record; };
-  runner.recorded = [&recorded] { ++recorded; };
+  runner.record = [&](UndoStep step) {
+    record = step.front();
+    ++recorded;
+  };
   const HotkeyResult result = runner.ApplyPreset(preset, target);
 
   // The same calls, the answer check of the apply itself included.
@@ -297,7 +302,7 @@ TEST_P(HotkeyRefusalTest, NothingIsChangedOrRecordedAndTheNoticeSaysWhy) {
   const Rect was = desktop.GetWindowRect(target);
   UndoInfo record;
   HotkeyRunner runner(desktop, program);
-  runner.record = [&record]() -> UndoInfo& { return record; };
+  runner.record = [&record](UndoStep step) { record = step.front(); };
   desktop.calls.clear();
   const HotkeyResult result = runner.ApplyPreset(preset, target);
   EXPECT_FALSE(result.changed);
@@ -335,7 +340,7 @@ TEST(TranslucencyStepTest, StepsStopAtTheEndsOfTheRange) {
 TEST_F(PresetTest, TheTranslucencyAndTopmostHotkeysChangeTheWindowAndTheUndoPutsItBack) {
   UndoInfo record;
   HotkeyRunner runner(desktop, program);
-  runner.record = [&record]() -> UndoInfo& { return record; };
+  runner.record = [&record](UndoStep step) { record = step.front(); };
   runner.undo = [this, &record] { RestoreUndoRecord(desktop, record); };
 
   EXPECT_TRUE(runner.Run(HotkeyAction::MoreTranslucent, target).changed);
@@ -367,7 +372,7 @@ TEST_F(PresetTest, TheResetHotkeyGivesBackWhatTheJournalHolds) {
   program.journal = &journal;
   UndoInfo record;
   HotkeyRunner runner(desktop, program);
-  runner.record = [&record]() -> UndoInfo& { return record; };
+  runner.record = [&record](UndoStep step) { record = step.front(); };
   runner.resetAll = [&] { ResetChangedWindows(desktop, journal); };
 
   EXPECT_TRUE(runner.Run(HotkeyAction::ToggleTopmost, target).changed);

@@ -184,7 +184,7 @@ TEST_F(HistoryTest, AStepOfSeveralWindowsIsUndoneTogether) {
   for (WindowHandle h : {w[1], w[2]}) step.push_back(TakeUndoRecord(desktop, h));
   desktop.SetWindowPos(w[1], 0, 0, 0, 640, 480, kSwpNoZOrder);
   desktop.ShowWindow(w[2], kSwShowMaximized);
-  main->undo().RecordStep(step);
+  main->undo().Record(step);
   const std::map<WindowHandle, Seen> after = LookAll();
   Undo();
   EXPECT_EQ(LookAll(), before);

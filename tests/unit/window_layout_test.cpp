@@ -292,7 +292,7 @@ TEST_F(LayoutUndoTest, OneClickPutsEveryWindowOfTheStepBack) {
   layout.windows[1].frame = {500, 500, 900, 800};
   const LayoutRestore restore = RestoreLayout(desktop, layout);
   ASSERT_EQ(restore.undo.size(), 2u);
-  main->undo().RecordStep(restore.undo);
+  main->undo().Record(restore.undo);
   EXPECT_TRUE(Enabled("cmdUndo"));
   form().button("cmdUndo").UserClick();
   EXPECT_TRUE(backend.messageBoxes.empty());
@@ -348,7 +348,7 @@ class RuleTest : public ::testing::Test {
  protected:
   FakeDesktop desktop;
   RuleLog log;
-  RuleWatcher watcher{desktop, log};
+  RuleWatcher watcher{desktop, log, nullptr};
   Millis now = 1000;
   int placedCount = 0;
   const Rect kTarget{100, 100, 900, 700};

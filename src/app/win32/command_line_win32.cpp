@@ -6,6 +6,7 @@
 #include "commandline/command_line_split.h"
 #include "commandline/command_runner.h"
 #include "commandline/layout_command.h"
+#include "foundation/change_journal.h"
 #include "foundation/utf16_text.h"
 #include "foundation/win32/profile_option_file_win32.h"
 #include "foundation/win32/unique_handle.h"
@@ -84,9 +85,16 @@ int RunCommandLine(const std::vector<std::string>& arguments, WindowSystem& wind
     presets = store.Load(false);
     if (!presets->notice.empty()) out.Line(presets->notice);
   }
-  if (!r.layout.empty()) return RunLayoutCommand(r, windows, out, presets->book);
   if (!r.saveLayout.empty()) return RunSaveLayoutCommand(r, windows, out, store, presets->book);
-  return RunCommand(r, windows, out, presets ? &presets->book : nullptr);
+  // The journal the running Pemka keeps (it may run now): a change of a window's Z band,
+  // translucency or click-through is added to it, so that Pemka's reset gives it back.
+  ChangeJournal journal(SystemFiles(), ProgramFolder() + "\\", [&out] {
+    out.Line(
+        "changes.journal に書き込めないため、この変更はリセットで元に戻せません / Cannot write "
+        "changes.journal: the reset cannot give this change back");
+  });
+  if (!r.layout.empty()) return RunLayoutCommand(r, windows, out, presets->book, &journal);
+  return RunCommand(r, windows, out, presets ? &presets->book : nullptr, &journal);
 }
 
 }  // namespace pemka

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "adjustment/change_reset.h"
-#include "foundation/utf16_text.h"
+#include "foundation/change_journal.h"
+#include "foundation/win32/wide_text.h"
 #include "foundation/win32/system_function.h"
 #include "foundation/win_constants.h"
 
@@ -15,6 +16,14 @@ constexpr wchar_t kClass[] = L"PemkaResident";
 constexpr UINT kIconMessage = WM_APP + 1;
 constexpr UINT kReleaseMain = WM_APP + 2;
 constexpr UINT kOpenMain = WM_APP + 3;
+// The journal could not be written: told once the change in hand is over.
+constexpr UINT kTellJournal = WM_APP + 4;
+// The system's reports on windows wait in a queue for this message.
+constexpr UINT kTakeWindowEvents = WM_APP + 5;
+// Without its hidden window the resident part has no hotkeys, no icon and no rules.
+constexpr char kNoResidentWindow[] =
+    "ホットキー、通知領域のアイコンとレイアウトの自動適用を使えません"
+    "（非表示のウィンドウを作成できませんでした）。";
 // Hotkey ids: the actions from 1, the presets from 100 in their order.
 constexpr int kActionId = 1;
 constexpr int kPresetId = 100;
@@ -28,11 +37,6 @@ constexpr UINT kDisplaySettleMs = 1500;
 constexpr UINT kMenuOpen = 1, kMenuPause = 2, kMenuQuit = 3, kMenuReset = 4, kMenuPreset = 1000,
                kMenuLayout = 2000;
 
-std::wstring Wide(const std::string& utf8) {
-  std::u16string w = ToUtf16(utf8);
-  return std::wstring(w.begin(), w.end());
-}
-
 }  // namespace
 
 Resident::Resident(HINSTANCE instance, ProgramState& program, WindowSystem& windows,
@@ -42,12 +46,8 @@ Resident::Resident(HINSTANCE instance, ProgramState& program, WindowSystem& wind
       windows_(windows),
       host_(std::move(host)),
       runner_(windows, program),
-      watcher_(windows, log_) {
-  // A rule's Z band and translucency go to the journal first, as every other change's do; the
-  // journal is looked up at each placement, since it may start after the resident part.
-  watcher_.place = [this](const LayoutWindow& entry, WindowHandle h) {
-    return PlaceLayoutWindow(windows_, entry, h, program_.journal);
-  };
+      // The journal starts before the main window, which makes the resident part.
+      watcher_(windows, log_, program.journal) {
   log_.clockText = [] {
     SYSTEMTIME t;
     GetLocalTime(&t);
@@ -59,28 +59,24 @@ Resident::Resident(HINSTANCE instance, ProgramState& program, WindowSystem& wind
   wc.lpfnWndProc = Proc;
   wc.hInstance = instance;
   wc.lpszClassName = kClass;
-  RegisterClassW(&wc);
+  // The class is there already when a resident part was made before in this run.
+  const bool registered = RegisterClassW(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
   // A hidden top-level window: it gets WM_HOTKEY and the task bar's broadcast, which a
   // message-only window would not.
   // It is minimised, so that while it carries the program's title (the main window closed) a
   // second start's hand-over, which opens the window of that title, asks it to open
   // (WM_QUERYOPEN): it refuses and shows the main window instead.
-  window_ = CreateWindowExW(WS_EX_TOOLWINDOW, kClass, L"", WS_POPUP | WS_MINIMIZE, 0, 0, 0, 0,
-                            nullptr, nullptr, instance, this);
-  keys_ = std::make_unique<HotkeyRegistration>(window_);
-  icon_ = std::make_unique<NotifyIcon>(
-      window_, kIconMessage, LoadIconW(instance, MAKEINTRESOURCEW(kIdiProgram)), program.appTitle);
-  runner_.record = [this]() -> UndoInfo& {
-    MainForm* main = host_.main();
-    return main ? main->undo().udtUndo : parked_;
-  };
-  runner_.recorded = [this] {
-    if (MainForm* main = host_.main()) {
-      main->undo().Recorded();
-    } else {
-      parkedHistory_.Record({parked_});
-    }
-  };
+  if (registered)
+    window_ = CreateWindowExW(WS_EX_TOOLWINDOW, kClass, L"", WS_POPUP | WS_MINIMIZE, 0, 0, 0, 0,
+                              nullptr, nullptr, instance, this);
+  // No hotkeys and no icon on a window that is not there: Start says so.
+  if (window_) {
+    keys_ = std::make_unique<HotkeyRegistration>(window_);
+    icon_ = std::make_unique<NotifyIcon>(window_, kIconMessage,
+                                         LoadIconW(instance, MAKEINTRESOURCEW(kIdiProgram)),
+                                         program.appTitle);
+  }
+  runner_.record = [this](UndoStep step) { RecordStep(std::move(step)); };
   runner_.resetAll = [this] { ResetAll(); };
   runner_.undo = [this] {
     if (MainForm* main = host_.main()) {
@@ -114,6 +110,7 @@ void Resident::Start(const std::string& folder) {
   PresetLoad load = store_->Load();
   book_ = std::move(load.book);
   if (!load.notice.empty()) Tell(program_.appTitle, load.notice, true);
+  if (!window_) Tell(program_.appTitle, kNoResidentWindow, true);
   Register(true);
   WatchRules();
   host_.quitWithLastWindow(!UsesTray());
@@ -132,6 +129,7 @@ void Resident::Register(bool report) {
       bindings.push_back({kLayoutId + static_cast<int>(i), book_.layouts[i].hotkey,
                           "レイアウト「" + book_.layouts[i].name + "」"});
   }
+  if (!keys_) return;
   const std::string report_ = HotkeyClashReport(keys_->Register(bindings));
   if (report && !report_.empty()) Tell(program_.appTitle, report_, true);
 }
@@ -141,7 +139,16 @@ void Resident::SetDialogOpen(bool open) {
   Register(false);
 }
 
-bool Resident::HeldElsewhere(Hotkey key) { return HotkeyHeldElsewhere(window_, kProbeId, key); }
+bool Resident::HeldElsewhere(Hotkey key) {
+  return window_ && HotkeyHeldElsewhere(window_, kProbeId, key);
+}
+
+void Resident::JournalNotWritten() {
+  if (window_)
+    PostMessageW(window_, kTellJournal, 0, 0);
+  else
+    Tell(program_.appTitle, kJournalNotWritten, true);
+}
 
 void Resident::Adopt(const PresetBook& book) {
   book_ = book;
@@ -151,7 +158,7 @@ void Resident::Adopt(const PresetBook& book) {
 }
 
 void Resident::Tell(const std::string& title, const std::string& text, bool warning) {
-  if (icon_->shown()) {
+  if (icon_ && icon_->shown()) {
     icon_->ShowBalloon(title, text, warning);
     return;
   }
@@ -172,7 +179,8 @@ void Resident::WatchRules() {
     sessionNotices_ = notify && notify(window_, NOTIFY_FOR_THIS_SESSION);
   }
   watcher_.SetRules(book_.layouts);
-  if (!watcher_.HasRules()) {
+  // Without its window nothing would take the timer of the window waited for.
+  if (!watcher_.HasRules() || !window_) {
     hook_.reset();
   } else if (!hook_) {
     hook_ = std::make_unique<WindowEventHook>(
@@ -184,22 +192,36 @@ void Resident::WatchRules() {
 }
 
 void Resident::OnWindowEvent(WindowEvent event, HWND hwnd) {
-  const auto h = reinterpret_cast<WindowHandle>(hwnd);
-  switch (event) {
-    case WindowEvent::Created:
-    case WindowEvent::Shown:
-      watcher_.Shown(h, GetTickCount64());
-      break;
-    case WindowEvent::Moved:
-      watcher_.Moved(h, GetTickCount64());
-      break;
-    case WindowEvent::Destroyed:
-      watcher_.Gone(h);
-      break;
-    case WindowEvent::UserMoveStarted:
-      watcher_.UserMoveStarted(h);
-      break;
+  // The report may come while a window is being placed (a bounded wait lets the system's sent
+  // messages run): it only joins the queue, which the watcher takes on the resident's own posted
+  // message, never in the middle of a placement.
+  events_.push_back({event, reinterpret_cast<WindowHandle>(hwnd), GetTickCount64()});
+  if (!takePosted_) takePosted_ = PostMessageW(window_, kTakeWindowEvents, 0, 0) != FALSE;
+}
+
+void Resident::TakeWindowEvents() {
+  if (watching_) return;  // the watcher is busy: the queue is taken once it is done
+  watching_ = true;
+  while (!events_.empty()) {
+    const QueuedEvent e = events_.front();
+    events_.pop_front();
+    switch (e.event) {
+      case WindowEvent::Created:
+      case WindowEvent::Shown:
+        watcher_.Shown(e.h, e.at);
+        break;
+      case WindowEvent::Moved:
+        watcher_.Moved(e.h, e.at);
+        break;
+      case WindowEvent::Destroyed:
+        watcher_.Gone(e.h);
+        break;
+      case WindowEvent::UserMoveStarted:
+        watcher_.UserMoveStarted(e.h);
+        break;
+    }
   }
+  watching_ = false;
   ArmRuleTimer();
 }
 
@@ -219,10 +241,10 @@ void Resident::ArmRuleTimer() {
            nullptr);
 }
 
-void Resident::RecordStep(std::vector<UndoInfo> records) {
+void Resident::RecordStep(UndoStep records) {
   if (records.empty()) return;
   if (MainForm* main = host_.main()) {
-    main->undo().RecordStep(std::move(records));
+    main->undo().Record(std::move(records));
   } else {
     parkedHistory_.Record(std::move(records));
   }
@@ -284,6 +306,7 @@ void Resident::MainClosing() {
 }
 
 void Resident::MainOpened() {
+  if (!icon_) return;
   icon_->Remove();
   SetWindowTextW(window_, L"");
   MainForm* main = host_.main();
@@ -350,7 +373,7 @@ void Resident::OfferReset(std::size_t windows) {
 }
 
 void Resident::Quit() {
-  icon_->Remove();
+  if (icon_) icon_->Remove();
   PostQuitMessage(0);
 }
 
@@ -380,12 +403,27 @@ LRESULT Resident::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case kReleaseMain:
       host_.releaseMain();
       return 0;
+    case kTellJournal:
+      Tell(program_.appTitle, kJournalNotWritten, true);
+      return 0;
+    case kTakeWindowEvents:
+      takePosted_ = false;
+      TakeWindowEvents();
+      return 0;
     case WM_TIMER:
       KillTimer(window_, wParam);
       if (wParam == kRuleTimer) {
         armedFor_.reset();
+        // Never entered again: a placement in hand ends first, and the timer comes once more.
+        if (watching_) {
+          ArmRuleTimer();
+          return 0;
+        }
+        watching_ = true;
         watcher_.Due(GetTickCount64());
-        ArmRuleTimer();
+        watching_ = false;
+        // What came in meanwhile, then the next window due.
+        TakeWindowEvents();
       } else if (wParam == kDisplayTimer) {
         const std::vector<WindowLayout> layouts = book_.layouts;
         for (const WindowLayout& layout : layouts)

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -65,6 +66,9 @@ class Resident {
   const RuleLog& ruleLog() const { return log_; }
   // Gives every window changed back what it had (the journal's reset) and says what came of it.
   void ResetAll();
+  // The journal could not be written: told once (the journal runs this at its first failed
+  // write), after the change in hand.
+  void JournalNotWritten();
   // After a start that found windows changed by a run that did not end normally: a notice that
   // names the reset, once; nothing waits on it.
   void OfferReset(std::size_t windows);
@@ -78,15 +82,18 @@ class Resident {
   void ShowMenu();
   // The menu's quit: the icon goes, the program ends.
   void Quit();
-  bool UsesTray() const { return book_.closeToTray && book_.AnyHotkey(); }
+  bool UsesTray() const { return window_ && book_.closeToTray && book_.AnyHotkey(); }
   // The rules of the layouts in force: the event hook is there only while a layout has one.
   void WatchRules();
+  // A report of the system's joins the queue; TakeWindowEvents gives the queue to the watcher.
   void OnWindowEvent(WindowEvent event, HWND hwnd);
+  void TakeWindowEvents();
   // Sets the one-shot timer for the next window due, or takes it away.
   void ArmRuleTimer();
   // A display change: the layouts that ask for it are put back once the displays have settled.
   void DisplaysChanged();
-  void RecordStep(std::vector<UndoInfo> records);
+  // A change's records into the history: the main window's, or the one kept while it is closed.
+  void RecordStep(UndoStep records);
 
   HINSTANCE instance_;
   ProgramState& program_;
@@ -98,11 +105,18 @@ class Resident {
   HotkeyRunner runner_;
   std::unique_ptr<HotkeyRegistration> keys_;
   std::unique_ptr<NotifyIcon> icon_;
-  UndoInfo parked_;            // where a hotkey records its change while the main window is closed
   UndoHistory parkedHistory_;  // the undo history while the main window is closed
   RuleLog log_;
   RuleWatcher watcher_;
   std::unique_ptr<WindowEventHook> hook_;
+  struct QueuedEvent {
+    WindowEvent event;
+    WindowHandle h;
+    Millis at;
+  };
+  std::deque<QueuedEvent> events_;
+  bool takePosted_ = false;         // the message that takes the queue is on its way
+  bool watching_ = false;           // the watcher is at work: never entered again meanwhile
   std::optional<Millis> armedFor_;  // when the rule timer fires; none while it is not set
   bool sessionNotices_ = false;     // registered for WM_WTSSESSION_CHANGE
   bool paused_ = false;

@@ -132,12 +132,19 @@ class Win32StartupHost final : public StartupHost {
             .quitWithLastWindow = [this](bool quit) { backend_.SetQuitOnLastWindow(quit); }});
     resident_->Start(ProgramFolder() + "\\");
     if (offerReset_ > 0) resident_->OfferReset(offerReset_);
+    if (journalNotWritten_) resident_->JournalNotWritten();
   }
 
   // The journal of the windows changed, beside the settings file: read before the main window
   // opens, so that its first change is written to it.
   void StartJournal() {
-    journal_ = std::make_unique<ChangeJournal>(SystemFiles(), ProgramFolder() + "\\");
+    // A journal that cannot be written is told once, by the resident part once it is there.
+    journal_ = std::make_unique<ChangeJournal>(SystemFiles(), ProgramFolder() + "\\", [this] {
+      if (resident_)
+        resident_->JournalNotWritten();
+      else
+        journalNotWritten_ = true;
+    });
     const JournalContents last = journal_->Start(windows_);
     state_.journal = journal_.get();
     if (!last.closed) {
@@ -261,7 +268,8 @@ class Win32StartupHost final : public StartupHost {
   Win32Shell shell_;
   HookActions actions_;
   std::unique_ptr<ChangeJournal> journal_;
-  std::size_t offerReset_ = 0;  // windows a run that did not end normally left changed
+  std::size_t offerReset_ = 0;      // windows a run that did not end normally left changed
+  bool journalNotWritten_ = false;  // the journal's start could not write it
   std::unique_ptr<MainForm> main_;
   // Before the main window's objects go: its callbacks reach them.
   std::unique_ptr<Resident> resident_;

@@ -21,6 +21,7 @@
 
 #include "formkit/win32/win32_backend.h"
 #include "foundation/utf16_text.h"
+#include "foundation/win32/wide_text.h"
 #include "foundation/win32/unique_handle.h"
 
 namespace pemka::formkit::win32_detail {
@@ -36,11 +37,6 @@ inline constexpr UINT kNoticeShownMs = 8000;
 inline LRESULT CallClassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return CallWindowProcW(reinterpret_cast<WNDPROC>(GetClassLongPtrW(hwnd, GCLP_WNDPROC)), hwnd, msg,
                          wp, lp);
-}
-
-inline std::wstring Wide(std::string_view utf8) {
-  std::u16string u = ToUtf16(utf8);
-  return std::wstring(u.begin(), u.end());
 }
 
 inline HCURSOR SystemCursorFor(Pointer p) {

@@ -7,14 +7,10 @@
 #include "foundation/ansi_text.h"
 #include "foundation/utf16_text.h"
 #include "foundation/win32/unique_handle.h"
+#include "foundation/win32/wide_text.h"
 
 namespace pemka {
 namespace {
-
-std::wstring Wide(std::string_view utf8) {
-  std::u16string s = ToUtf16(utf8);
-  return std::wstring(s.begin(), s.end());
-}
 
 std::string Utf8(const wchar_t* wide, size_t length) {
   return ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(wide), length));

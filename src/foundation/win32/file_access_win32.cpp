@@ -1,18 +1,15 @@
-// The presets file's operations on Windows, with the Unicode file functions so that a program
+// The program's file operations on Windows, with the Unicode file functions so that a program
 // folder named in any script works.
 #include <windows.h>
 
-#include "foundation/utf16_text.h"
-#include "presets/preset_store.h"
+#include <cstdint>
+
+#include "foundation/file_access.h"
+#include "foundation/win32/wide_text.h"
 
 namespace pemka {
 
 namespace {
-
-std::wstring Wide(const std::string& utf8) {
-  std::u16string w = ToUtf16(utf8);
-  return std::wstring(w.begin(), w.end());
-}
 
 class Win32Files final : public FileAccess {
  public:
@@ -59,6 +56,47 @@ class Win32Files final : public FileAccess {
     // Without MOVEFILE_REPLACE_EXISTING an existing target makes the call fail.
     return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_WRITE_THROUGH) != 0;
   }
+
+  // A mutex of the session named after the path (its letters' case aside, as the file system
+  // takes it): the system lets it go when its holder ends in any way, and a wait for it is
+  // bounded.
+  std::unique_ptr<Hold> HoldFor(const std::string& path) override {
+    std::wstring name = Wide(path);
+    LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, name.data(), static_cast<int>(name.size()),
+                 name.data(), static_cast<int>(name.size()));
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (wchar_t c : name) {
+      hash ^= static_cast<std::uint16_t>(c);
+      hash *= 1099511628211ull;
+    }
+    std::wstring mutexName = L"Local\\Pemka.Hold.";
+    for (int shift = 60; shift >= 0; shift -= 4)
+      mutexName += L"0123456789ABCDEF"[(hash >> shift) & 15];
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, mutexName.c_str());
+    if (!mutex) return nullptr;
+    const DWORD waited = WaitForSingleObject(mutex, kHoldWaitMs);
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+      CloseHandle(mutex);
+      return nullptr;
+    }
+    return std::make_unique<MutexHold>(mutex);
+  }
+
+ private:
+  // Far longer than one write of a small file takes.
+  static constexpr DWORD kHoldWaitMs = 2000;
+
+  class MutexHold final : public Hold {
+   public:
+    explicit MutexHold(HANDLE mutex) : mutex_(mutex) {}
+    ~MutexHold() override {
+      ReleaseMutex(mutex_);
+      CloseHandle(mutex_);
+    }
+
+   private:
+    HANDLE mutex_;
+  };
 };
 
 }  // namespace

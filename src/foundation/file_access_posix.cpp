@@ -1,12 +1,13 @@
-// The presets file's operations on POSIX systems (the native build and its tests).
+// The program's file operations on POSIX systems (the native build and its tests).
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 
-#include "presets/preset_store.h"
+#include "foundation/file_access.h"
 
 namespace pemka {
 
@@ -55,6 +56,27 @@ class PosixFiles final : public FileAccess {
     if (::link(from.c_str(), to.c_str()) != 0) return false;
     return ::unlink(from.c_str()) == 0;
   }
+
+  // A lock of the file "<path>.lock" beside it, which stays; its holder keeps it for one write.
+  std::unique_ptr<Hold> HoldFor(const std::string& path) override {
+    const int fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+    if (fd < 0) return nullptr;
+    if (::flock(fd, LOCK_EX) != 0) {
+      ::close(fd);
+      return nullptr;
+    }
+    return std::make_unique<LockHold>(fd);
+  }
+
+ private:
+  class LockHold final : public Hold {
+   public:
+    explicit LockHold(int fd) : fd_(fd) {}
+    ~LockHold() override { ::close(fd_); }  // which lets the lock go
+
+   private:
+    int fd_;
+  };
 };
 
 }  // namespace
