@@ -19,8 +19,6 @@ const char* const kPresetFileNotWritten =
     "ファイルやフォルダーが読み取り専用になっていないか確認してください。";
 const char* const kStartWithWindowsNotSet =
     "Windows の起動時に開始する設定を変更できませんでした。";
-const char* const kHotkeyNeedsModifier =
-    "ホットキーには Ctrl か Alt を組み合わせてください（F1～F24 は単独でも使えます）。";
 
 std::string PresetNameTaken(const std::string& name) {
   return "「" + name + "」という名前のプリセットはすでにあります。\r\n" +
@@ -161,9 +159,7 @@ void HotkeyToBox(formkit::HotkeyBox& box, Hotkey h) {
 std::optional<std::string> HotkeyRefusal(const PresetBook& book,
                                          const std::vector<WindowLayout>& layouts, Hotkey key,
                                          HotkeySlot own) {
-  const bool function = key.key >= 0x70 && key.key <= 0x87;
-  if (!function && !(key.modifiers & (kModControl | kModAlt | kModWin)))
-    return kHotkeyNeedsModifier;
+  if (HotkeyLacksModifier(key)) return kHotkeyNeedsModifier;
   for (std::size_t i = 0; i < book.presets.size(); ++i)
     if (!(own.of == HotkeySlot::Preset && own.index == i) && book.presets[i].hotkey == key)
       return HotkeyInUse(key, "プリセット「" + book.presets[i].name + "」");

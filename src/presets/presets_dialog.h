@@ -53,7 +53,6 @@ extern const char* const kPresetFileNotWritten;
 extern const char* const kStartWithWindowsNotSet;
 std::string PresetNameTaken(const std::string& name);
 // The notices of the hotkey fields.
-extern const char* const kHotkeyNeedsModifier;
 std::string HotkeyInUse(Hotkey key, const std::string& user);
 std::string HotkeyHeldElsewhere(Hotkey key);
 

@@ -291,6 +291,32 @@ TEST_F(PresetsTest, ThePresetArgumentAppliesAPresetOfTheFile) {
   EXPECT_EQ(ReadFileBytes(PresetsPath()).value_or(""), kPresetsText) << "never written";
 }
 
+// A bad value costs its line only: the presets and the other keys work, the lines are named in
+// a notice, a hotkey without Ctrl or Alt is not registered (typing its letter changes nothing),
+// and the file stays as it was, nothing set aside.
+TEST_F(PresetsTest, ABadLineOfThePresetsFileIsNamedAndTheRestWorks) {
+  std::string text = kPresetsText;
+  text.replace(text.find("hotkey_undo=Ctrl+Alt+Z"), 22, "hotkey_undo=Ctrl+Alt+Banana");
+  text.replace(text.find("hotkey_topmost=Ctrl+Alt+T"), 25, "hotkey_topmost=A");
+  ASSERT_TRUE(WritePresets(text));
+  HWND target = Open("resizable at 200 150 300 240", "一行だけの窓");
+  ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
+  EXPECT_TRUE(NoticeShown(L"8行目：hotkey_undo=Ctrl+Alt+Banana"));
+  EXPECT_TRUE(NoticeShown(L"7行目：hotkey_topmost=A"));
+  EXPECT_TRUE(HotkeyOn(target, "ctrl+alt+1",
+                       [](const TargetState& s) { return s.rect.right - s.rect.left == 640; }));
+  EXPECT_TRUE(
+      HotkeyOn(target, "ctrl+alt+Down", [](const TargetState& s) { return s.alpha == 230; }));
+  // The letter alone reaches the target as any typing does; it never makes it topmost (the
+  // next hotkey, taken after it, tells that it has been handled).
+  ASSERT_TRUE(XKey("a", [] { return true; }));
+  ASSERT_TRUE(
+      HotkeyOn(target, "ctrl+alt+Down", [](const TargetState& s) { return s.alpha == 205; }));
+  EXPECT_EQ(StateOf(target).exStyle & WS_EX_TOPMOST, 0u);
+  EXPECT_EQ(ReadFileBytes(PresetsPath()).value_or(""), text);
+  EXPECT_FALSE(ReadFileBytes(PresetsPath() + L".damaged").has_value());
+}
+
 // The notification area: with close_to_tray=1, closing the main window runs its closing (the
 // settings are written) and leaves the icon; a hotkey still works; the icon comes back when the
 // task bar restarts; its menu applies a preset to the window that was in front and opens Pemka;
