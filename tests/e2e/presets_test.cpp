@@ -19,6 +19,7 @@
 #include "driver/unix_process.h"
 #include "driver/wait.h"
 #include "pemka_fixture.h"
+#include "presets/layouts_dialog.h"
 #include "presets/preset_file.h"
 #include "presets/presets_dialog.h"
 
@@ -505,6 +506,77 @@ TEST_F(PresetsDialogE2ETest, AKeyAnotherProgramHoldsIsNamedWhenSetAndEscWritesNo
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, kActionTimeout));
   EXPECT_EQ(ReadFileBytes(PresetsPath()).value_or(""), kPresetsText);
   EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main_->hwnd(); }, kActionTimeout));
+}
+
+// The hotkey fields of both dialogs leave the dialogs' own keys to the dialogs: Alt with a
+// caption's letter works that control and the field keeps its key, Shift+Tab leaves a field
+// with its key, and a key the dialog allows still becomes the field's.
+TEST_F(PresetsDialogE2ETest, TheHotkeyFieldsTakeNoKeyTheDialogUses) {
+  std::string text = kPresetsText;
+  text += "[Layout]\r\nname=配置\r\nhotkey=Ctrl+Alt+8\r\n[LayoutWindow]\r\nprogram=x.exe\r\n";
+  ASSERT_TRUE(WritePresets(text));
+  ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
+  HWND dialog = OpenFromSystemMenu();
+  ASSERT_NE(dialog, nullptr);
+  MainWindow d(dialog, PresetsDialogControls());
+  ASSERT_TRUE(d.ClickRow("lstPresets", 0)) << d.Error();
+  auto shown = [](HWND field) { return LOWORD(SendMessageW(field, HKM_GETHOTKEY, 0, 0)); };
+  auto keyOf = [](WORD vk, BYTE modifiers) { return MAKEWORD(vk, modifiers); };
+  const BYTE ctrlAlt = HOTKEYF_CONTROL | HOTKEYF_ALT;
+  HWND field = d.Control("hkyPreset");
+  ASSERT_NE(field, nullptr);
+
+  // Alt+G: the label 操作(&G) sends the focus to the actions' list.
+  ASSERT_TRUE(d.Click("hkyPreset")) << d.Error();
+  ASSERT_TRUE(PressKeys({VK_MENU, 'G'}));
+  EXPECT_TRUE(WaitUntil([&] { return d.Focus() == d.Control("cmbAction"); }, kActionTimeout));
+  EXPECT_EQ(d.Rows("lstPresets").at(0), "窓 640\tCtrl+Alt+1");
+  EXPECT_EQ(shown(field), keyOf('1', ctrlAlt));
+
+  // Shift+Tab out of the field.
+  ASSERT_TRUE(d.Click("hkyPreset")) << d.Error();
+  ASSERT_TRUE(PressKeys({VK_SHIFT, VK_TAB}));
+  EXPECT_TRUE(WaitUntil([&] { return d.Focus() != field; }, kActionTimeout));
+  EXPECT_EQ(d.Rows("lstPresets").at(0), "窓 640\tCtrl+Alt+1");
+  EXPECT_EQ(shown(field), keyOf('1', ctrlAlt));
+
+  // A key the dialog allows is the field's.
+  ASSERT_TRUE(d.Click("hkyPreset")) << d.Error();
+  ASSERT_TRUE(PressKeys({VK_CONTROL, VK_MENU, '7'}));
+  EXPECT_TRUE(WaitUntil([&] { return d.Rows("lstPresets").at(0) == "窓 640\tCtrl+Alt+7"; },
+                        kActionTimeout));
+
+  // The layouts dialog's field: Alt+N goes to the name, Shift+Tab leaves the key.
+  ASSERT_TRUE(d.Click("cmdLayouts")) << d.Error();
+  HWND layouts = nullptr;
+  ASSERT_TRUE(WaitUntil(
+      [&] { return (layouts = FindVisibleWindow(pemka_->Pid(), L"レイアウト")) != nullptr; },
+      kActionTimeout));
+  MainWindow l(layouts, LayoutsDialogControls());
+  HWND layoutField = l.Control("hkyLayout");
+  ASSERT_NE(layoutField, nullptr);
+  ASSERT_TRUE(l.Click("hkyLayout")) << l.Error();
+  ASSERT_TRUE(PressKeys({VK_MENU, 'N'}));
+  EXPECT_TRUE(WaitUntil([&] { return l.Focus() == l.Control("txtLayoutName"); }, kActionTimeout));
+  ASSERT_TRUE(l.Click("hkyLayout")) << l.Error();
+  ASSERT_TRUE(PressKeys({VK_SHIFT, VK_TAB}));
+  EXPECT_TRUE(WaitUntil([&] { return l.Focus() != layoutField; }, kActionTimeout));
+  EXPECT_EQ(l.Rows("lstLayouts").at(0), "配置\tCtrl+Alt+8");
+  EXPECT_EQ(shown(layoutField), keyOf('8', ctrlAlt));
+  ASSERT_TRUE(PressKeys({VK_ESCAPE}));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(layouts); }, kActionTimeout));
+
+  // Alt+S in the action's field is the Set button: the dialog writes and closes.
+  ASSERT_TRUE(d.Click("hkyAction")) << d.Error();
+  ASSERT_TRUE(PressKeys({VK_MENU, 'S'}));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, kActionTimeout));
+  auto book = PresetsOnDisk();
+  ASSERT_TRUE(book.has_value());
+  EXPECT_EQ(book->presets.at(0).hotkey, (Hotkey{'7', kModControl | kModAlt}));
+  EXPECT_EQ(book->key(HotkeyAction::MoreTranslucent), (Hotkey{VK_DOWN, kModControl | kModAlt}));
+  EXPECT_TRUE(book->key(HotkeyAction::ResetAll).empty());
+  ASSERT_EQ(book->layouts.size(), 1u);
+  EXPECT_EQ(book->layouts[0].hotkey, (Hotkey{'8', kModControl | kModAlt}));
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ class PresetsDialogTest : public MainFormTest {
   static void Click(formkit::Form& d, const char* button) { d.button(button).UserClick(); }
   static void Choose(formkit::Form& d, int row) { d.list("lstPresets").UserSetListIndex(row); }
   static void Press(formkit::Form& d, const char* box, int key, int shift) {
-    d.get<formkit::HotkeyBox>(box).UserSetHotkey(key, shift);
+    d.get<formkit::HotkeyBox>(box).UserPressKey(key, shift);
   }
   static std::vector<std::string> Rows(formkit::Form& d) { return d.list("lstPresets").items(); }
   // The panel typed to a size, as the user types it.
@@ -320,6 +320,44 @@ TEST_P(HotkeyFieldTest, TheFieldsRulesHold) {
   const PresetBook written = FileBook();
   const Hotkey now = preset ? written.presets.at(1).hotkey : written.actionKeys[0];
   EXPECT_EQ(now.key, c.kept ? c.key : preset ? '9' : 0);
+}
+
+// The dialog's own keys never reach a hotkey field (the Win32 backend leaves them to the dialog):
+// Alt with a caption's letter, Space or F4, and Tab, Enter and Esc. In a field a modifier alone
+// changes nothing (a Shift+Tab out of it leaves its key), Backspace alone takes the key away.
+TEST_F(PresetsDialogTest, TheDialogsOwnKeysAreNotTheFieldsAndAModifierAloneChangesNothing) {
+  PresetBook book;
+  book.presets = {Preset{.name = "A", .hotkey = {'1', kModControl | kModAlt}},
+                  Preset{.name = "B", .hotkey = {'9', kModControl | kModAlt}}};
+  ASSERT_TRUE(store->Save(book));
+  Open([&](formkit::Form& d) {
+    struct {
+      int key, shift;
+      bool dialogs;
+    } const keys[] = {
+        {'G', kAltKey, true},   {'S', kAltKey, true},   {'S', kAltKey | kShiftKey, true},
+        {' ', kAltKey, true},   {0x73, kAltKey, true},  {0x09, kShiftKey, true},
+        {0x0D, kCtrlKey, true}, {0x1B, 0, true},        {'G', kCtrlKey | kAltKey, false},
+        {'F', kAltKey, false},  {'7', kAltKey, false},  {0x70, 0, false},
+        {'S', kCtrlKey, false}, {' ', kCtrlKey, false},
+    };
+    for (const auto& k : keys)
+      EXPECT_EQ(d.UsesKey(k.key, k.shift), k.dialogs) << k.key << " with " << k.shift;
+
+    Choose(d, 0);
+    for (int modifier : {0x10, 0x11, 0x12, 0xA0, 0xA5, 0x5B}) {
+      Press(d, "hkyPreset", modifier, kShiftKey | kCtrlKey | kAltKey);
+      EXPECT_EQ(d.get<formkit::HotkeyBox>("hkyPreset").key(), '1') << modifier;
+    }
+    EXPECT_EQ(Rows(d).at(0), "A\tCtrl+Alt+1");
+    Press(d, "hkyPreset", 0x08, 0);
+    EXPECT_EQ(Rows(d).at(0), "A");
+    Choose(d, 1);
+    Press(d, "hkyPreset", 0x08, kCtrlKey | kAltKey);  // with modifiers Backspace is a key
+    EXPECT_EQ(d.get<formkit::HotkeyBox>("hkyPreset").key(), 0x08);
+    Click(d, "cmdSet");
+  });
+  EXPECT_TRUE(FileBook().presets.at(0).hotkey.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
