@@ -282,9 +282,7 @@ void PresetsDialog::Wire() {
   c_.hkyAction.onChange = [this] { ActionKeyChange(); };
   c_.cmdNoActionKey.onClick = [this] { HotkeyToBox(c_.hkyAction, {}); };
   c_.chkCloseToTray.onClick = [this] { book_.closeToTray = c_.chkCloseToTray.checked(); };
-  c_.cmdLayouts.onClick = [this] {
-    if (context_.showLayouts) context_.showLayouts(book_, form_);
-  };
+  c_.cmdLayouts.onClick = [this] { LayoutsClick(); };
   c_.cmdSet.onClick = [this] { SetClick(); };
   c_.cmdCancel.onClick = [this] { CancelClick(); };
   // The close box and Alt+F4 close like Cancel.
@@ -297,6 +295,7 @@ void PresetsDialog::Load() {
   if (context_.store) {
     PresetLoad load = context_.store->Load();
     book_ = std::move(load.book);
+    stored_ = book_;
     if (!load.notice.empty())
       form_.MsgBox(load.notice, win::kMbOk | win::kMbIconWarning, context_.program.appTitle);
   }
@@ -476,6 +475,23 @@ void PresetsDialog::ActionKeyChange() {
   if (filling_ || row < 0) return;
   Hotkey& key = SlotKey(-1 - row);
   key = Checked(c_.hkyAction, key, -1 - row);
+}
+
+void PresetsDialog::LayoutsClick() {
+  if (!context_.showLayouts) return;
+  const std::vector<WindowLayout> before = book_.layouts;
+  context_.showLayouts(book_, form_);
+  if (book_.layouts == before || !context_.store) return;
+  // The layouts dialog's OK saves its layouts at once, with the rest of the file as it stands:
+  // the presets dialog's own changes still wait for Set.
+  PresetBook written = stored_;
+  written.layouts = book_.layouts;
+  if (!context_.store->Save(written)) {
+    form_.MsgBox(kPresetFileNotWritten, win::kMbOk | win::kMbIconError, context_.program.appTitle);
+    return;
+  }
+  stored_ = std::move(written);
+  if (context_.saved) context_.saved(stored_);
 }
 
 void PresetsDialog::SetClick() {

@@ -579,5 +579,36 @@ TEST_F(PresetsDialogE2ETest, TheHotkeyFieldsTakeNoKeyTheDialogUses) {
   EXPECT_EQ(book->layouts[0].hotkey, (Hotkey{'8', kModControl | kModAlt}));
 }
 
+// A layout saved in the layouts dialog (its OK) is in the file at once: Esc in the presets
+// dialog afterwards does not take it back.
+TEST_F(PresetsDialogE2ETest, ALayoutSavedInTheLayoutsDialogOutlastsEscInThePresetsDialog) {
+  Open("resizable at 200 150 300 240", "配置の窓");
+  ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
+  HWND dialog = OpenFromSystemMenu();
+  ASSERT_NE(dialog, nullptr);
+  MainWindow d(dialog, PresetsDialogControls());
+  ASSERT_TRUE(d.Click("cmdLayouts")) << d.Error();
+  HWND layouts = nullptr;
+  ASSERT_TRUE(WaitUntil(
+      [&] { return (layouts = FindVisibleWindow(pemka_->Pid(), L"レイアウト")) != nullptr; },
+      kActionTimeout));
+  MainWindow l(layouts, LayoutsDialogControls());
+  ASSERT_TRUE(l.TypeInto("txtLayoutName", L"仕事")) << l.Error();
+  ASSERT_TRUE(l.Click("cmdCapture")) << l.Error();
+  ASSERT_TRUE(WaitUntil([&] { return l.Rows("lstLayouts").size() == 1; }, kActionTimeout));
+  ASSERT_TRUE(l.Click("cmdOk")) << l.Error();
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(layouts); }, kActionTimeout));
+  ASSERT_TRUE(BringToFront(dialog));
+  ASSERT_TRUE(PressKeys({VK_ESCAPE}));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, kActionTimeout));
+  auto book = PresetsOnDisk();
+  ASSERT_TRUE(book.has_value()) << ReadFileBytes(PresetsPath()).value_or("(no file)");
+  ASSERT_EQ(book->layouts.size(), 1u);
+  EXPECT_EQ(book->layouts[0].name, "仕事");
+  bool found = false;
+  for (const LayoutWindow& w : book->layouts[0].windows) found = found || w.title == "配置の窓";
+  EXPECT_TRUE(found) << "the target's window is in the layout";
+}
+
 }  // namespace
 }  // namespace pemka::e2e

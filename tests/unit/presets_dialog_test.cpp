@@ -360,6 +360,37 @@ TEST_F(PresetsDialogTest, TheDialogsOwnKeysAreNotTheFieldsAndAModifierAloneChang
   EXPECT_TRUE(FileBook().presets.at(0).hotkey.empty());
 }
 
+// What the layouts dialog's OK changed is written at once, with the file as it stood: a Cancel
+// of the presets dialog afterwards keeps the layouts and drops the presets dialog's own changes;
+// its Set then writes both.
+TEST_F(PresetsDialogTest, TheLayoutsDialogsOkWritesItsLayoutsAtOnce) {
+  PresetBook book;
+  book.presets = {Preset{.name = "A"}};
+  ASSERT_TRUE(store->Save(book));
+  const WindowLayout layout{.name = "仕事", .windows = {LayoutWindow{.program = "a.exe"}}};
+  int opened = 0;
+  auto context = Context();
+  context.showLayouts = [&](PresetBook& copy, formkit::Form&) {
+    ++opened;
+    if (opened == 1) copy.layouts.push_back(layout);  // OK after a capture
+  };
+  backend.onModal = [&](formkit::Form& d) {
+    Name(d, "B");
+    Click(d, "cmdAdd");
+    Click(d, "cmdLayouts");
+    EXPECT_EQ(FileBook().layouts, std::vector<WindowLayout>{layout});
+    EXPECT_EQ(FileBook().presets.size(), 1u) << "the new preset waits for Set";
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].layouts, std::vector<WindowLayout>{layout}) << "the resident has them";
+    Click(d, "cmdLayouts");  // closed with nothing changed: nothing written
+    EXPECT_EQ(saved.size(), 1u);
+    Click(d, "cmdCancel");
+  };
+  ShowPresetsDialog(context, backend, &main->form());
+  EXPECT_EQ(FileBook().layouts, std::vector<WindowLayout>{layout});
+  EXPECT_EQ(FileBook().presets.size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, HotkeyFieldTest,
     ::testing::Values(
