@@ -197,12 +197,19 @@ std::string WritePresetText(const PresetBook& book) {
     for (char ch : value) t += ch == '\r' || ch == '\n' ? ' ' : ch;
     t.append("\r\n");
   };
+  // A kept line goes back as it was read: a carriage return inside it reads back as itself (a
+  // line read holds no line feed).
+  auto keptLine = [&t](std::string_view key, std::string_view value) {
+    t.append(key).append("=");
+    for (char ch : value) t += ch == '\n' ? ' ' : ch;
+    t.append("\r\n");
+  };
   t += std::string("[") + kMainSection + "]\r\n";
   line("version", std::to_string(kPresetFileVersion));
   line("close_to_tray", book.closeToTray ? "1" : "0");
   for (std::size_t i = 0; i < kHotkeyActionCount; ++i)
     if (!book.actionKeys[i].empty()) line(kActionKeys[i], HotkeyText(book.actionKeys[i]));
-  for (const auto& [key, value] : book.kept) line(key, value);
+  for (const auto& [key, value] : book.kept) keptLine(key, value);
   // Sections kept as they were go before the presets and layouts: a window kept because no
   // layout came before it must not come after one when read again.
   for (const std::string& section : book.keptSections) t += section;
@@ -224,14 +231,14 @@ std::string WritePresetText(const PresetBook& book) {
     line("translucent", p.translucent ? "1" : "0");
     line("level", std::to_string(p.level));
     if (!p.hotkey.empty()) line("hotkey", HotkeyText(p.hotkey));
-    for (const auto& [key, value] : p.kept) line(key, value);
+    for (const auto& [key, value] : p.kept) keptLine(key, value);
   }
   for (const WindowLayout& l : book.layouts) {
     t += std::string("[") + kLayoutSection + "]\r\n";
     line("name", l.name);
     if (!l.hotkey.empty()) line("hotkey", HotkeyText(l.hotkey));
     line("on_display_change", l.onDisplayChange ? "1" : "0");
-    for (const auto& [key, value] : l.kept) line(key, value);
+    for (const auto& [key, value] : l.kept) keptLine(key, value);
     for (const LayoutWindow& w : l.windows) {
       t += std::string("[") + kLayoutWindowSection + "]\r\n";
       line("program", w.program);
@@ -245,7 +252,7 @@ std::string WritePresetText(const PresetBook& book) {
       line("rule", w.rule ? "1" : "0");
       line("keep", w.keep ? "1" : "0");
       line("settle_timeout_ms", std::to_string(w.settleTimeoutMs));
-      for (const auto& [key, value] : w.kept) line(key, value);
+      for (const auto& [key, value] : w.kept) keptLine(key, value);
     }
   }
   return t;
@@ -259,8 +266,10 @@ PresetTextRead ReadPresetText(std::string_view text) {
   enum class In { Nothing, Main, Preset, Layout, LayoutWindow, Other } in = In::Nothing;
   bool versionSeen = false;
   int number = 0;
+  // A text that cannot be read names its line alone.
   auto fail = [&result, &number] {
     result.line = number;
+    result.badLines.clear();
     return result;
   };
   // The preset, layout or layout window being read, as its lines stand in the text: one that
