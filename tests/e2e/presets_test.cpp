@@ -414,15 +414,19 @@ TEST_F(PresetsTest, WithoutTheSwitchClosingEndsPemka) {
 
 class PresetsDialogE2ETest : public WithSharedTargets<PresetsTest> {
  protected:
-  HWND WaitForDialog() {
+  HWND WaitForDialog(const wchar_t* title = L"プリセットとホットキー") {
     HWND found = nullptr;
     WaitUntil(
         [&] {
-          found = FindVisibleWindow(pemka_->Pid(), L"プリセットとホットキー");
+          found = FindVisibleWindow(pemka_->Pid(), title);
           return found != nullptr;
         },
         kActionTimeout);
     return found;
+  }
+  // The layouts dialog, opened with the presets dialog's button.
+  HWND OpenLayouts(const MainWindow& presets) {
+    return presets.Click("cmdLayouts") ? WaitForDialog(L"レイアウト") : nullptr;
   }
   HWND OpenFromSystemMenu() {
     if (!main_->Activate() || !PressKeys({VK_MENU, VK_SPACE}) || !WaitForPopupMenu(pemka_->Pid()) ||
@@ -547,11 +551,8 @@ TEST_F(PresetsDialogE2ETest, TheHotkeyFieldsTakeNoKeyTheDialogUses) {
                         kActionTimeout));
 
   // The layouts dialog's field: Alt+N goes to the name, Shift+Tab leaves the key.
-  ASSERT_TRUE(d.Click("cmdLayouts")) << d.Error();
-  HWND layouts = nullptr;
-  ASSERT_TRUE(WaitUntil(
-      [&] { return (layouts = FindVisibleWindow(pemka_->Pid(), L"レイアウト")) != nullptr; },
-      kActionTimeout));
+  HWND layouts = OpenLayouts(d);
+  ASSERT_NE(layouts, nullptr) << d.Error();
   MainWindow l(layouts, LayoutsDialogControls());
   HWND layoutField = l.Control("hkyLayout");
   ASSERT_NE(layoutField, nullptr);
@@ -587,11 +588,8 @@ TEST_F(PresetsDialogE2ETest, ALayoutSavedInTheLayoutsDialogOutlastsEscInThePrese
   HWND dialog = OpenFromSystemMenu();
   ASSERT_NE(dialog, nullptr);
   MainWindow d(dialog, PresetsDialogControls());
-  ASSERT_TRUE(d.Click("cmdLayouts")) << d.Error();
-  HWND layouts = nullptr;
-  ASSERT_TRUE(WaitUntil(
-      [&] { return (layouts = FindVisibleWindow(pemka_->Pid(), L"レイアウト")) != nullptr; },
-      kActionTimeout));
+  HWND layouts = OpenLayouts(d);
+  ASSERT_NE(layouts, nullptr) << d.Error();
   MainWindow l(layouts, LayoutsDialogControls());
   ASSERT_TRUE(l.TypeInto("txtLayoutName", L"仕事")) << l.Error();
   ASSERT_TRUE(l.Click("cmdCapture")) << l.Error();
