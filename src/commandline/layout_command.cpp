@@ -1,6 +1,8 @@
 #include "commandline/layout_command.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "presets/window_layout.h"
 
@@ -28,6 +30,19 @@ CommandExit ExitOf(PlaceProblem problem) {
   return CommandExit::Done;
 }
 
+// Which window an entry takes, told apart from others of the same title: its handle (as
+// --handle takes it) and where it is now.
+std::string WindowNamed(WindowSystem& windows, WindowHandle h) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string hex;
+  for (auto v = static_cast<std::uint64_t>(h); v != 0 || hex.empty(); v >>= 4)
+    hex.insert(hex.begin(), kHex[v & 0xF]);
+  const Rect r = windows.GetWindowRect(h);
+  return windows.GetWindowTextUtf8(h) + ", 0x" + hex + ", " + std::to_string(r.left) + "," +
+         std::to_string(r.top) + " " + std::to_string(r.right - r.left) + "x" +
+         std::to_string(r.bottom - r.top);
+}
+
 }  // namespace
 
 int RunLayoutCommand(const CommandRequest& r, WindowSystem& windows, CommandOutput& out,
@@ -43,7 +58,7 @@ int RunLayoutCommand(const CommandRequest& r, WindowSystem& windows, CommandOutp
     const LayoutMatch match = MatchLayout(windows, *layout, LayoutCandidates(windows));
     for (const auto& [e, h] : match.pairs)
       out.Line("予定 / would place: " + DescribeEntry(layout->windows[e]) + " (" +
-               windows.GetWindowTextUtf8(h) + ")");
+               WindowNamed(windows, h) + ")");
     unmatched = match.unmatched;
   } else {
     const LayoutRestore restore = RestoreLayout(windows, *layout, journal);

@@ -325,6 +325,15 @@ bool HotkeyBox::SetHotkey(int key, int shift) {
   return true;
 }
 
+void HotkeyBox::UserPressKey(int key, int shift) {
+  constexpr int kBack = 0x08, kDelete = 0x2E;
+  const bool modifier =
+      (key >= 0x10 && key <= 0x12) || key == 0x5B || key == 0x5C || (key >= 0xA0 && key <= 0xA5);
+  if (modifier || key <= 0 || key > 255) return;
+  if ((key == kBack || key == kDelete) && shift == 0) key = 0;
+  UserSetHotkey(key, shift & (kShiftKey | kCtrlKey | kAltKey));
+}
+
 void HotkeyBox::UserSetHotkey(int key, int shift) {
   if (key == 0) shift = 0;
   if (key == key_ && shift == shift_) return;

@@ -434,6 +434,10 @@ class HotkeyBox final : public Control {
   // runs onChange.
   bool SetHotkey(int key, int shift);
   void UserSetHotkey(int key, int shift);
+  // A key pressed in the field with the modifiers held (Form::UsesKey's keys never come here):
+  // a modifier alone changes nothing, Backspace or Delete alone takes the key away, any other
+  // key becomes the field's.
+  void UserPressKey(int key, int shift);
   std::function<void()> onChange;
 
  private:

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "formkit/accessibility.h"
+
 namespace pemka::formkit {
 
 void LayoutFault(const std::string& what) {
@@ -137,6 +139,18 @@ int Form::MsgBox(const std::string& text, std::uint32_t flags, const std::string
 void Form::SetAppPointer(Pointer p, int resourceId) { backend_.SetAppPointer(p, resourceId); }
 void Form::DoEvents() { backend_.DoEvents(); }
 void Form::PopupMenu(Menu& m) { backend_.PopupMenu(*this, m); }
+bool Form::UsesKey(int keyCode, int shift) const {
+  constexpr int kTab = 0x09, kEnter = 0x0D, kEsc = 0x1B, kSpace = 0x20, kF4 = 0x73;
+  if (keyCode == kTab || keyCode == kEnter || keyCode == kEsc) return true;
+  if (!(shift & kAltKey) || (shift & kCtrlKey)) return false;
+  if (keyCode == kSpace || keyCode == kF4) return true;
+  const bool character = (keyCode >= '0' && keyCode <= '9') || (keyCode >= 'A' && keyCode <= 'Z');
+  if (!character) return false;
+  for (const auto& c : controls_)
+    if (DescribeForScreenReader(*this, *c).accessKey == static_cast<char32_t>(keyCode)) return true;
+  return false;
+}
+
 void Form::ShowModal(Form* owner) { backend_.ShowModal(*this, owner); }
 void Form::Close() { backend_.CloseForm(*this); }
 void Form::SetCapture(Control& c) { backend_.SetCapture(c); }

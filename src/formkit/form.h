@@ -143,6 +143,11 @@ class Form : public FormServices {
   std::function<bool()> holdKeys;
   std::function<void()> onQueryUnload;
 
+  // Whether the form itself acts on the key (shift: 1 Shift, 2 Ctrl, 4 Alt), so that no field
+  // takes it for its own: Tab, Enter and Esc, and with Alt (without Ctrl) Space (the system
+  // menu), F4 (closing) and the mnemonic of any caption of the form.
+  bool UsesKey(int keyCode, int shift) const;
+
   // Shows the form as a modal dialog owned by `owner`'s window; returns once it has closed.
   void ShowModal(Form* owner);
   // Closes the form's window from code, without onQueryUnload.

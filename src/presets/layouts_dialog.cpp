@@ -23,7 +23,7 @@ namespace {
 
 const char* const kCaptureTip =
     "ウィンドウ一覧に出るウィンドウの位置と大きさ、表示状態、常に前面、透明度を、「名前」のレイア"
-    "ウトとして保存します。同じ名前があれば置き換えます。";
+    "ウトとして保存します。同じ名前があれば置き換えます。［OK］でファイルに書き込みます。";
 const char* const kTitleTip =
     "ウィンドウを見分けるタイトルです。* は任意の文字列、? は任意の 1 文字に合います。";
 const char* const kRuleTip =
@@ -74,7 +74,13 @@ const LayoutRow kControls[] = {
     {"txtTimeout", Kind::TextBox, nullptr, {412, 321, 65, 19}},
     {"Label7", Kind::Label, nullptr, {12, 346, 200, 12}, "ログ(&G)："},
     {"lstLog", Kind::ListBox, nullptr, {12, 362, 465, 44}},
-    {"cmdOk", Kind::Button, nullptr, {156, 414, 81, 25}, "OK", "", kDefault},
+    {"cmdOk",
+     Kind::Button,
+     nullptr,
+     {156, 414, 81, 25},
+     "OK",
+     "レイアウトをプリセットのファイルに保存して閉じます。",
+     kDefault},
     {"cmdCancel", Kind::Button, nullptr, {252, 414, 81, 25}, "ｷｬﾝｾﾙ(&C)", "", kCancel},
 };
 

@@ -1,5 +1,6 @@
 // frmLayouts: the layouts, opened from the presets dialog and working on its copy of the presets
-// file (written with it on its Set). The windows the list offers are saved as a layout under the
+// file; its OK writes the layouts to the file at once (the presets dialog's other changes wait
+// for that dialog's Set). The windows the list offers are saved as a layout under the
 // typed name; a layout is put back now, renamed, deleted, given a hotkey and the switch that puts
 // it back when the displays change. Each of its windows keeps its title, which may be edited into
 // a pattern with * and ?, and may be a rule: put in place when such a window appears (and, with

@@ -112,6 +112,14 @@ std::optional<Hotkey> ParseHotkey(std::string_view text) {
   return h;
 }
 
+const char* const kHotkeyNeedsModifier =
+    "ホットキーには Ctrl か Alt を組み合わせてください（F1～F24 は単独でも使えます）。";
+
+bool HotkeyLacksModifier(Hotkey h) {
+  const bool function = h.key >= 0x70 && h.key <= 0x87;
+  return !h.empty() && !function && !(h.modifiers & (kModControl | kModAlt | kModWin));
+}
+
 Preset CapturePreset(const SettingsControls& c, SizeBasis basis) {
   Preset p;
   p.sizeMode = c.SizeMode() < 0 ? 1 : c.SizeMode();

@@ -38,6 +38,11 @@ std::string HotkeyText(Hotkey h);
 // The hotkey a text of HotkeyText names (letter case and blanks around the parts do not
 // matter); nullopt for a text that names none. An empty text is no hotkey.
 std::optional<Hotkey> ParseHotkey(std::string_view text);
+// A key that would fire at every press of a key the user types: neither Ctrl nor Alt (nor Win)
+// goes with it, and it is not one of F1 to F24, which may stand alone.
+bool HotkeyLacksModifier(Hotkey h);
+// What the user is told of such a key.
+extern const char* const kHotkeyNeedsModifier;
 
 // Unknown keys of a file, kept as they were read so that a later version's settings survive.
 using KeptKeys = std::vector<std::pair<std::string, std::string>>;

@@ -71,31 +71,47 @@ std::optional<int> Named(std::string_view text, const char* const (&names)[N]) {
   return std::nullopt;
 }
 
-// Reads one key of a preset; false when the value is not one the key takes.
-bool ReadPresetKey(Preset& p, std::string_view key, std::string_view value) {
-  auto set = [](auto& field, auto parsed) {
-    if (!parsed) return false;
-    field = static_cast<std::remove_reference_t<decltype(field)>>(*parsed);
-    return true;
-  };
-  if (key == "name") return (p.name = value, !value.empty());
-  if (key == "size_mode") return set(p.sizeMode, Whole(value, 0, 2));
-  if (key == "width") return (p.width = value, true);
-  if (key == "height") return (p.height = value, true);
-  if (key == "keep_4_3") return set(p.keepRatio, Flag(value));
-  if (key == "resolution") return set(p.resolutionRow, Whole(value, 0, 4));
-  if (key == "pattern") return set(p.patternRow, Whole(value, 0, 3));
-  if (key == "basis") return set(p.basis, Whole(value, 0, 2));
-  if (key == "move") return set(p.move, Named(value, kMoveNames));
-  if (key == "forced") return set(p.forced, Flag(value));
-  if (key == "show") return set(p.show, Named(value, kShowNames));
-  if (key == "always_on_top") return set(p.alwaysOnTop, Flag(value));
-  if (key == "keep_size") return set(p.keepSize, Flag(value));
-  if (key == "translucent") return set(p.translucent, Flag(value));
-  if (key == "level") return set(p.level, Whole(value, 10, 255));
-  if (key == "hotkey") return set(p.hotkey, ParseHotkey(value));
+// What became of a key's value: taken, or not (the line is kept as it was and named).
+enum class ValueRead { Taken, Bad, LacksModifier };
+
+template <typename Field, typename Parsed>
+ValueRead Set(Field& field, const Parsed& parsed) {
+  if (!parsed) return ValueRead::Bad;
+  field = static_cast<Field>(*parsed);
+  return ValueRead::Taken;
+}
+
+ValueRead Taken(bool taken) { return taken ? ValueRead::Taken : ValueRead::Bad; }
+
+// A hotkey as the dialog would take it: one without Ctrl or Alt (but F1 to F24) is refused.
+ValueRead HotkeyValue(Hotkey& field, std::string_view value) {
+  auto h = ParseHotkey(value);
+  if (!h) return ValueRead::Bad;
+  if (HotkeyLacksModifier(*h)) return ValueRead::LacksModifier;
+  field = *h;
+  return ValueRead::Taken;
+}
+
+// Reads one key of a preset.
+ValueRead ReadPresetKey(Preset& p, std::string_view key, std::string_view value) {
+  if (key == "name") return (p.name = value, Taken(!value.empty()));
+  if (key == "size_mode") return Set(p.sizeMode, Whole(value, 0, 2));
+  if (key == "width") return (p.width = value, ValueRead::Taken);
+  if (key == "height") return (p.height = value, ValueRead::Taken);
+  if (key == "keep_4_3") return Set(p.keepRatio, Flag(value));
+  if (key == "resolution") return Set(p.resolutionRow, Whole(value, 0, 4));
+  if (key == "pattern") return Set(p.patternRow, Whole(value, 0, 3));
+  if (key == "basis") return Set(p.basis, Whole(value, 0, 2));
+  if (key == "move") return Set(p.move, Named(value, kMoveNames));
+  if (key == "forced") return Set(p.forced, Flag(value));
+  if (key == "show") return Set(p.show, Named(value, kShowNames));
+  if (key == "always_on_top") return Set(p.alwaysOnTop, Flag(value));
+  if (key == "keep_size") return Set(p.keepSize, Flag(value));
+  if (key == "translucent") return Set(p.translucent, Flag(value));
+  if (key == "level") return Set(p.level, Whole(value, 10, 255));
+  if (key == "hotkey") return HotkeyValue(p.hotkey, value);
   p.kept.emplace_back(key, value);
-  return true;
+  return ValueRead::Taken;
 }
 
 // "left,top,right,bottom"
@@ -118,49 +134,29 @@ std::optional<Rect> ParseRect(std::string_view text) {
   return Rect{v[0], v[1], v[2], v[3]};
 }
 
-bool ReadLayoutKey(WindowLayout& l, std::string_view key, std::string_view value) {
-  if (key == "name") return (l.name = value, !value.empty());
-  if (key == "hotkey") {
-    auto h = ParseHotkey(value);
-    return h && (l.hotkey = *h, true);
-  }
-  if (key == "on_display_change") {
-    auto f = Flag(value);
-    return f && (l.onDisplayChange = *f, true);
-  }
+ValueRead ReadLayoutKey(WindowLayout& l, std::string_view key, std::string_view value) {
+  if (key == "name") return (l.name = value, Taken(!value.empty()));
+  if (key == "hotkey") return HotkeyValue(l.hotkey, value);
+  if (key == "on_display_change") return Set(l.onDisplayChange, Flag(value));
   l.kept.emplace_back(key, value);
-  return true;
+  return ValueRead::Taken;
 }
 
-bool ReadLayoutWindowKey(LayoutWindow& w, std::string_view key, std::string_view value) {
-  auto set = [](auto& field, auto parsed) {
-    if (!parsed) return false;
-    field = static_cast<std::remove_reference_t<decltype(field)>>(*parsed);
-    return true;
-  };
-  if (key == "program") return (w.program = value, !value.empty());
-  if (key == "title") return (w.title = value, true);
-  if (key == "frame") return set(w.frame, ParseRect(value));
-  if (key == "monitor") return set(w.monitor, ParseRect(value));
-  if (key == "work") return set(w.work, ParseRect(value));
-  if (key == "show") return set(w.show, Named(value, kLayoutShowNames));
-  if (key == "always_on_top") return set(w.topmost, Flag(value));
-  if (key == "level") return set(w.alpha, Whole(value, 10, 255));
-  if (key == "rule") return set(w.rule, Flag(value));
-  if (key == "keep") return set(w.keep, Flag(value));
+ValueRead ReadLayoutWindowKey(LayoutWindow& w, std::string_view key, std::string_view value) {
+  if (key == "program") return (w.program = value, Taken(!value.empty()));
+  if (key == "title") return (w.title = value, ValueRead::Taken);
+  if (key == "frame") return Set(w.frame, ParseRect(value));
+  if (key == "monitor") return Set(w.monitor, ParseRect(value));
+  if (key == "work") return Set(w.work, ParseRect(value));
+  if (key == "show") return Set(w.show, Named(value, kLayoutShowNames));
+  if (key == "always_on_top") return Set(w.topmost, Flag(value));
+  if (key == "level") return Set(w.alpha, Whole(value, 10, 255));
+  if (key == "rule") return Set(w.rule, Flag(value));
+  if (key == "keep") return Set(w.keep, Flag(value));
   if (key == "settle_timeout_ms")
-    return set(w.settleTimeoutMs, Whole(value, kLeastSettleTimeoutMs, kLongestSettleTimeoutMs));
+    return Set(w.settleTimeoutMs, Whole(value, kLeastSettleTimeoutMs, kLongestSettleTimeoutMs));
   w.kept.emplace_back(key, value);
-  return true;
-}
-
-// The sections read so far are whole: every preset and layout has its name, every layout window
-// its program.
-bool Complete(const PresetBook& book) {
-  if (!book.presets.empty() && book.presets.back().name.empty()) return false;
-  if (book.layouts.empty()) return true;
-  const WindowLayout& l = book.layouts.back();
-  return !l.name.empty() && (l.windows.empty() || !l.windows.back().program.empty());
+  return ValueRead::Taken;
 }
 
 }  // namespace
@@ -201,12 +197,22 @@ std::string WritePresetText(const PresetBook& book) {
     for (char ch : value) t += ch == '\r' || ch == '\n' ? ' ' : ch;
     t.append("\r\n");
   };
+  // A kept line goes back as it was read: a carriage return inside it reads back as itself (a
+  // line read holds no line feed).
+  auto keptLine = [&t](std::string_view key, std::string_view value) {
+    t.append(key).append("=");
+    for (char ch : value) t += ch == '\n' ? ' ' : ch;
+    t.append("\r\n");
+  };
   t += std::string("[") + kMainSection + "]\r\n";
   line("version", std::to_string(kPresetFileVersion));
   line("close_to_tray", book.closeToTray ? "1" : "0");
   for (std::size_t i = 0; i < kHotkeyActionCount; ++i)
     if (!book.actionKeys[i].empty()) line(kActionKeys[i], HotkeyText(book.actionKeys[i]));
-  for (const auto& [key, value] : book.kept) line(key, value);
+  for (const auto& [key, value] : book.kept) keptLine(key, value);
+  // Sections kept as they were go before the presets and layouts: a window kept because no
+  // layout came before it must not come after one when read again.
+  for (const std::string& section : book.keptSections) t += section;
   for (const Preset& p : book.presets) {
     t += std::string("[") + kPresetSection + "]\r\n";
     line("name", p.name);
@@ -225,14 +231,14 @@ std::string WritePresetText(const PresetBook& book) {
     line("translucent", p.translucent ? "1" : "0");
     line("level", std::to_string(p.level));
     if (!p.hotkey.empty()) line("hotkey", HotkeyText(p.hotkey));
-    for (const auto& [key, value] : p.kept) line(key, value);
+    for (const auto& [key, value] : p.kept) keptLine(key, value);
   }
   for (const WindowLayout& l : book.layouts) {
     t += std::string("[") + kLayoutSection + "]\r\n";
     line("name", l.name);
     if (!l.hotkey.empty()) line("hotkey", HotkeyText(l.hotkey));
     line("on_display_change", l.onDisplayChange ? "1" : "0");
-    for (const auto& [key, value] : l.kept) line(key, value);
+    for (const auto& [key, value] : l.kept) keptLine(key, value);
     for (const LayoutWindow& w : l.windows) {
       t += std::string("[") + kLayoutWindowSection + "]\r\n";
       line("program", w.program);
@@ -246,10 +252,9 @@ std::string WritePresetText(const PresetBook& book) {
       line("rule", w.rule ? "1" : "0");
       line("keep", w.keep ? "1" : "0");
       line("settle_timeout_ms", std::to_string(w.settleTimeoutMs));
-      for (const auto& [key, value] : w.kept) line(key, value);
+      for (const auto& [key, value] : w.kept) keptLine(key, value);
     }
   }
-  for (const std::string& section : book.keptSections) t += section;
   return t;
 }
 
@@ -261,9 +266,47 @@ PresetTextRead ReadPresetText(std::string_view text) {
   enum class In { Nothing, Main, Preset, Layout, LayoutWindow, Other } in = In::Nothing;
   bool versionSeen = false;
   int number = 0;
+  // A text that cannot be read names its line alone.
   auto fail = [&result, &number] {
     result.line = number;
+    result.badLines.clear();
     return result;
+  };
+  // The preset, layout or layout window being read, as its lines stand in the text: one that
+  // turns out to have no name (a window no program) is taken out of the book and kept as it
+  // was, and so are the windows of a layout taken out.
+  struct Section {
+    int header = 0;
+    std::string lines;
+    bool named = false;  // a bad line of it is named already
+  } section;
+  // The windows that follow a layout taken out go with it; a window before any layout is kept
+  // on its own.
+  enum class Windows { Taken, WithKeptLayout, Kept } windows = Windows::Taken;
+  auto endSection = [&] {
+    bool whole = true;
+    if (in == In::Preset) {
+      whole = !book.presets.back().name.empty();
+      if (!whole) book.presets.pop_back();
+    } else if (in == In::Layout) {
+      whole = !book.layouts.back().name.empty();
+      if (!whole) book.layouts.pop_back();
+    } else if (in == In::LayoutWindow && windows == Windows::WithKeptLayout) {
+      book.keptSections.back() += section.lines;
+      return;
+    } else if (in == In::LayoutWindow && windows == Windows::Taken) {
+      auto& taken = book.layouts.back().windows;
+      whole = !taken.back().program.empty();
+      if (!whole) taken.pop_back();
+    } else if (in == In::LayoutWindow) {
+      whole = false;
+    }
+    if (whole) return;
+    if (!section.named) {
+      const std::size_t end = section.lines.find("\r\n");
+      result.badLines.push_back({section.header, section.lines.substr(0, end), false});
+    }
+    book.keptSections.push_back(section.lines);
   };
   while (!text.empty()) {
     ++number;
@@ -272,28 +315,37 @@ PresetTextRead ReadPresetText(std::string_view text) {
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     std::string_view line = raw;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (in == In::Other && !(line.size() >= 2 && line.front() == '[' && line.back() == ']')) {
+    const bool header = line.size() >= 2 && line.front() == '[' && line.back() == ']';
+    if (in == In::Other && !header) {
       book.keptSections.back().append(line).append("\r\n");
       continue;
     }
+    if (!header && in != In::Nothing && in != In::Main) section.lines.append(line).append("\r\n");
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[') {
-      if (line.back() != ']') return fail();
+      if (!header) return fail();
       std::string_view name = line.substr(1, line.size() - 2);
+      const bool known = name == kMainSection || name == kPresetSection || name == kLayoutSection ||
+                         name == kLayoutWindowSection;
+      if (known && name != kMainSection && !versionSeen) return fail();
+      const bool layoutWhole = in != In::Layout || !book.layouts.back().name.empty();
+      endSection();
+      if (name != kLayoutWindowSection)
+        windows = Windows::Taken;
+      else if (in == In::Layout)
+        windows = layoutWhole ? Windows::Taken : Windows::WithKeptLayout;
+      section = {number, std::string(line) + "\r\n", false};
       if (name == kMainSection) {
         in = In::Main;
       } else if (name == kPresetSection) {
-        if (!versionSeen) return fail();
-        if (!Complete(book)) return fail();
         book.presets.emplace_back();
         in = In::Preset;
       } else if (name == kLayoutSection) {
-        if (!versionSeen || !Complete(book)) return fail();
         book.layouts.emplace_back();
         in = In::Layout;
       } else if (name == kLayoutWindowSection) {
-        if (book.layouts.empty() || !Complete(book)) return fail();
-        book.layouts.back().windows.emplace_back();
+        if (windows == Windows::Taken && book.layouts.empty()) windows = Windows::Kept;
+        if (windows == Windows::Taken) book.layouts.back().windows.emplace_back();
         in = In::LayoutWindow;
       } else {
         book.keptSections.push_back(std::string(line) + "\r\n");
@@ -304,7 +356,10 @@ PresetTextRead ReadPresetText(std::string_view text) {
     std::size_t eq = line.find('=');
     if (eq == std::string_view::npos || eq == 0 || in == In::Nothing) return fail();
     std::string_view key = line.substr(0, eq), value = line.substr(eq + 1);
+    ValueRead read = ValueRead::Taken;
+    KeptKeys* kept = nullptr;
     if (in == In::Main) {
+      kept = &book.kept;
       if (key == "version") {
         auto v = Whole(value, 1, 1000000);
         if (!v) return fail();
@@ -314,25 +369,31 @@ PresetTextRead ReadPresetText(std::string_view text) {
         }
         versionSeen = true;
       } else if (key == "close_to_tray") {
-        auto f = Flag(value);
-        if (!f) return fail();
-        book.closeToTray = *f;
+        read = Set(book.closeToTray, Flag(value));
       } else if (auto a = Named(key, kActionKeys)) {
-        auto h = ParseHotkey(value);
-        if (!h) return fail();
-        book.actionKeys[static_cast<std::size_t>(*a)] = *h;
+        read = HotkeyValue(book.actionKeys[static_cast<std::size_t>(*a)], value);
       } else {
         book.kept.emplace_back(key, value);
       }
     } else if (in == In::Preset) {
-      if (!ReadPresetKey(book.presets.back(), key, value)) return fail();
+      kept = &book.presets.back().kept;
+      read = ReadPresetKey(book.presets.back(), key, value);
     } else if (in == In::Layout) {
-      if (!ReadLayoutKey(book.layouts.back(), key, value)) return fail();
-    } else if (!ReadLayoutWindowKey(book.layouts.back().windows.back(), key, value)) {
-      return fail();
+      kept = &book.layouts.back().kept;
+      read = ReadLayoutKey(book.layouts.back(), key, value);
+    } else if (windows == Windows::Taken) {
+      kept = &book.layouts.back().windows.back().kept;
+      read = ReadLayoutWindowKey(book.layouts.back().windows.back(), key, value);
     }
+    // A value the key does not take leaves the key as it was; the line is kept as it stands
+    // (after the keys written in their own place, so a later write keeps it too) and named.
+    if (read == ValueRead::Taken) continue;
+    kept->emplace_back(key, value);
+    section.named = true;
+    result.badLines.push_back({number, std::string(line), read == ValueRead::LacksModifier});
   }
-  if (!versionSeen || !Complete(book)) return fail();
+  if (!versionSeen) return fail();
+  endSection();
   result.book = std::move(book);
   return result;
 }

@@ -1,6 +1,7 @@
 // The presets file: every preset, the hotkeys of the other actions and the resident settings, as
 // UTF-8 text beside option.ini. The text carries a format version; keys and sections this
-// version does not know are kept and written back as they were.
+// version does not know are kept and written back as they were, and so is a line whose value
+// its key does not take (the key keeps its default, the line is named to the user).
 //
 //   ; Pemka presets
 //   [Pemka]
@@ -63,10 +64,20 @@ struct PresetBook {
 
 std::string WritePresetText(const PresetBook& book);
 
+// A line whose value was not taken (or a preset, layout or window without its name or program,
+// by its first line). The book keeps it as it stands, so a write keeps it too.
+struct PresetBadLine {
+  int number = 0;  // 1-based
+  std::string text;
+  bool lacksModifier = false;  // a hotkey without Ctrl or Alt, which the dialog refuses too
+  friend bool operator==(const PresetBadLine&, const PresetBadLine&) = default;
+};
+
 struct PresetTextRead {
-  std::optional<PresetBook> book;  // none: the text is not a presets file this version reads
-  int line = 0;                    // the first line that could not be read (1-based), or 0
-  bool newer = false;              // written by a later version with another format
+  std::optional<PresetBook> book;       // none: the text is not a presets file this version reads
+  int line = 0;                         // the first line that could not be read (1-based), or 0
+  bool newer = false;                   // written by a later version with another format
+  std::vector<PresetBadLine> badLines;  // with a book: what was read around
 };
 PresetTextRead ReadPresetText(std::string_view text);
 

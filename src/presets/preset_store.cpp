@@ -1,5 +1,7 @@
 #include "presets/preset_store.h"
 
+#include <algorithm>
+
 namespace pemka {
 
 namespace {
@@ -12,6 +14,37 @@ std::string FileName(const std::string& path) {
 }
 
 const char* const kKeptAsIs = "ファイルはそのまま残し、プリセットの変更は保存しません。";
+
+// A line as the notice shows it: at most 60 bytes, cut between characters.
+std::string Shown(std::string_view line) {
+  constexpr std::size_t kMost = 60;
+  if (line.size() <= kMost) return std::string(line);
+  std::size_t cut = kMost;
+  while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(line.substr(0, cut)) + "…";
+}
+
+// The lines not told yet, one a line with its number; empty when every one was told.
+std::string BadLinesNotice(const std::string& name, const std::vector<PresetBadLine>& lines,
+                           std::vector<std::string>& told) {
+  constexpr std::size_t kListed = 5;
+  std::string list;
+  std::size_t fresh = 0;
+  bool lacksModifier = false;
+  for (const PresetBadLine& l : lines) {
+    if (std::find(told.begin(), told.end(), l.text) != told.end()) continue;
+    told.push_back(l.text);
+    lacksModifier = lacksModifier || l.lacksModifier;
+    if (++fresh > kListed) continue;
+    list += std::to_string(l.number) + "行目：" + Shown(l.text) +
+            (l.lacksModifier ? "（Ctrl か Alt がないホットキー）" : "") + "\r\n";
+  }
+  if (fresh == 0) return {};
+  if (fresh > kListed) list += "ほか" + std::to_string(fresh - kListed) + "行\r\n";
+  return "プリセットのファイル" + name + "の次の行は使えませんでした。\r\n" + list +
+         "これらの行は使わずにファイルにそのまま残し、ほかの設定を使います。" +
+         (lacksModifier ? std::string("\r\n") + kHotkeyNeedsModifier : "");
+}
 
 }  // namespace
 
@@ -37,6 +70,7 @@ PresetLoad PresetStore::Load(bool moveAside) {
   if (read.book) {
     writable_ = true;
     load.book = std::move(*read.book);
+    load.notice = BadLinesNotice(name, read.badLines, toldLines_);
     return load;
   }
   if (read.newer) {

@@ -1,11 +1,13 @@
 // Reading and writing the presets file. A write goes to a temporary file beside it that then
 // replaces it in one step, so a crash never leaves half a file. A file that cannot be read is
 // reported once, moved aside under another name and never overwritten; a file of a later format
-// is left alone and not written to.
+// is left alone and not written to. Lines whose values cannot be used are named once (by the
+// first load that finds them) and kept in the file; the rest of it is used.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/file_access.h"
 #include "presets/preset_file.h"
@@ -36,6 +38,7 @@ class PresetStore {
   FileAccess& files_;
   std::string path_;
   bool writable_ = true;
+  std::vector<std::string> toldLines_;  // the bad lines named already, as they stand
 };
 
 }  // namespace pemka

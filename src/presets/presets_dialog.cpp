@@ -19,8 +19,6 @@ const char* const kPresetFileNotWritten =
     "ファイルやフォルダーが読み取り専用になっていないか確認してください。";
 const char* const kStartWithWindowsNotSet =
     "Windows の起動時に開始する設定を変更できませんでした。";
-const char* const kHotkeyNeedsModifier =
-    "ホットキーには Ctrl か Alt を組み合わせてください（F1～F24 は単独でも使えます）。";
 
 std::string PresetNameTaken(const std::string& name) {
   return "「" + name + "」という名前のプリセットはすでにあります。\r\n" +
@@ -161,9 +159,7 @@ void HotkeyToBox(formkit::HotkeyBox& box, Hotkey h) {
 std::optional<std::string> HotkeyRefusal(const PresetBook& book,
                                          const std::vector<WindowLayout>& layouts, Hotkey key,
                                          HotkeySlot own) {
-  const bool function = key.key >= 0x70 && key.key <= 0x87;
-  if (!function && !(key.modifiers & (kModControl | kModAlt | kModWin)))
-    return kHotkeyNeedsModifier;
+  if (HotkeyLacksModifier(key)) return kHotkeyNeedsModifier;
   for (std::size_t i = 0; i < book.presets.size(); ++i)
     if (!(own.of == HotkeySlot::Preset && own.index == i) && book.presets[i].hotkey == key)
       return HotkeyInUse(key, "プリセット「" + book.presets[i].name + "」");
@@ -286,9 +282,7 @@ void PresetsDialog::Wire() {
   c_.hkyAction.onChange = [this] { ActionKeyChange(); };
   c_.cmdNoActionKey.onClick = [this] { HotkeyToBox(c_.hkyAction, {}); };
   c_.chkCloseToTray.onClick = [this] { book_.closeToTray = c_.chkCloseToTray.checked(); };
-  c_.cmdLayouts.onClick = [this] {
-    if (context_.showLayouts) context_.showLayouts(book_, form_);
-  };
+  c_.cmdLayouts.onClick = [this] { LayoutsClick(); };
   c_.cmdSet.onClick = [this] { SetClick(); };
   c_.cmdCancel.onClick = [this] { CancelClick(); };
   // The close box and Alt+F4 close like Cancel.
@@ -301,6 +295,7 @@ void PresetsDialog::Load() {
   if (context_.store) {
     PresetLoad load = context_.store->Load();
     book_ = std::move(load.book);
+    stored_ = book_;
     if (!load.notice.empty())
       form_.MsgBox(load.notice, win::kMbOk | win::kMbIconWarning, context_.program.appTitle);
   }
@@ -480,6 +475,23 @@ void PresetsDialog::ActionKeyChange() {
   if (filling_ || row < 0) return;
   Hotkey& key = SlotKey(-1 - row);
   key = Checked(c_.hkyAction, key, -1 - row);
+}
+
+void PresetsDialog::LayoutsClick() {
+  if (!context_.showLayouts) return;
+  const std::vector<WindowLayout> before = book_.layouts;
+  context_.showLayouts(book_, form_);
+  if (book_.layouts == before || !context_.store) return;
+  // The layouts dialog's OK saves its layouts at once, with the rest of the file as it stands:
+  // the presets dialog's own changes still wait for Set.
+  PresetBook written = stored_;
+  written.layouts = book_.layouts;
+  if (!context_.store->Save(written)) {
+    form_.MsgBox(kPresetFileNotWritten, win::kMbOk | win::kMbIconError, context_.program.appTitle);
+    return;
+  }
+  stored_ = std::move(written);
+  if (context_.saved) context_.saved(stored_);
 }
 
 void PresetsDialog::SetClick() {

@@ -53,7 +53,6 @@ extern const char* const kPresetFileNotWritten;
 extern const char* const kStartWithWindowsNotSet;
 std::string PresetNameTaken(const std::string& name);
 // The notices of the hotkey fields.
-extern const char* const kHotkeyNeedsModifier;
 std::string HotkeyInUse(Hotkey key, const std::string& user);
 std::string HotkeyHeldElsewhere(Hotkey key);
 
@@ -97,6 +96,9 @@ class PresetsDialog {
   void DeleteClick();
   // cmdUp, cmdDown.
   void MoveClick(int by);
+  // cmdLayouts: the layouts dialog on the dialog's copy; what its OK changed is written at
+  // once (the layouts alone, the rest of the file as it was read or last written).
+  void LayoutsClick();
   // cmdSet: writes the file and the start with Windows, then closes; stays open with a message
   // when the file cannot be written.
   void SetClick();
@@ -153,6 +155,7 @@ class PresetsDialog {
   formkit::Form form_;
   Controls c_;
   PresetBook book_;
+  PresetBook stored_;  // what the file holds, as far as the dialog knows
   bool startsWithWindows_ = false;
   bool filling_ = false;  // the controls are being filled by the dialog itself
 };

@@ -19,6 +19,7 @@
 #include "driver/unix_process.h"
 #include "driver/wait.h"
 #include "pemka_fixture.h"
+#include "presets/layouts_dialog.h"
 #include "presets/preset_file.h"
 #include "presets/presets_dialog.h"
 
@@ -332,6 +333,32 @@ TEST_F(PresetsTest, ThePresetArgumentAppliesAPresetOfTheFile) {
   EXPECT_EQ(ReadFileBytes(PresetsPath()).value_or(""), kPresetsText) << "never written";
 }
 
+// A bad value costs its line only: the presets and the other keys work, the lines are named in
+// a notice, a hotkey without Ctrl or Alt is not registered (typing its letter changes nothing),
+// and the file stays as it was, nothing set aside.
+TEST_F(PresetsTest, ABadLineOfThePresetsFileIsNamedAndTheRestWorks) {
+  std::string text = kPresetsText;
+  text.replace(text.find("hotkey_undo=Ctrl+Alt+Z"), 22, "hotkey_undo=Ctrl+Alt+Banana");
+  text.replace(text.find("hotkey_topmost=Ctrl+Alt+T"), 25, "hotkey_topmost=A");
+  ASSERT_TRUE(WritePresets(text));
+  HWND target = Open("resizable at 200 150 300 240", "一行だけの窓");
+  ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
+  EXPECT_TRUE(NoticeShown(L"8行目：hotkey_undo=Ctrl+Alt+Banana"));
+  EXPECT_TRUE(NoticeShown(L"7行目：hotkey_topmost=A"));
+  EXPECT_TRUE(HotkeyOn(target, "ctrl+alt+1",
+                       [](const TargetState& s) { return s.rect.right - s.rect.left == 640; }));
+  EXPECT_TRUE(
+      HotkeyOn(target, "ctrl+alt+Down", [](const TargetState& s) { return s.alpha == 230; }));
+  // The letter alone reaches the target as any typing does; it never makes it topmost (the
+  // next hotkey, taken after it, tells that it has been handled).
+  ASSERT_TRUE(XKey("a", [] { return true; }));
+  ASSERT_TRUE(
+      HotkeyOn(target, "ctrl+alt+Down", [](const TargetState& s) { return s.alpha == 205; }));
+  EXPECT_EQ(StateOf(target).exStyle & WS_EX_TOPMOST, 0u);
+  EXPECT_EQ(ReadFileBytes(PresetsPath()).value_or(""), text);
+  EXPECT_FALSE(ReadFileBytes(PresetsPath() + L".damaged").has_value());
+}
+
 // The notification area: with close_to_tray=1, closing the main window runs its closing (the
 // settings are written) and leaves the icon; a hotkey still works; the icon comes back when the
 // task bar restarts; its menu applies a preset to the window that was in front and opens Pemka;
@@ -428,15 +455,19 @@ TEST_F(PresetsTest, WithoutTheSwitchClosingEndsPemka) {
 
 class PresetsDialogE2ETest : public WithSharedTargets<PresetsTest> {
  protected:
-  HWND WaitForDialog() {
+  HWND WaitForDialog(const wchar_t* title = L"プリセットとホットキー") {
     HWND found = nullptr;
     WaitUntil(
         [&] {
-          found = FindVisibleWindow(pemka_->Pid(), L"プリセットとホットキー");
+          found = FindVisibleWindow(pemka_->Pid(), title);
           return found != nullptr;
         },
         kActionTimeout);
     return found;
+  }
+  // The layouts dialog, opened with the presets dialog's button.
+  HWND OpenLayouts(const MainWindow& presets) {
+    return presets.Click("cmdLayouts") ? WaitForDialog(L"レイアウト") : nullptr;
   }
   HWND OpenFromSystemMenu() {
     if (!main_->Activate() || !PressKeys({VK_MENU, VK_SPACE}) || !WaitForPopupMenu(pemka_->Pid()) ||
@@ -520,6 +551,102 @@ TEST_F(PresetsDialogE2ETest, AKeyAnotherProgramHoldsIsNamedWhenSetAndEscWritesNo
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, kActionTimeout));
   EXPECT_EQ(ReadFileBytes(PresetsPath()).value_or(""), kPresetsText);
   EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main_->hwnd(); }, kActionTimeout));
+}
+
+// The hotkey fields of both dialogs leave the dialogs' own keys to the dialogs: Alt with a
+// caption's letter works that control and the field keeps its key, Shift+Tab leaves a field
+// with its key, and a key the dialog allows still becomes the field's.
+TEST_F(PresetsDialogE2ETest, TheHotkeyFieldsTakeNoKeyTheDialogUses) {
+  std::string text = kPresetsText;
+  text += "[Layout]\r\nname=配置\r\nhotkey=Ctrl+Alt+8\r\n[LayoutWindow]\r\nprogram=x.exe\r\n";
+  ASSERT_TRUE(WritePresets(text));
+  ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
+  HWND dialog = OpenFromSystemMenu();
+  ASSERT_NE(dialog, nullptr);
+  MainWindow d(dialog, PresetsDialogControls());
+  ASSERT_TRUE(d.ClickRow("lstPresets", 0)) << d.Error();
+  auto shown = [](HWND field) { return LOWORD(SendMessageW(field, HKM_GETHOTKEY, 0, 0)); };
+  auto keyOf = [](WORD vk, BYTE modifiers) { return MAKEWORD(vk, modifiers); };
+  const BYTE ctrlAlt = HOTKEYF_CONTROL | HOTKEYF_ALT;
+  HWND field = d.Control("hkyPreset");
+  ASSERT_NE(field, nullptr);
+
+  // Alt+G: the label 操作(&G) sends the focus to the actions' list.
+  ASSERT_TRUE(d.Click("hkyPreset")) << d.Error();
+  ASSERT_TRUE(PressKeys({VK_MENU, 'G'}));
+  EXPECT_TRUE(WaitUntil([&] { return d.Focus() == d.Control("cmbAction"); }, kActionTimeout));
+  EXPECT_EQ(d.Rows("lstPresets").at(0), "窓 640\tCtrl+Alt+1");
+  EXPECT_EQ(shown(field), keyOf('1', ctrlAlt));
+
+  // Shift+Tab out of the field.
+  ASSERT_TRUE(d.Click("hkyPreset")) << d.Error();
+  ASSERT_TRUE(PressKeys({VK_SHIFT, VK_TAB}));
+  EXPECT_TRUE(WaitUntil([&] { return d.Focus() != field; }, kActionTimeout));
+  EXPECT_EQ(d.Rows("lstPresets").at(0), "窓 640\tCtrl+Alt+1");
+  EXPECT_EQ(shown(field), keyOf('1', ctrlAlt));
+
+  // A key the dialog allows is the field's.
+  ASSERT_TRUE(d.Click("hkyPreset")) << d.Error();
+  ASSERT_TRUE(PressKeys({VK_CONTROL, VK_MENU, '7'}));
+  EXPECT_TRUE(WaitUntil([&] { return d.Rows("lstPresets").at(0) == "窓 640\tCtrl+Alt+7"; },
+                        kActionTimeout));
+
+  // The layouts dialog's field: Alt+N goes to the name, Shift+Tab leaves the key.
+  HWND layouts = OpenLayouts(d);
+  ASSERT_NE(layouts, nullptr) << d.Error();
+  MainWindow l(layouts, LayoutsDialogControls());
+  HWND layoutField = l.Control("hkyLayout");
+  ASSERT_NE(layoutField, nullptr);
+  ASSERT_TRUE(l.Click("hkyLayout")) << l.Error();
+  ASSERT_TRUE(PressKeys({VK_MENU, 'N'}));
+  EXPECT_TRUE(WaitUntil([&] { return l.Focus() == l.Control("txtLayoutName"); }, kActionTimeout));
+  ASSERT_TRUE(l.Click("hkyLayout")) << l.Error();
+  ASSERT_TRUE(PressKeys({VK_SHIFT, VK_TAB}));
+  EXPECT_TRUE(WaitUntil([&] { return l.Focus() != layoutField; }, kActionTimeout));
+  EXPECT_EQ(l.Rows("lstLayouts").at(0), "配置\tCtrl+Alt+8");
+  EXPECT_EQ(shown(layoutField), keyOf('8', ctrlAlt));
+  ASSERT_TRUE(PressKeys({VK_ESCAPE}));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(layouts); }, kActionTimeout));
+
+  // Alt+S in the action's field is the Set button: the dialog writes and closes.
+  ASSERT_TRUE(d.Click("hkyAction")) << d.Error();
+  ASSERT_TRUE(PressKeys({VK_MENU, 'S'}));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, kActionTimeout));
+  auto book = PresetsOnDisk();
+  ASSERT_TRUE(book.has_value());
+  EXPECT_EQ(book->presets.at(0).hotkey, (Hotkey{'7', kModControl | kModAlt}));
+  EXPECT_EQ(book->key(HotkeyAction::MoreTranslucent), (Hotkey{VK_DOWN, kModControl | kModAlt}));
+  EXPECT_TRUE(book->key(HotkeyAction::ResetAll).empty());
+  ASSERT_EQ(book->layouts.size(), 1u);
+  EXPECT_EQ(book->layouts[0].hotkey, (Hotkey{'8', kModControl | kModAlt}));
+}
+
+// A layout saved in the layouts dialog (its OK) is in the file at once: Esc in the presets
+// dialog afterwards does not take it back.
+TEST_F(PresetsDialogE2ETest, ALayoutSavedInTheLayoutsDialogOutlastsEscInThePresetsDialog) {
+  Open("resizable at 200 150 300 240", "配置の窓");
+  ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
+  HWND dialog = OpenFromSystemMenu();
+  ASSERT_NE(dialog, nullptr);
+  MainWindow d(dialog, PresetsDialogControls());
+  HWND layouts = OpenLayouts(d);
+  ASSERT_NE(layouts, nullptr) << d.Error();
+  MainWindow l(layouts, LayoutsDialogControls());
+  ASSERT_TRUE(l.TypeInto("txtLayoutName", L"仕事")) << l.Error();
+  ASSERT_TRUE(l.Click("cmdCapture")) << l.Error();
+  ASSERT_TRUE(WaitUntil([&] { return l.Rows("lstLayouts").size() == 1; }, kActionTimeout));
+  ASSERT_TRUE(l.Click("cmdOk")) << l.Error();
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(layouts); }, kActionTimeout));
+  ASSERT_TRUE(BringToFront(dialog));
+  ASSERT_TRUE(PressKeys({VK_ESCAPE}));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, kActionTimeout));
+  auto book = PresetsOnDisk();
+  ASSERT_TRUE(book.has_value()) << ReadFileBytes(PresetsPath()).value_or("(no file)");
+  ASSERT_EQ(book->layouts.size(), 1u);
+  EXPECT_EQ(book->layouts[0].name, "仕事");
+  bool found = false;
+  for (const LayoutWindow& w : book->layouts[0].windows) found = found || w.title == "配置の窓";
+  EXPECT_TRUE(found) << "the target's window is in the layout";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <cstdlib>
+#include <sstream>
 
 #include "command_lines.h"
 #include "commandline/layout_command.h"
@@ -69,6 +70,24 @@ TEST_F(LayoutCommandTest, ASavedLayoutGoesBackAndKeepsItsSwitchesWhenSavedAgain)
   EXPECT_EQ(book.layouts[0].windows.size(), 1u);
   EXPECT_EQ(book.layouts[0].hotkey, (Hotkey{'L', kModControl}));
   EXPECT_TRUE(book.layouts[0].onDisplayChange);
+}
+
+// Two windows of one program with one title: the dry run says which window each entry takes, by
+// its handle and its place, so the two lines differ.
+TEST_F(LayoutCommandTest, TheDryRunTellsSameTitledWindowsApart) {
+  const WindowHandle twin = desktop.Add(
+      {.title = "A 文書", .style = kResizable, .rect = {20, 30, 320, 230}, .imageName = "a.exe"});
+  ASSERT_EQ(Save("L"), 0) << out.All();
+  out.lines.clear();
+  EXPECT_EQ(Restore("L", true), 0) << out.All();
+  auto line = [](WindowHandle h, const char* place) {
+    std::ostringstream hex;
+    hex << std::uppercase << std::hex << h;
+    return "(A 文書, 0x" + hex.str() + ", " + place + ")";
+  };
+  const std::string all = out.All();
+  EXPECT_NE(all.find(line(a, "10,10 400x300")), std::string::npos) << all;
+  EXPECT_NE(all.find(line(twin, "20,30 300x200")), std::string::npos) << all;
 }
 
 TEST_F(LayoutCommandTest, WindowsNotFoundAreNamedWithTheirOwnExitCode) {

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -76,11 +78,7 @@ TEST(PresetFileTest, ADamagedTextNamesItsFirstBadLine) {
     int line;
     bool newer;
   } const cases[] = {
-      {"", 0, false},                                             // no version
-      {"[Pemka]\nversion=1\n[Preset]\nsize_mode=1\n", 4, false},  // a preset without a name
-      {"[Pemka]\nversion=1\n[Preset]\nname=A\nsize_mode=7\n", 5, false},
-      {"[Pemka]\nversion=1\n[Preset]\nname=A\nlevel=9\n", 5, false},
-      {"[Pemka]\nversion=1\n[Preset]\nname=A\nhotkey=Ctrl+Nothing\n", 5, false},
+      {"", 0, false},  // no version
       {"[Pemka]\nversion=1\nthis line has no equals sign\n", 3, false},
       {"name=A\n", 1, false},  // a key before any section
       {"[Pemka\nversion=1\n", 1, false},
@@ -95,6 +93,98 @@ TEST(PresetFileTest, ADamagedTextNamesItsFirstBadLine) {
     EXPECT_EQ(read.line, c.line);
     EXPECT_EQ(read.newer, c.newer);
   }
+}
+
+// A value its key does not take costs that line only: the rest is read, the line is named and
+// kept as it stands, so the file written again holds it, and that file reads the same again.
+TEST(PresetFileTest, ABadValueIsNamedAndKeptAndTheRestIsRead) {
+  const std::string sound =
+      "[Pemka]\nversion=1\nhotkey_topmost=Ctrl+Alt+T\n"
+      "[Preset]\nname=A\nsize_mode=0\nwidth=800\nhotkey=Ctrl+Alt+1\n"
+      "[Layout]\nname=L\nhotkey=Ctrl+Alt+L\n[LayoutWindow]\nprogram=a.exe\ntitle=x\n";
+  struct Case {
+    const char* name;
+    const char* bad;     // the line put after `after`
+    const char* after;   // the line it follows in `sound`
+    bool lacksModifier;  // a hotkey the dialog would refuse
+    int presets, layouts, windows;
+  } const cases[] = {
+      {"an action's key", "hotkey_undo=Ctrl+Alt+Banana", "version=1", false, 1, 1, 1},
+      {"an action's key alone", "hotkey_reset_all=A", "version=1", true, 1, 1, 1},
+      {"an action's key with shift", "hotkey_undo=Shift+Z", "version=1", true, 1, 1, 1},
+      {"the tray switch", "close_to_tray=yes", "version=1", false, 1, 1, 1},
+      {"a preset's size mode", "size_mode=7", "name=A", false, 1, 1, 1},
+      {"a preset's level", "level=9", "name=A", false, 1, 1, 1},
+      {"a preset's key", "hotkey=Ctrl+Nothing", "name=A", false, 1, 1, 1},
+      {"a preset's key alone", "hotkey=Space", "name=A", true, 1, 1, 1},
+      {"a preset's empty name", "name=", "width=800", false, 0, 1, 1},
+      {"a layout's key alone", "hotkey=F", "name=L", true, 1, 1, 1},
+      {"a layout's switch", "on_display_change=2", "name=L", false, 1, 1, 1},
+      {"a layout's empty name", "name=", "hotkey=Ctrl+Alt+L", false, 1, 0, 0},
+      {"a window's frame", "frame=1,2,3", "program=a.exe", false, 1, 1, 1},
+      {"a window's upside-down frame", "frame=5,5,1,1", "program=a.exe", false, 1, 1, 1},
+      {"a window's wait", "settle_timeout_ms=5", "program=a.exe", false, 1, 1, 1},
+      {"a window's empty program", "program=", "title=x", false, 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = sound;
+    const std::size_t at = text.find(std::string(c.after) + "\n") + std::strlen(c.after) + 1;
+    text.insert(at, std::string(c.bad) + "\n");
+    const int number = static_cast<int>(std::count(text.begin(), text.begin() + at, '\n')) + 1;
+    const PresetTextRead read = ReadPresetText(text);
+    ASSERT_TRUE(read.book.has_value()) << "line " << read.line;
+    EXPECT_EQ(read.badLines, (std::vector<PresetBadLine>{{number, c.bad, c.lacksModifier}}));
+    const PresetBook& book = *read.book;
+    EXPECT_EQ(book.presets.size(), static_cast<std::size_t>(c.presets));
+    EXPECT_EQ(book.layouts.size(), static_cast<std::size_t>(c.layouts));
+    EXPECT_EQ(book.layouts.empty() ? 0 : book.layouts[0].windows.size(),
+              static_cast<std::size_t>(c.windows));
+    // The sound keys around it are read, a key refused stays unset.
+    EXPECT_EQ(book.key(HotkeyAction::ToggleTopmost), (Hotkey{'T', kModControl | kModAlt}));
+    EXPECT_TRUE(book.key(HotkeyAction::Undo).empty());
+    EXPECT_TRUE(book.key(HotkeyAction::ResetAll).empty());
+    EXPECT_FALSE(book.closeToTray);
+    if (c.presets) {
+      EXPECT_EQ(book.presets[0].hotkey, (Hotkey{'1', kModControl | kModAlt}));
+      EXPECT_EQ(book.presets[0].sizeMode, 0);
+      EXPECT_EQ(book.presets[0].level, 255);
+    }
+    if (c.layouts) {
+      EXPECT_FALSE(book.layouts[0].onDisplayChange);
+    }
+    // Written again, the line is still there, and the text reads to the same book and line.
+    const std::string again = WritePresetText(book);
+    EXPECT_NE(again.find(std::string(c.bad) + "\r\n"), std::string::npos) << again;
+    const PresetTextRead reread = ReadPresetText(again);
+    ASSERT_TRUE(reread.book.has_value());
+    EXPECT_EQ(*reread.book, book);
+    ASSERT_EQ(reread.badLines.size(), 1u);
+    EXPECT_EQ(WritePresetText(*reread.book), again);
+  }
+}
+
+// A layout without its name is kept with its windows; a window before any layout on its own.
+TEST(PresetFileTest, SectionsWithoutTheirNameAreKeptWhole) {
+  const std::string text =
+      "[Pemka]\nversion=1\n[LayoutWindow]\nprogram=lost.exe\n"
+      "[Layout]\nhotkey=Ctrl+Alt+Q\n[LayoutWindow]\nprogram=a.exe\n[LayoutWindow]\nprogram=b.exe\n"
+      "[Preset]\nwidth=1\n[Preset]\nname=P\n";
+  const PresetTextRead read = ReadPresetText(text);
+  ASSERT_TRUE(read.book.has_value()) << read.line;
+  EXPECT_EQ(read.badLines,
+            (std::vector<PresetBadLine>{{3, "[LayoutWindow]"}, {5, "[Layout]"}, {11, "[Preset]"}}));
+  ASSERT_EQ(read.book->presets.size(), 1u);
+  EXPECT_TRUE(read.book->layouts.empty());
+  const std::string again = WritePresetText(*read.book);
+  EXPECT_NE(again.find("[Layout]\r\nhotkey=Ctrl+Alt+Q\r\n[LayoutWindow]\r\nprogram=a.exe\r\n"
+                       "[LayoutWindow]\r\nprogram=b.exe\r\n"),
+            std::string::npos)
+      << again;
+  const PresetTextRead reread = ReadPresetText(again);
+  ASSERT_TRUE(reread.book.has_value());
+  EXPECT_EQ(reread.badLines.size(), 3u);
+  EXPECT_EQ(WritePresetText(*reread.book), again);
 }
 
 // A folder of its own under the system's temporary folder, removed with what it holds.
@@ -141,7 +231,7 @@ TEST_F(PresetStoreTest, AWriteThatCannotFinishLeavesTheFileAsItWas) {
 }
 
 TEST_F(PresetStoreTest, ADamagedFileIsKeptAsideOnceAndNeverWrittenOver) {
-  const std::string damaged = "[Pemka]\nversion=1\n[Preset]\nname=A\nsize_mode=9\n";
+  const std::string damaged = "[Pemka]\nversion=1\n[Preset]\nname=A\nsize_mode 9\n";
   Write(kPresetFileName, damaged);
   Write(std::string(kPresetFileName) + ".damaged", "an older one");
   PresetStore store(SystemFiles(), folder);
@@ -156,6 +246,32 @@ TEST_F(PresetStoreTest, ADamagedFileIsKeptAsideOnceAndNeverWrittenOver) {
   ASSERT_TRUE(store.Save(SampleBook()));
   EXPECT_EQ(Read(std::string(kPresetFileName) + ".damaged2"), damaged);
   EXPECT_EQ(PresetStore(SystemFiles(), folder).Load().notice, "");
+}
+
+// One bad value: the file stays where it is, the rest is used, the line is named once (a second
+// load by the same program says nothing of it), and a save keeps it.
+TEST_F(PresetStoreTest, ABadValueIsNamedOnceAndTheFileIsUsedAndKept) {
+  const std::string text =
+      "[Pemka]\nversion=1\nhotkey_undo=Ctrl+Alt+Banana\nhotkey_topmost=A\n"
+      "[Preset]\nname=A\nhotkey=Ctrl+Alt+1\n";
+  Write(kPresetFileName, text);
+  PresetStore store(SystemFiles(), folder);
+  PresetLoad load = store.Load();
+  ASSERT_EQ(load.book.presets.size(), 1u);
+  EXPECT_EQ(load.book.presets[0].hotkey, (Hotkey{'1', kModControl | kModAlt}));
+  EXPECT_TRUE(load.book.key(HotkeyAction::ToggleTopmost).empty()) << "never registered";
+  for (const char* part : {"3行目：hotkey_undo=Ctrl+Alt+Banana", "4行目：hotkey_topmost=A",
+                           "そのまま残し", kHotkeyNeedsModifier})
+    EXPECT_NE(load.notice.find(part), std::string::npos) << part << " in " << load.notice;
+  EXPECT_FALSE(Exists(std::string(kPresetFileName) + ".damaged"));
+  EXPECT_EQ(Read(kPresetFileName), text);
+  EXPECT_EQ(store.Load().notice, "") << "told once";
+  ASSERT_TRUE(store.Save(load.book));
+  for (const char* kept : {"hotkey_undo=Ctrl+Alt+Banana\r\n", "hotkey_topmost=A\r\n"})
+    EXPECT_NE(Read(kPresetFileName).find(kept), std::string::npos) << kept;
+  EXPECT_EQ(store.Load().notice, "") << "told once, though the lines moved";
+  // Another program (a new start) is told again.
+  EXPECT_NE(PresetStore(SystemFiles(), folder).Load().notice, "");
 }
 
 TEST_F(PresetStoreTest, AFileOfALaterVersionIsLeftAloneAndNotWritten) {

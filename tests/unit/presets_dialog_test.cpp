@@ -95,7 +95,7 @@ class PresetsDialogTest : public MainFormTest {
   static void Click(formkit::Form& d, const char* button) { d.button(button).UserClick(); }
   static void Choose(formkit::Form& d, int row) { d.list("lstPresets").UserSetListIndex(row); }
   static void Press(formkit::Form& d, const char* box, int key, int shift) {
-    d.get<formkit::HotkeyBox>(box).UserSetHotkey(key, shift);
+    d.get<formkit::HotkeyBox>(box).UserPressKey(key, shift);
   }
   static std::vector<std::string> Rows(formkit::Form& d) { return d.list("lstPresets").items(); }
   // The panel typed to a size, as the user types it.
@@ -322,6 +322,75 @@ TEST_P(HotkeyFieldTest, TheFieldsRulesHold) {
   const PresetBook written = FileBook();
   const Hotkey now = preset ? written.presets.at(1).hotkey : written.actionKeys[0];
   EXPECT_EQ(now.key, c.kept ? c.key : preset ? '9' : 0);
+}
+
+// The dialog's own keys never reach a hotkey field (the Win32 backend leaves them to the dialog):
+// Alt with a caption's letter, Space or F4, and Tab, Enter and Esc. In a field a modifier alone
+// changes nothing (a Shift+Tab out of it leaves its key), Backspace alone takes the key away.
+TEST_F(PresetsDialogTest, TheDialogsOwnKeysAreNotTheFieldsAndAModifierAloneChangesNothing) {
+  PresetBook book;
+  book.presets = {Preset{.name = "A", .hotkey = {'1', kModControl | kModAlt}},
+                  Preset{.name = "B", .hotkey = {'9', kModControl | kModAlt}}};
+  ASSERT_TRUE(store->Save(book));
+  Open([&](formkit::Form& d) {
+    struct {
+      int key, shift;
+      bool dialogs;
+    } const keys[] = {
+        {'G', kAltKey, true},   {'S', kAltKey, true},   {'S', kAltKey | kShiftKey, true},
+        {' ', kAltKey, true},   {0x73, kAltKey, true},  {0x09, kShiftKey, true},
+        {0x0D, kCtrlKey, true}, {0x1B, 0, true},        {'G', kCtrlKey | kAltKey, false},
+        {'F', kAltKey, false},  {'7', kAltKey, false},  {0x70, 0, false},
+        {'S', kCtrlKey, false}, {' ', kCtrlKey, false},
+    };
+    for (const auto& k : keys)
+      EXPECT_EQ(d.UsesKey(k.key, k.shift), k.dialogs) << k.key << " with " << k.shift;
+
+    Choose(d, 0);
+    for (int modifier : {0x10, 0x11, 0x12, 0xA0, 0xA5, 0x5B}) {
+      Press(d, "hkyPreset", modifier, kShiftKey | kCtrlKey | kAltKey);
+      EXPECT_EQ(d.get<formkit::HotkeyBox>("hkyPreset").key(), '1') << modifier;
+    }
+    EXPECT_EQ(Rows(d).at(0), "A\tCtrl+Alt+1");
+    Press(d, "hkyPreset", 0x08, 0);
+    EXPECT_EQ(Rows(d).at(0), "A");
+    Choose(d, 1);
+    Press(d, "hkyPreset", 0x08, kCtrlKey | kAltKey);  // with modifiers Backspace is a key
+    EXPECT_EQ(d.get<formkit::HotkeyBox>("hkyPreset").key(), 0x08);
+    Click(d, "cmdSet");
+  });
+  EXPECT_TRUE(FileBook().presets.at(0).hotkey.empty());
+}
+
+// What the layouts dialog's OK changed is written at once, with the file as it stood: a Cancel
+// of the presets dialog afterwards keeps the layouts and drops the presets dialog's own changes;
+// its Set then writes both.
+TEST_F(PresetsDialogTest, TheLayoutsDialogsOkWritesItsLayoutsAtOnce) {
+  PresetBook book;
+  book.presets = {Preset{.name = "A"}};
+  ASSERT_TRUE(store->Save(book));
+  const WindowLayout layout{.name = "仕事", .windows = {LayoutWindow{.program = "a.exe"}}};
+  int opened = 0;
+  auto context = Context();
+  context.showLayouts = [&](PresetBook& copy, formkit::Form&) {
+    ++opened;
+    if (opened == 1) copy.layouts.push_back(layout);  // OK after a capture
+  };
+  backend.onModal = [&](formkit::Form& d) {
+    Name(d, "B");
+    Click(d, "cmdAdd");
+    Click(d, "cmdLayouts");
+    EXPECT_EQ(FileBook().layouts, std::vector<WindowLayout>{layout});
+    EXPECT_EQ(FileBook().presets.size(), 1u) << "the new preset waits for Set";
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].layouts, std::vector<WindowLayout>{layout}) << "the resident has them";
+    Click(d, "cmdLayouts");  // closed with nothing changed: nothing written
+    EXPECT_EQ(saved.size(), 1u);
+    Click(d, "cmdCancel");
+  };
+  ShowPresetsDialog(context, backend, &main->form());
+  EXPECT_EQ(FileBook().layouts, std::vector<WindowLayout>{layout});
+  EXPECT_EQ(FileBook().presets.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -330,6 +330,7 @@ TEST(LayoutFileTest, LayoutsReadBackAsWrittenAndAWindowOutsideALayoutIsDamage) {
   EXPECT_TRUE(read.book->AnyHotkey());
   ASSERT_NE(read.book->FindLayout("空"), nullptr);
 
+  // Each costs its line (or its window's or layout's): the rest is read.
   const char* damaged[] = {
       "[Pemka]\nversion=1\n[LayoutWindow]\nprogram=a.exe\n",              // no layout before it
       "[Pemka]\nversion=1\n[Layout]\nname=A\n[LayoutWindow]\ntitle=x\n",  // no program
@@ -338,7 +339,14 @@ TEST(LayoutFileTest, LayoutsReadBackAsWrittenAndAWindowOutsideALayoutIsDamage) {
       "[Pemka]\nversion=1\n[Layout]\n[Preset]\nname=P\n",  // a layout without its name
       "[Pemka]\nversion=1\n[Layout]\nname=A\n[LayoutWindow]\nprogram=a\nsettle_timeout_ms=5\n",
   };
-  for (const char* text : damaged) EXPECT_FALSE(ReadPresetText(text).book) << text;
+  for (const char* text : damaged) {
+    const PresetTextRead bad = ReadPresetText(text);
+    ASSERT_TRUE(bad.book) << text;
+    EXPECT_EQ(bad.badLines.size(), 1u) << text;
+    EXPECT_TRUE(bad.book->layouts.empty() || bad.book->layouts[0].windows.empty() ||
+                bad.book->layouts[0].windows[0].frame == Rect{})
+        << text;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

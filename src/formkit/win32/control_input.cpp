@@ -100,6 +100,45 @@ void HotkeyCommand(const FormState::Guard& form, ControlState& cs, UINT code) {
       LOBYTE(value), HIBYTE(value) & (kShiftKey | kCtrlKey | kAltKey));
 }
 
+// The hotkey field's keys are read here, not by the system's class: the class would take a key
+// the dialog acts on too (an Alt+letter of a caption), and it shows the modifiers held so far as
+// its value ("Shift +"), which a Shift+Tab out of the field would leave behind. A key the form
+// uses goes on as in any other control; a modifier alone changes nothing.
+bool HotkeyMessage(const FormState::Guard& form, ControlState& cs, UINT msg, WPARAM wp, LPARAM lp,
+                   LRESULT& result) {
+  const int shift = (GetKeyState(VK_SHIFT) < 0 ? kShiftKey : 0) |
+                    (GetKeyState(VK_CONTROL) < 0 ? kCtrlKey : 0) |
+                    (GetKeyState(VK_MENU) < 0 ? kAltKey : 0);
+  switch (msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+      const int key = static_cast<int>(wp);
+      if (form->form->UsesKey(key, shift)) {
+        result = DefWindowProcW(cs.hwnd, msg, wp, lp);
+        return true;
+      }
+      result = 0;
+      static_cast<HotkeyBox&>(*cs.model).UserPressKey(key, shift);
+      // The field shows what its model holds now (a key refused by its handler is not shown).
+      if (form.alive() && cs.hwnd) ApplyHotkeyValue(*form, cs);
+      return true;
+    }
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      result = DefWindowProcW(cs.hwnd, msg, wp, lp);
+      return true;
+    case WM_CHAR:
+      result = 0;
+      return true;
+    case WM_SYSCHAR:
+      // Alt+Space opens the system menu; the other characters were the field's keys.
+      result = wp == L' ' ? DefWindowProcW(cs.hwnd, msg, wp, lp) : 0;
+      return true;
+    default:
+      return false;
+  }
+}
+
 void LabelCommand(const FormState::Guard&, ControlState& cs, UINT code) {
   if (code == STN_CLICKED)
     cs.model->UserClick();

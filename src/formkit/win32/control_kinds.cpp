@@ -196,6 +196,7 @@ constexpr KindTraits kKinds[] = {
         .applyText = ApplyWindowText,
         .applyValue = ApplyHotkeyValue,
         .onCommand = HotkeyCommand,
+        .onMessage = HotkeyMessage,
     },
 };
 

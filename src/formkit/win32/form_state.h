@@ -301,6 +301,8 @@ bool TextBoxMessage(const FormState::Guard& form, ControlState& cs, UINT msg, WP
                     LRESULT& result);
 bool ListBoxMessage(const FormState::Guard& form, ControlState& cs, UINT msg, WPARAM wp, LPARAM lp,
                     LRESULT& result);
+bool HotkeyMessage(const FormState::Guard& form, ControlState& cs, UINT msg, WPARAM wp, LPARAM lp,
+                   LRESULT& result);
 // paint_layout.cpp
 void LoadPicture(FormState& s, ControlState& cs);
 void PaintFrame(FormState& s, ControlState& cs, HDC dc);
