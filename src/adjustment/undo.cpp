@@ -48,7 +48,8 @@ Undo::Undo(formkit::Button& cmdUndo, formkit::FormServices& ui, MainState& state
       state_(state),
       program_(program),
       options_(options),
-      windows_(windows) {}
+      windows_(windows),
+      history_(static_cast<std::size_t>(StoredUndoDepth(options))) {}
 
 void Undo::Wire() {
   tooltip_ = cmdUndo_.tooltip();
@@ -182,10 +183,10 @@ std::string NextUndoText(WindowSystem& windows, const UndoHistory& history) {
     const std::string title = windows.GetWindowTextUtf8(step.front().hWnd);
     what = title.empty() ? "ウィンドウ" : "「" + title + "」";
   } else {
-    what = std::to_string(step.size()) + " 個のウィンドウ";
+    what = std::to_string(step.size()) + "個のウィンドウ";
   }
-  return "次に元に戻すのは " + what + " の変更です（履歴 " + std::to_string(history.UndoCount()) +
-         " 件）。";
+  return "次に元に戻すのは" + what + "の変更です(履歴" + std::to_string(history.UndoCount()) +
+         "件)。";
 }
 
 void Undo::Sync() {
@@ -200,8 +201,15 @@ void Undo::Show() {
   udtUndo = next.empty() ? UndoInfo{} : next.front();
   shown_ = udtUndo;
   cmdUndo_.SetEnabled(history_.CanUndo());
-  const std::string next_ = NextUndoText(windows_, history_);
+  // A history of one step says nothing more than the button's own tooltip.
+  const std::string next_ = history_.depth() > 1 ? NextUndoText(windows_, history_) : "";
   cmdUndo_.SetTooltip(next_.empty() ? tooltip_ : tooltip_ + "\r\n" + next_);
+}
+
+void Undo::SetDepth(int depth) {
+  Sync();
+  history_.SetDepth(static_cast<std::size_t>(depth < 1 ? 1 : depth));
+  Show();
 }
 
 void Undo::Recorded() {
@@ -221,7 +229,9 @@ UndoHistory Undo::TakeHistory() {
 }
 
 void Undo::Adopt(UndoHistory history) {
+  const std::size_t depth = history_.depth();
   history_ = std::move(history);
+  history_.SetDepth(depth);
   Show();
 }
 
@@ -248,6 +258,7 @@ void Undo::Click() {
 }
 
 void Undo::Redo() {
+  if (history_.depth() <= 1) return;
   Sync();
   const UndoWalk walk = RedoNextStep(windows_, history_);
   if (walk == UndoWalk::Gone) {

@@ -65,8 +65,11 @@ class Undo {
   void Wire();
   // The click of cmdUndo (and Ctrl+Z): undoes the most recent step.
   void Click();
-  // Ctrl+Y: makes the step undone last again.
+  // Ctrl+Y: makes the step undone last again. With one step kept there is nothing to make again:
+  // the undo is the single undo of old, and Ctrl+Y does nothing.
   void Redo();
+  // The steps kept from now on (the extensions dialog); the oldest go when there are more.
+  void SetDepth(int depth);
   // udtUndo has just been written with the record of a change (RecordAndApply): it becomes the
   // newest step of the history.
   void Recorded();
@@ -75,6 +78,7 @@ class Undo {
 
   // The history, to keep it while the main window is closed and give it back when it opens.
   UndoHistory TakeHistory();
+  // The history given back keeps the depth of now.
   void Adopt(UndoHistory history);
 
   // The record the next undo puts back when its step concerns one window (the first window of

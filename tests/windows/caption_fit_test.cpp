@@ -173,6 +173,8 @@ TEST_P(CaptionFit, MainWindowWithEachRatio) {
 
 TEST_P(CaptionFit, OptionsDialog) { ExpectCaptionsFit(forms.OptionsDialog()); }
 
+TEST_P(CaptionFit, ExtensionsDialog) { ExpectCaptionsFit(forms.ExtensionsDialog()); }
+
 TEST_P(CaptionFit, AboutDialog) { ExpectCaptionsFit(forms.AboutDialog()); }
 
 // With a preset chosen, so the summary shows.

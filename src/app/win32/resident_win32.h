@@ -65,6 +65,8 @@ class Resident {
   const RuleLog& ruleLog() const { return log_; }
   // Gives every window changed back what it had (the journal's reset) and says what came of it.
   void ResetAll();
+  // Where the reset can be reached now besides the system menu.
+  ResetReach ReachOfReset() const;
   // After a start that found windows changed by a run that did not end normally: a notice that
   // names the reset, once; nothing waits on it.
   void OfferReset(std::size_t windows);
