@@ -25,11 +25,11 @@ const char* const kCaptureTip =
     "ウィンドウ一覧に出るウィンドウの位置と大きさ、表示状態、常に前面、透明度を、「名前」のレイア"
     "ウトとして保存します。同じ名前があれば置き換えます。";
 const char* const kTitleTip =
-    "ウィンドウを見分けるタイトルです。* は任意の文字列、? は任意の 1 文字に合います。";
+    "ウィンドウを見分けるタイトルです。* は任意の文字列、? は任意の1文字に合います。";
 const char* const kRuleTip =
     "このプログラムのウィンドウが現れたら、動きが落ち着くのを待ってこの位置に置きます。";
 const char* const kKeepTip =
-    "プログラムが自分でウィンドウを動かしたら、3 回まで元に戻します。ユーザーが動かしたら、その"
+    "プログラムが自分でウィンドウを動かしたら、3回まで元に戻します。ユーザーが動かしたら、その"
     "ウィンドウでは終わります。";
 
 constexpr int kKeyColumn96 = 196;
@@ -74,7 +74,7 @@ const LayoutRow kControls[] = {
     {"txtTimeout", Kind::TextBox, nullptr, {412, 321, 65, 19}},
     {"Label7", Kind::Label, nullptr, {12, 346, 200, 12}, "ログ(&G)："},
     {"lstLog", Kind::ListBox, nullptr, {12, 362, 465, 44}},
-    {"cmdOk", Kind::Button, nullptr, {156, 414, 81, 25}, "OK", "", kDefault},
+    {"cmdOk", Kind::Button, nullptr, {156, 414, 81, 25}, "設定(&S)", "", kDefault},
     {"cmdCancel", Kind::Button, nullptr, {252, 414, 81, 25}, "ｷｬﾝｾﾙ(&C)", "", kCancel},
 };
 
