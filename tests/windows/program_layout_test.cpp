@@ -15,7 +15,6 @@ namespace pemka {
 namespace {
 
 using formkit::Form;
-using formkit::Win32Backend;
 
 // A control's place in its container at 96 dpi. A width or height of -1 is not compared: a label
 // as wide as its text, a drop-down list whose closed box the system sizes to its font.
@@ -117,15 +116,8 @@ const Place kOptionsDialog[] = {
     {"cmdCancel", nullptr, 296, 220, 81, 25},
 };
 
-class ProgramLayout : public ::testing::TestWithParam<int> {
+class ProgramLayout : public win32_test::ProgramFormsAtDpi {
  protected:
-  Win32Backend backend{GetModuleHandleW(nullptr)};
-  win32_test::ProgramForms forms{backend};
-
-  void SetUp() override {
-    backend.SetQuitOnLastWindow(false);
-    backend.SetDpiOverride(GetParam());
-  }
   int At(int v) const { return formkit::MulDiv(v, GetParam(), 96); }
 
   // The client area and each control's place in its container.

@@ -129,4 +129,16 @@ class ProgramForms {
   std::unique_ptr<pemka::PresetsDialog> presets_;
 };
 
+// The program's forms laid out at the DPI the test is given (96, 144), as on such a monitor.
+class ProgramFormsAtDpi : public ::testing::TestWithParam<int> {
+ protected:
+  formkit::Win32Backend backend{GetModuleHandleW(nullptr)};
+  ProgramForms forms{backend};
+
+  void SetUp() override {
+    backend.SetQuitOnLastWindow(false);
+    backend.SetDpiOverride(GetParam());
+  }
+};
+
 }  // namespace pemka::win32_test
