@@ -140,8 +140,12 @@ class ProgramLayout : public win32_test::ProgramFormsAtDpi {
       MapWindowPoints(nullptr, container, reinterpret_cast<POINT*>(&r), 2);
       EXPECT_EQ(r.left, At(p.x));
       EXPECT_EQ(r.top, At(p.y));
-      if (p.width >= 0) EXPECT_EQ(r.right - r.left, At(p.width));
-      if (p.height >= 0) EXPECT_EQ(r.bottom - r.top, At(p.height));
+      if (p.width >= 0) {
+        EXPECT_EQ(r.right - r.left, At(p.width));
+      }
+      if (p.height >= 0) {
+        EXPECT_EQ(r.bottom - r.top, At(p.height));
+      }
     }
   }
 };
