@@ -86,7 +86,8 @@ int wmain(int argc, wchar_t** argv) {
   HWND main = backend.CreateFormWindow(form, WS_OVERLAPPEDWINDOW, 0);
   ShowWindow(main, SW_SHOW);
   pemka::Win32WindowSystem windows;
-  pemka::WindowList list(controls.list, form, windows);
+  const pemka::ProgramState program;  // nothing configured: the rows are the titles
+  pemka::WindowList list(controls.list, form, windows, program);
   list.SetSelf(reinterpret_cast<pemka::WindowHandle>(main));
   list.Wire();
 

@@ -265,6 +265,11 @@ void SizeSettings::ShowRatio() {
   const std::string tip = own ? vgaTexts_.second : RatioTooltip(ratio);
   if (c_.chkVGA.text() != caption) c_.chkVGA.SetText(caption);
   if (c_.chkVGA.tooltip() != tip) c_.chkVGA.SetTooltip(tip);
+  // Another ratio's caption ("16：10") takes 4 pixels more than the box's own.
+  if (vgaWidth_ == 0) vgaWidth_ = c_.chkVGA.bounds().width;
+  formkit::Rect96 r = c_.chkVGA.bounds();
+  r.width = own ? vgaWidth_ : vgaWidth_ + 4;
+  if (!(r == c_.chkVGA.bounds())) c_.chkVGA.SetBounds(r);
 }
 
 void SizeSettings::WidthChange() {

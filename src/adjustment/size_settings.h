@@ -70,6 +70,7 @@ class SizeSettings {
   const ProgramState& program_;
   WindowSystem& windows_;
   std::pair<std::string, std::string> vgaTexts_;  // the box's own caption and tooltip (4:3)
+  int vgaWidth_ = 0;                              // and its own width
 };
 
 }  // namespace pemka

@@ -14,12 +14,16 @@ const char* const kTransparentWarning =
     "この機能を使うと、Windows自体が非常に重くなることがあります。\r\n\r\n"
     "それでもこの機能を有効にしますか？";
 
-const char* const kClickThroughWarning =
-    "この機能を使うと、ターゲットウィンドウはマウスのクリックを受け付けなくなり、"
-    "クリックはその下にあるウィンドウに届きます。\r\n\r\n"
-    "元に戻すには、「元に戻す」ボタン（Ctrl+Z）、システムメニューまたは通知領域のメニューの"
-    "「変更したウィンドウをすべて元に戻す」、またはそのホットキーを使ってください。\r\n\r\n"
-    "それでもこの機能を有効にしますか？";
+std::string ClickThroughWarning(const ResetReach& reach) {
+  std::string text =
+      "この機能を使うと、ターゲットウィンドウはマウスのクリックを受け付けなくなり、"
+      "クリックはその下にあるウィンドウに届きます。\r\n\r\n"
+      "元に戻すには、「元に戻す」ボタン(Ctrl+Z)か、システムメニュー";
+  if (reach.notificationMenu) text += "または通知領域のメニュー";
+  text += "の「変更したウィンドウをすべて元に戻す」";
+  if (!reach.hotkey.empty()) text += "、またはそのホットキー(" + reach.hotkey + ")";
+  return text + "を使ってください。\r\n\r\nそれでもこの機能を有効にしますか？";
+}
 
 std::string AlwaysTopWarning(const std::string& productName) {
   return "この機能を使うと、ターゲットウィンドウは、閉じられるまで常に前面に表示された状態になりま"
@@ -96,8 +100,9 @@ void StyleSwitches::TransparentClick() {
 void StyleSwitches::ClickThroughClick() {
   auto& box = c_.chkClickThrough;
   // Always asked: the warning says how to reach the window again.
-  if (box.checked() && ui_.MsgBox(kClickThroughWarning, win::kMbYesNo | win::kMbIconWarning,
-                                  program_.appTitle) != win::kIdYes)
+  if (!box.checked()) return;
+  const std::string warning = ClickThroughWarning(resetReach ? resetReach() : ResetReach{});
+  if (ui_.MsgBox(warning, win::kMbYesNo | win::kMbIconWarning, program_.appTitle) != win::kIdYes)
     box.SetValue(0);
 }
 

@@ -18,8 +18,15 @@ namespace pemka {
 
 extern const char* const kCompulsionWarning;
 extern const char* const kTransparentWarning;
-// Asked whenever click-through is turned on; says how the window is taken back.
-extern const char* const kClickThroughWarning;
+// Where the reset of every window changed can be reached besides the system menu: the
+// notification area's menu (while closing leaves Pemka there) and its hotkey (empty: none).
+struct ResetReach {
+  bool notificationMenu = false;
+  std::string hotkey;
+};
+// Asked whenever click-through is turned on; says how the window is taken back, naming only the
+// ways there are.
+std::string ClickThroughWarning(const ResetReach& reach);
 // The always-on-top warning names the program by its short name.
 std::string AlwaysTopWarning(const std::string& productName);
 
@@ -47,6 +54,8 @@ class StyleSwitches {
   std::function<void(int)> sizeModeClick;
   // Enables the controls of a size mode as its routine does, and does nothing else.
   std::function<void(int)> sizeModeControls;
+  // The ways to the reset that there are now (none given: the system menu only).
+  std::function<ResetReach()> resetReach;
 
  private:
   // None of the boxes that take the place of the size (the size stays, maximise, minimise, the

@@ -48,7 +48,8 @@ Undo::Undo(formkit::Button& cmdUndo, formkit::FormServices& ui, MainState& state
       state_(state),
       program_(program),
       options_(options),
-      windows_(windows) {}
+      windows_(windows),
+      history_(static_cast<std::size_t>(StoredUndoDepth(options))) {}
 
 void Undo::Wire() {
   tooltip_ = cmdUndo_.tooltip();
@@ -182,18 +183,24 @@ std::string NextUndoText(WindowSystem& windows, const UndoHistory& history) {
     const std::string title = windows.GetWindowTextUtf8(step.front().hWnd);
     what = title.empty() ? "ウィンドウ" : "「" + title + "」";
   } else {
-    what = std::to_string(step.size()) + " 個のウィンドウ";
+    what = std::to_string(step.size()) + "個のウィンドウ";
   }
-  return "次に元に戻すのは " + what + " の変更です（履歴 " + std::to_string(history.UndoCount()) +
-         " 件）。";
+  return "次に元に戻すのは" + what + "の変更です(履歴" + std::to_string(history.UndoCount()) +
+         "件)。";
 }
 
 void Undo::Show() {
   const UndoStep next = history_.NextUndo();
   udtUndo = next.empty() ? UndoInfo{} : next.front();
   cmdUndo_.SetEnabled(history_.CanUndo());
-  const std::string next_ = NextUndoText(windows_, history_);
+  // A history of one step says nothing more than the button's own tooltip.
+  const std::string next_ = history_.depth() > 1 ? NextUndoText(windows_, history_) : "";
   cmdUndo_.SetTooltip(next_.empty() ? tooltip_ : tooltip_ + "\r\n" + next_);
+}
+
+void Undo::SetDepth(int depth) {
+  history_.SetDepth(static_cast<std::size_t>(depth < 1 ? 1 : depth));
+  Show();
 }
 
 void Undo::Record(UndoStep step) {
@@ -204,7 +211,9 @@ void Undo::Record(UndoStep step) {
 UndoHistory Undo::TakeHistory() { return history_; }
 
 void Undo::Adopt(UndoHistory history) {
+  const std::size_t depth = history_.depth();
   history_ = std::move(history);
+  history_.SetDepth(depth);
   Show();
 }
 
@@ -230,6 +239,7 @@ void Undo::Click() {
 }
 
 void Undo::Redo() {
+  if (history_.depth() <= 1) return;
   const UndoWalk walk = RedoNextStep(windows_, history_);
   if (walk == UndoWalk::Gone) {
     ui_.MsgBox(kUndoNotFound, win::kMbOk | win::kMbIconWarning, program_.appTitle);

@@ -65,15 +65,19 @@ class Undo {
   void Wire();
   // The click of cmdUndo (and Ctrl+Z): undoes the most recent step.
   void Click();
-  // Ctrl+Y: makes the step undone last again.
+  // Ctrl+Y: makes the step undone last again. With one step kept there is nothing to make again:
+  // the undo is the single undo of old, and Ctrl+Y does nothing.
   void Redo();
   // The one way into the history: the records of a change (ApplyChange's record; several windows
   // for a change made to several at once, undone together) become its newest step, also when the
   // step equals the one before.
   void Record(UndoStep step);
+  // The steps kept from now on (the extensions dialog); the oldest go when there are more.
+  void SetDepth(int depth);
 
   // The history, to keep it while the main window is closed and give it back when it opens.
   UndoHistory TakeHistory();
+  // The history given back keeps the depth of now.
   void Adopt(UndoHistory history);
 
   // What is shown: the record the next undo puts back when its step concerns one window (the

@@ -4,10 +4,16 @@
 
 namespace pemka {
 
+void UndoHistory::SetDepth(std::size_t depth) {
+  depth_ = depth < 1 ? 1 : depth > kMaxUndoSteps ? kMaxUndoSteps : depth;
+  while (undo_.size() > depth_) undo_.pop_front();
+  while (redo_.size() > depth_) redo_.erase(redo_.begin());
+}
+
 void UndoHistory::PushUndo(UndoStep step) {
   if (step.empty()) return;
   undo_.push_back(std::move(step));
-  while (undo_.size() > kMaxUndoSteps) undo_.pop_front();
+  while (undo_.size() > depth_) undo_.pop_front();
 }
 
 void UndoHistory::Record(UndoStep step) {

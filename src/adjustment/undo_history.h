@@ -1,7 +1,8 @@
 // The history of changes the undo walks back through: each step holds what every window it
 // changed had before (one window for the execute button, a drop or a hotkey; several for a change
 // made to several windows at once), most recent last, with the steps undone ready to be made
-// again. Bounded: the oldest step goes once kMaxUndoSteps are kept.
+// again. Bounded: the oldest step goes once the history holds its depth of steps (at most
+// kMaxUndoSteps).
 #pragma once
 
 #include <cstddef>
@@ -9,16 +10,24 @@
 #include <vector>
 
 #include "adjustment/undo_info.h"
+#include "foundation/app.h"
 
 namespace pemka {
 
-inline constexpr std::size_t kMaxUndoSteps = 100;
+inline constexpr std::size_t kMaxUndoSteps = kMaxUndoDepth;
 
 // One step: the records of the windows it changed, put back together.
 using UndoStep = std::vector<UndoInfo>;
 
 class UndoHistory {
  public:
+  // Keeps up to `depth` steps (1 to kMaxUndoSteps).
+  explicit UndoHistory(std::size_t depth = kMaxUndoSteps) { SetDepth(depth); }
+
+  // The steps kept from now on; the oldest go when there are more.
+  void SetDepth(std::size_t depth);
+  std::size_t depth() const { return depth_; }
+
   // A new change: the newest step; the steps undone before it can no longer be made again. An
   // empty step is not kept.
   void Record(UndoStep step);
@@ -46,6 +55,7 @@ class UndoHistory {
 
   std::deque<UndoStep> undo_;   // oldest first
   std::vector<UndoStep> redo_;  // the next redo last
+  std::size_t depth_ = kMaxUndoSteps;
 };
 
 }  // namespace pemka

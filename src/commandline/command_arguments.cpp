@@ -384,6 +384,12 @@ ParsedCommand CannotCombine(const std::string& a, const std::string& b) {
 
 std::span<const CommandOption> CommandOptions() { return kOptions; }
 
+bool AsksForCommand(const std::vector<std::string>& args) {
+  if (args.empty()) return false;
+  const std::string& first = args.front();
+  return first.starts_with("--") || first == "-h" || first == "/?";
+}
+
 ParsedCommand ParseCommandArguments(const std::vector<std::string>& args) {
   Collected c = Collect(args);
   if (c.help) {

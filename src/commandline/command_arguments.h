@@ -56,6 +56,11 @@ std::span<const CommandOption> CommandOptions();
 // The arguments that ask for the help text, wherever they stand.
 inline constexpr std::string_view kHelpWords[] = {"--help", "-h", "/?"};
 
+// Whether a start with these arguments is a command: the first one is an option ("--" and a name,
+// or "-h", "/?"). Any other start (a file dropped on the program, a stray word in a shortcut)
+// opens the main window as a start without arguments does, and the arguments are ignored.
+bool AsksForCommand(const std::vector<std::string>& args);
+
 // Parses the arguments (without the program's own name), each UTF-8.
 ParsedCommand ParseCommandArguments(const std::vector<std::string>& args);
 

@@ -76,54 +76,8 @@ const LayoutRow kControls[] = {
     {"Label2", Kind::Label, "fra(3)", {12, 35, 134, 12}, "ウィンドウ一覧の定期更新を", kReloadTip},
     {"txtReloadSec", Kind::TextBox, "fra(3)", {148, 32, 25, 18}, "", kReloadTip, kAlignRight},
     {"Label3", Kind::Label, "fra(3)", {175, 35, 57, 12}, "秒ごとに行う", kReloadTip},
-    // What a typed size measures on the target: one group across the dialog's width, between
-    // the frames above and the buttons in Tab order.
-    {"fra(4)", Kind::Frame, nullptr, {12, 220, 561, 45}, "サイズの基準"},
-    {"optSizeBasis(0)",
-     Kind::OptionButton,
-     "fra(4)",
-     {20, 20, 137, 13},
-     "ウィンドウ全体(&W)",
-     "入力したサイズを、ウィンドウの外枠（見えない枠を含む）の大きさにします。"},
-    {"optSizeBasis(1)",
-     Kind::OptionButton,
-     "fra(4)",
-     {208, 20, 137, 13},
-     "見える枠(&V)",
-     "入力したサイズを、画面に見えている枠の大きさにします。角・中央への移動も見える枠で合わせ"
-     "ます。"},
-    {"optSizeBasis(2)",
-     Kind::OptionButton,
-     "fra(4)",
-     {396, 20, 149, 13},
-     "クライアント領域(&L)",
-     "入力したサイズを、タイトルバーや枠、メニューを除いた中身の大きさにします。"},
-    // Which monitor's work area the moves and the desktop patterns measure, and the ratio the
-    // main window's ratio box keeps: two groups side by side below the size basis.
-    {"fra(5)", Kind::Frame, nullptr, {12, 276, 305, 63}, "移動とデスクトップ基準に使う作業領域"},
-    {"optWorkArea(0)",
-     Kind::OptionButton,
-     "fra(5)",
-     {20, 20, 269, 13},
-     "プライマリモニター(&P)",
-     "左上・中央への移動と、デスクトップを基準にしたサイズを、プライマリモニターの作業領域で計算し"
-     "ます。"},
-    {"optWorkArea(1)",
-     Kind::OptionButton,
-     "fra(5)",
-     {20, 40, 269, 13},
-     "ターゲットウィンドウのあるモニター(&G)",
-     "左上・中央への移動と、デスクトップを基準にしたサイズを、ターゲットウィンドウがあるモニター"
-     "の作業領域で計算します。"},
-    {"fra(6)", Kind::Frame, nullptr, {328, 276, 245, 63}, "比率に自動計算で保つ縦横比(&R)"},
-    {"cmbRatio",
-     Kind::DropDownList,
-     "fra(6)",
-     {16, 24, 81, 20},
-     "",
-     "メイン画面の「比率に自動計算」で、幅と高さを保つ比率を選びます。"},
-    {"cmdSet", Kind::Button, nullptr, {208, 350, 81, 25}, "設定(&S)", "", kDefault},
-    {"cmdCancel", Kind::Button, nullptr, {296, 350, 81, 25}, "ｷｬﾝｾﾙ(&C)", "", kCancel},
+    {"cmdSet", Kind::Button, nullptr, {208, 220, 81, 25}, "設定(&S)", "", kDefault},
+    {"cmdCancel", Kind::Button, nullptr, {296, 220, 81, 25}, "ｷｬﾝｾﾙ(&C)", "", kCancel},
 };
 
 // The names a screen reader gives the controls whose name does not follow from the table.
@@ -138,13 +92,6 @@ void SetCheckFrom(formkit::CheckBox& box, std::optional<bool> stored) {
 }
 
 std::string CheckText(const formkit::CheckBox& box) { return box.checked() ? "1" : "0"; }
-
-// The settings the dialog added to the file's: a file that never named one keeps not naming it
-// while its default stays chosen.
-void WriteUnlessDefault(OptionFile& o, SettingKey setting, const std::string& text,
-                        const std::string& defaultText) {
-  if (text != defaultText || !ReadSetting(o, setting).empty()) WriteSetting(o, setting, text);
-}
 
 }  // namespace
 
@@ -171,10 +118,6 @@ OptionsDialog::Controls OptionsDialog::Bind(const formkit::Form& f) {
       .shpBorder = f.get<formkit::Shape>("shpBorder"),
       .cmbBorder = f.list("cmbBorder"),
       .txtReloadSec = f.textBox("txtReloadSec"),
-      .optSizeBasis = {{&f.option("optSizeBasis(0)"), &f.option("optSizeBasis(1)"),
-                        &f.option("optSizeBasis(2)")}},
-      .optWorkArea = {{&f.option("optWorkArea(0)"), &f.option("optWorkArea(1)")}},
-      .cmbRatio = f.list("cmbRatio"),
       .cmdSet = f.button("cmdSet"),
       .cmdCancel = f.button("cmdCancel"),
   };
@@ -250,17 +193,6 @@ void OptionsDialog::Load() {
     c_.cmbBorder.SetListIndex(*width - 1);
   c_.shpBorder.SetBorderWidth(c_.cmbBorder.listIndex() + 1 > 0 ? c_.cmbBorder.listIndex() + 1 : 1);
   c_.txtReloadSec.SetText(ReadSetting(o, kListIntervalSetting));
-  c_.optSizeBasis[static_cast<std::size_t>(StoredSizeBasis(o))].SetValue(true);
-  c_.optWorkArea[static_cast<std::size_t>(StoredWorkAreaOf(o))].SetValue(true);
-  for (int i = 0; i < kAspectRatioCount; ++i)
-    c_.cmbRatio.AddItem(RatioName(static_cast<AspectRatio>(i)));
-  c_.cmbRatio.SetListIndex(static_cast<int>(StoredAspectRatio(o)));
-}
-
-SizeBasis OptionsDialog::ChosenSizeBasis() const {
-  for (std::size_t i = 0; i < c_.optSizeBasis.size(); ++i)
-    if (c_.optSizeBasis[i].value()) return static_cast<SizeBasis>(i);
-  return SizeBasis::Window;
 }
 
 void OptionsDialog::ShowColor(std::uint32_t rgb) {
@@ -347,21 +279,6 @@ void OptionsDialog::SetClick() {
   // The interval as the file holds it now, read back as the main window's load reads it.
   if (auto ms = StoredListIntervalMs(o); ms && context_.listTimer)
     context_.listTimer->SetInterval(*ms);
-  SizeBasis basis = ChosenSizeBasis();
-  WriteUnlessDefault(o, kSizeBasisSetting, SizeBasisText(basis), SizeBasisText(SizeBasis::Window));
-  program.sizeBasis = basis;
-  const WorkAreaOf workArea =
-      c_.optWorkArea[1].value() ? WorkAreaOf::TargetMonitor : WorkAreaOf::Primary;
-  WriteUnlessDefault(o, kWorkAreaSetting, WorkAreaOfText(workArea),
-                     WorkAreaOfText(WorkAreaOf::Primary));
-  program.workArea = workArea;
-  const int ratioRow = c_.cmbRatio.listIndex();
-  const AspectRatio ratio = ratioRow >= 0 && ratioRow < kAspectRatioCount
-                                ? static_cast<AspectRatio>(ratioRow)
-                                : AspectRatio::R4x3;
-  WriteUnlessDefault(o, kAspectRatioSetting, AspectRatioText(ratio),
-                     AspectRatioText(AspectRatio::R4x3));
-  program.ratio = ratio;
   form_.Close();
 }
 

@@ -1,9 +1,7 @@
 // frmOption: the settings that belong to no single adjustment — the main window's own
 // always-on-top state and translucency, the warnings to skip, the highlight frame's colour and
-// thickness, the list's refresh interval, what a typed size measures on the target (the size
-// basis), which monitor's work area the moves and the desktop patterns measure, and the ratio the
-// ratio box keeps. It reads everything from option.ini at each opening and writes it back on Set;
-// the last three only where the file names them or another than their default is chosen.
+// thickness, and the list's refresh interval. It reads everything from option.ini at each opening
+// and writes it back on Set. (What Pemka does beyond these is set in the extensions dialog.)
 #pragma once
 
 #include <functional>
@@ -20,7 +18,7 @@
 namespace pemka {
 
 inline constexpr int kOptionsClientWidth = 585;
-inline constexpr int kOptionsClientHeight = 384;
+inline constexpr int kOptionsClientHeight = 254;
 
 std::span<const formkit::LayoutRow> OptionsDialogControls();
 
@@ -69,9 +67,6 @@ class OptionsDialog {
     formkit::Shape& shpBorder;
     formkit::ListControl& cmbBorder;
     formkit::TextBox& txtReloadSec;
-    formkit::ControlArray<formkit::OptionButton, 3> optSizeBasis;  // by SizeBasis
-    formkit::ControlArray<formkit::OptionButton, 2> optWorkArea;   // by WorkAreaOf
-    formkit::ListControl& cmbRatio;                                // by AspectRatio
     formkit::Button& cmdSet;
     formkit::Button& cmdCancel;
   };
@@ -81,7 +76,6 @@ class OptionsDialog {
   void LevelChange();
   void LevelValidate();
   void ShowColor(std::uint32_t rgb);
-  SizeBasis ChosenSizeBasis() const;
   void RestoreTopMost();
 
   OptionsContext context_;

@@ -153,6 +153,12 @@ bool Form::UsesKey(int keyCode, int shift) const {
 
 void Form::ShowModal(Form* owner) { backend_.ShowModal(*this, owner); }
 void Form::Close() { backend_.CloseForm(*this); }
+void Form::SetClientSize(int width, int height) {
+  if (clientArea.width == width && clientArea.height == height) return;
+  clientArea.width = width;
+  clientArea.height = height;
+  backend_.ClientAreaChanged(*this);
+}
 void Form::SetCapture(Control& c) { backend_.SetCapture(c); }
 void Form::ReleaseCapture() { backend_.ReleaseCapture(); }
 void Form::ShowNotice(Control& anchor, const std::string& title, const std::string& text) {

@@ -152,6 +152,8 @@ class Form : public FormServices {
   void ShowModal(Form* owner);
   // Closes the form's window from code, without onQueryUnload.
   void Close();
+  // A new size of the client area at 96 dpi; a shown window takes it at once, keeping its place.
+  void SetClientSize(int width, int height);
 
   // Windowing services.
   int MsgBox(const std::string& text, std::uint32_t flags, const std::string& caption) override;
@@ -192,6 +194,8 @@ class FormBackend {
   virtual void CloseForm(Form& form) = 0;
   virtual void ShowNotice(Form& form, Control& anchor, const std::string& title,
                           const std::string& text) = 0;
+  // The form's clientArea has changed: its window, if it has one, takes the new size.
+  virtual void ClientAreaChanged(Form&) {}
 };
 
 }  // namespace pemka::formkit

@@ -47,6 +47,17 @@ enum class SizeBasis : std::int32_t { Window = 0, VisibleFrame = 1, ClientArea =
 SizeBasis SizeBasisFromText(std::string_view text);
 const char* SizeBasisText(SizeBasis basis);
 
+// The switches of the extensions dialog. Each is off by default (the undo keeps one step), and
+// with all of them off every window, text and key behaves as Pemka always did.
+struct Extensions {
+  int undoDepth = 1;  // steps the undo keeps: 1 to kMaxUndoDepth
+  bool styleMarks = false;  // the list and the panel say "常に前面", "半透明", "クリック透過"
+  bool moreSwitches = false;   // the next-monitor and click-through boxes on the main window
+  bool dropOnContent = false;  // a drop on a window's content picks the window around it
+  friend bool operator==(const Extensions&, const Extensions&) = default;
+};
+inline constexpr int kMaxUndoDepth = 100;
+
 // Program-wide values: written once at start-up or by the options, read by several windows.
 class ChangeJournal;
 
@@ -60,6 +71,7 @@ struct ProgramState {
   SizeBasis sizeBasis = SizeBasis::Window;
   WorkAreaOf workArea = WorkAreaOf::Primary;  // the moves' and the desktop patterns'
   AspectRatio ratio = AspectRatio::R4x3;      // the size group's ratio box
+  Extensions extensions;
   // Where a window is written before its Z band, translucency or click-through is changed
   // (none: not written, as in the tests that do not look at it).
   ChangeJournal* journal = nullptr;

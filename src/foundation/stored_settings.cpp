@@ -60,6 +60,20 @@ AspectRatio StoredAspectRatio(OptionFile& options) {
   return AspectRatioFromText(ReadSetting(options, kAspectRatioSetting));
 }
 
+int StoredUndoDepth(OptionFile& options) {
+  auto depth = ToInteger32(ReadSetting(options, kUndoDepthSetting));
+  if (!depth || *depth < 1 || *depth > kMaxUndoDepth) return 1;
+  return *depth;
+}
+
+Extensions StoredExtensions(OptionFile& options) {
+  auto on = [&options](SettingKey key) { return StoredSwitch(options, key) == true; };
+  return {.undoDepth = StoredUndoDepth(options),
+          .styleMarks = on(kStyleMarksSetting),
+          .moreSwitches = on(kMoreSwitchesSetting),
+          .dropOnContent = on(kDropOnContentSetting)};
+}
+
 bool WarningShown(OptionFile& options, Warning warning) {
   auto value = ToReal(ReadSetting(options, WarningSetting(warning)));
   return !value || *value == 0;

@@ -36,6 +36,13 @@ inline constexpr SettingKey kSizeBasisSetting{"APP", "SIZE_BASIS"};
 // the size group's ratio box keeps (AspectRatio).
 inline constexpr SettingKey kWorkAreaSetting{"APP", "WORKAREA_MONITOR"};
 inline constexpr SettingKey kAspectRatioSetting{"APP", "VGA_RATIO"};
+// The other switches of the extensions dialog (Extensions): the undo's depth (1 to 100), the
+// marks of the list and the panel, the main window's two more boxes, the drop on a window's
+// content ("0" or "1").
+inline constexpr SettingKey kUndoDepthSetting{"APP", "UNDO_DEPTH"};
+inline constexpr SettingKey kStyleMarksSetting{"APP", "STYLE_MARKS"};
+inline constexpr SettingKey kMoreSwitchesSetting{"APP", "MORE_SWITCHES"};
+inline constexpr SettingKey kDropOnContentSetting{"APP", "DROP_ON_CONTENT"};
 // The highlight frame.
 inline constexpr SettingKey kBorderWidthSetting{"BORDER", "BORDER_WIDTH"};
 inline constexpr SettingKey kBorderColorSetting{"BORDER", "BORDER_COLOR"};
@@ -100,6 +107,12 @@ SizeBasis StoredSizeBasis(OptionFile& options);
 WorkAreaOf StoredWorkAreaOf(OptionFile& options);
 // The ratio box's ratio; an absent or unknown value is 4:3.
 AspectRatio StoredAspectRatio(OptionFile& options);
+
+// The undo's depth: a whole number 1..kMaxUndoDepth; anything else (absent, out of range, not a
+// number) is one step.
+int StoredUndoDepth(OptionFile& options);
+// The extensions as stored; what is absent or unknown is off (one undo step).
+Extensions StoredExtensions(OptionFile& options);
 
 // Whether the switch asks before turning its function on: a stored 0 shows the warning, and so
 // does a value that is not a number, so a damaged setting never hides it.

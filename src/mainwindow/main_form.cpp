@@ -34,7 +34,7 @@ MainForm::MainForm(ProgramState& program, OptionFile& options, WindowSystem& win
       c_(BuildAndBind(form_)),
       makeTabStrip_(std::move(makeTabStrip)),
       settings_(c_.settings, form_, state_, program, options, windows),
-      windowList_(c_.list, form_, windows),
+      windowList_(c_.list, form_, windows, program),
       undo_(c_.settings.cmdUndo, form_, state_, program, options, windows),
       apply_(c_.settings, form_, state_, program, options, windows, undo_),
       picker_(
@@ -297,6 +297,10 @@ void MainForm::Load(WindowHandle self, const std::function<void()>& show) {
     if (!ok) state_.restoreFailure = true;
   };
 
+  // The extensions first: the window takes the room they ask for before it is placed.
+  program_.extensions = StoredExtensions(options_);
+  FollowExtensions();
+
   // The window itself: place, caption, pointers, colours, opacity.
   step(Restore(P::Position));
   KeepOnScreen();
@@ -362,6 +366,23 @@ void MainForm::Load(WindowHandle self, const std::function<void()>& show) {
   if (show) show();
   if (hooks.installHook) hooks.installHook();
   form_.SetAppPointer(formkit::Pointer::Default);
+}
+
+void MainForm::FollowExtensions() {
+  const Extensions& e = program_.extensions;
+  undo_.SetDepth(e.undoDepth);
+  ShowMarksRoom(c_.list.panel, e.styleMarks);
+  // Boxes out of sight must not act on the next apply.
+  if (!e.moreSwitches) {
+    c_.settings.chkNextMonitor.SetValue(0);
+    c_.settings.chkClickThrough.SetValue(0);
+  }
+  ShowMoreSwitchesRow(form_, e.moreSwitches);
+  size().ShowRatio();
+  if (state_.flgLoading) return;
+  // The rows and the panel with the marks or without them.
+  ClearPanel();
+  if (tabStrip_ && tabStrip_->SelectedItem() == kTabList) windowList_.ReloadKeepingSelection();
 }
 
 void MainForm::TabClick() {

@@ -89,6 +89,9 @@ class MainForm {
   void TabClick();
   // Empties the four labels of the target information panel.
   void ClearPanel();
+  // The window follows program.extensions: the undo's depth, the marks of the list and the panel,
+  // the row of the two more boxes (and the room for it), the ratio box's caption.
+  void FollowExtensions();
 
  private:
   void Wire();

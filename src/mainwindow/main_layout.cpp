@@ -100,7 +100,7 @@ const LayoutRow kControls[] = {
      "fra(1)",
      {240, 42, 57, 17},
      "",
-     "ターゲットウィンドウが最大化、最小化されているかを表示します。",
+     kStateTip,
      kBorder | kAlignCenter},
 
     // The settings side.
@@ -126,11 +126,12 @@ const LayoutRow kControls[] = {
      "高さを入力します。",
      kAlignRight},
     {"lbl(5)", Kind::Label, "fra(2)", {144, 20, 12, 12}, "px"},
-    // 4 pixels wider than it once was, so that "16：10" fits where the options choose it.
+    // 4 pixels wider while another ratio than 4:3 is chosen (SizeSettings::ShowRatio), so that
+    // "16：10" fits.
     {"chkVGA",
      Kind::CheckBox,
      "fra(2)",
-     {168, 22, 141, 13},
+     {168, 22, 137, 13},
      "4：3比率に自動計算(&V)",
      "入力された値から、縦横比が自動的に4：3になるように数値を計算します。(※ "
      "SXGA(1280*1024)は5：4比率になるため、幅を1280に指定すると、高さは960になります。)"},
@@ -145,16 +146,9 @@ const LayoutRow kControls[] = {
      "ＭＳ ゴシック"},
     {"fra(8)", Kind::Frame, "fra(7)", {156, 80, 165, 45}, "", "", kBorder},
     {"lstPattern", Kind::DropDownList, "fra(8)", {8, 16, 149, 20}, "", "条件を選択します。"},
-    {"chkMove0", Kind::CheckBox, "fra(7)", {8, 134, 157, 13}, "デスクトップの左上に移動(&M)"},
-    {"chkCentering", Kind::CheckBox, "fra(7)", {172, 134, 149, 13}, "デスクトップの中央に移動(&I)"},
-    {"chkNextMonitor",
-     Kind::CheckBox,
-     "fra(7)",
-     {8, 152, 157, 13},
-     "次のモニターへ移動(&J)",
-     "ターゲットウィンドウを次のモニターへ移動します。作業領域に対する位置と大きさの割合は変わりま"
-     "せん。"},
-    {"fra(4)", Kind::Frame, "fra(7)", {8, 172, 313, 43}, "", "", kBorder},
+    {"chkMove0", Kind::CheckBox, "fra(7)", {8, 140, 157, 13}, "デスクトップの左上に移動(&M)"},
+    {"chkCentering", Kind::CheckBox, "fra(7)", {172, 140, 149, 13}, "デスクトップの中央に移動(&I)"},
+    {"fra(4)", Kind::Frame, "fra(7)", {8, 168, 313, 45}, "", "", kBorder},
     {"chkCompulsion",
      Kind::CheckBox,
      "fra(4)",
@@ -197,13 +191,6 @@ const LayoutRow kControls[] = {
      {8, 0, 145, 13},
      "ウィンドウを透明化する(&T)",
      "ターゲットウィンドウを透明化します。MDI子ウィンドウは指定出来ません。"},
-    {"chkClickThrough",
-     Kind::CheckBox,
-     "fra(6)",
-     {160, 0, 145, 13},
-     "クリックを透過する(&K)",
-     "透明化したウィンドウがマウスのクリックを受け付けず、下にあるウィンドウに届くようにします。",
-     kDisabled},
     {"hscLevel", Kind::HScrollBar, "fra(6)", {20, 18, 165, 17}},
     {"Label1", Kind::Label, "fra(6)", {210, 20, 42, 12}, "透明度："},
     {"txtLevel",
@@ -261,6 +248,31 @@ const LayoutRow kControls[] = {
      "元に戻す(&U)",
      "直前に行った処理を元に戻します。",
      kDisabled},
+
+    // The two more boxes of the extensions dialog, in a row of their own below everything else:
+    // hidden (and the window without their room) until they are switched on.
+    {"fra(10)",
+     Kind::Frame,
+     nullptr,
+     {364, kMainClientHeight, 345, 45},
+     "その他の設定",
+     "",
+     kDarkBlue | kBorder | kHidden},
+    {"chkNextMonitor",
+     Kind::CheckBox,
+     "fra(10)",
+     {8, 20, 157, 13},
+     "次のモニターへ移動(&J)",
+     "ターゲットウィンドウを次のモニターへ移動します。作業領域に対する位置と大きさの割合は変わりま"
+     "せん。"},
+    {"chkClickThrough",
+     Kind::CheckBox,
+     "fra(10)",
+     {172, 20, 145, 13},
+     "クリックを透過する(&K)",
+     "透明化したウィンドウがマウスのクリックを受け付けず、下にあるウィンドウに届くようにします。"
+     "ウィンドウを透明化する時だけ選べます。",
+     kDisabled},
 };
 
 // The names a screen reader gives the controls whose name does not follow from the table:
@@ -281,6 +293,11 @@ const formkit::AccessibleNameRow kAccessibleNames[] = {
 }  // namespace
 
 std::span<const LayoutRow> MainWindowControls() { return kControls; }
+
+void ShowMoreSwitchesRow(formkit::Form& form, bool shown) {
+  form.control("fra(10)").SetVisible(shown);
+  form.SetClientSize(kMainClientWidth, shown ? kMainClientHeightWithMore : kMainClientHeight);
+}
 
 void BuildMainWindow(formkit::Form& form) {
   form.clientArea = {0, 0, kMainClientWidth, kMainClientHeight};

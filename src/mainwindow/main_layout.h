@@ -12,6 +12,8 @@ namespace pemka {
 
 inline constexpr int kMainClientWidth = 717;
 inline constexpr int kMainClientHeight = 429;
+// With the row of the next-monitor and click-through boxes (fra(10)) below the settings side.
+inline constexpr int kMainClientHeightWithMore = 482;
 
 std::span<const formkit::LayoutRow> MainWindowControls();
 
@@ -42,6 +44,9 @@ struct MainControls {
 };
 
 MainControls BindMainControls(const formkit::Form& form);
+
+// Shows or hides the row of the two more boxes, the window growing below the rest for it.
+void ShowMoreSwitchesRow(formkit::Form& form, bool shown);
 
 // The explanation under the drag icon, set at load.
 extern const char* const kKaisetsuText;

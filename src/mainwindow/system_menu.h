@@ -15,16 +15,18 @@ struct SystemMenuEntry {
   std::string text;
 };
 
-// Options, presets and hotkeys, a line, About, README, a line, the reset of every window changed
-// and a line. The commands are multiples of 16
-// far below the system's own (0xF000 and above).
+// Options, a line, About, README and a line, in front of the standard entries as the program
+// always had them; after them the entries of what it does beyond that (presets and hotkeys, the
+// reset of every window changed, the extensions dialog) and a line before the standard ones. The
+// commands are multiples of 16 far below the system's own (0xF000 and above), each its own.
 std::vector<SystemMenuEntry> SystemMenuEntries(const std::string& productName);
 
 // The positions whose commands the hook serves.
 inline constexpr unsigned kMenuOptionsPosition = 0;
-inline constexpr unsigned kMenuPresetsPosition = 1;
-inline constexpr unsigned kMenuAboutPosition = 3;
-inline constexpr unsigned kMenuReadmePosition = 4;
+inline constexpr unsigned kMenuAboutPosition = 2;
+inline constexpr unsigned kMenuReadmePosition = 3;
+inline constexpr unsigned kMenuPresetsPosition = 5;
 inline constexpr unsigned kMenuResetPosition = 6;
+inline constexpr unsigned kMenuExtensionsPosition = 7;
 
 }  // namespace pemka

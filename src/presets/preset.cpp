@@ -113,7 +113,7 @@ std::optional<Hotkey> ParseHotkey(std::string_view text) {
 }
 
 const char* const kHotkeyNeedsModifier =
-    "ホットキーには Ctrl か Alt を組み合わせてください（F1～F24 は単独でも使えます）。";
+    "ホットキーには Ctrl か Alt を組み合わせてください(F1～F24は単独でも使えます)。";
 
 bool HotkeyLacksModifier(Hotkey h) {
   const bool function = h.key >= 0x70 && h.key <= 0x87;

@@ -176,7 +176,7 @@ std::optional<std::string> HotkeyRefusal(const PresetBook& book,
 namespace {
 
 std::string Times(std::int32_t w, std::int32_t h) {
-  return std::to_string(w) + "×" + std::to_string(h);
+  return std::to_string(w) + "*" + std::to_string(h);
 }
 
 }  // namespace
@@ -205,17 +205,17 @@ std::string PresetSummary(const Preset& p) {
     } else if (p.sizeMode == 2) {
       size = std::string("作業領域の") + kPatternRows[p.patternRow];
     } else {
-      size = p.width + "×" + p.height;
+      size = p.width + "*" + p.height;
     }
-    if (p.basis == SizeBasis::VisibleFrame) size += "（見える枠）";
-    if (p.basis == SizeBasis::ClientArea) size += "（クライアント領域）";
+    if (p.basis == SizeBasis::VisibleFrame) size += "(見える枠)";
+    if (p.basis == SizeBasis::ClientArea) size += "(クライアント領域)";
     parts.push_back(size);
   }
   if (forced) parts.push_back("強制");
   if (!forced && p.move == PresetMove::Corner) parts.push_back("左上へ移動");
   if (!forced && p.move == PresetMove::Centre) parts.push_back("中央へ移動");
   if (p.alwaysOnTop) parts.push_back("常に前面");
-  if (p.translucent) parts.push_back("透明度 " + std::to_string(p.level));
+  if (p.translucent) parts.push_back("透明度" + std::to_string(p.level));
   std::string text;
   for (const std::string& part : parts) text += (text.empty() ? "" : "、") + part;
   return text;

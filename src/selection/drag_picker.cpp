@@ -33,7 +33,7 @@ WindowHandle DragPicker::GetWindowUnderCursor() {
 }
 
 WindowHandle DragPicker::PickedWindow(WindowHandle h) {
-  if (state_.flgCompulsion) return h;
+  if (state_.flgCompulsion || !program_.extensions.dropOnContent) return h;
   // Bounded against a parent chain that loops while the windows change.
   WindowHandle w = h;
   for (int depth = 0; w && depth < 1000; ++depth) {
@@ -108,7 +108,7 @@ void DragPicker::MouseMove(const formkit::MouseEvent&) {
   Rect r = windows_.GetWindowRect(h);
   bool valid = Accepts(h);
   if (IsOutsideMainWindow(h))
-    ShowInPanel(c_.panel, windows_, h, r);
+    ShowInPanel(c_.panel, windows_, h, r, program_.extensions.styleMarks);
   else
     ClearInfoPanel(c_.panel);
   if (valid) {

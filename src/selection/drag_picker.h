@@ -63,10 +63,10 @@ class DragPicker {
   void CaptureLost();
 
   WindowHandle GetWindowUnderCursor();
-  // The window a drag over h is about: h itself in forced-resize mode; otherwise, for a child
-  // window (a control, a client area), the nearest window around it whose styles a drop accepts,
-  // so a drop on a window's content counts for the window. A child with none around it stays
-  // itself.
+  // The window a drag over h is about: h itself, the window under the cursor; only where the
+  // extensions dialog asks for it (and not in forced-resize mode), for a child window (a control,
+  // a client area) the nearest window around it whose styles a drop accepts, so a drop on a
+  // window's content counts for the window. A child with none around it stays itself.
   WindowHandle PickedWindow(WindowHandle h);
   // False for the main window and for every window it holds or owns (its controls, the frame,
   // its pop-ups).

@@ -1,5 +1,6 @@
 // The target information panel: title, outer size and maximised/minimised state of the window
-// about to become the target, with what it carries (on top, translucent, click-through).
+// about to become the target; with the marks switched on (the extensions dialog), also what it
+// carries (on top, translucent, click-through).
 #pragma once
 
 #include <string>
@@ -15,10 +16,17 @@ std::string GetWindowTitle(WindowSystem& windows, WindowHandle h);
 // "最大化", "最小化" or empty.
 std::string GetWindowStateText(WindowSystem& windows, WindowHandle h);
 // What the window carries that Pemka can change and take back, whoever set it: "常に前面",
-// "半透明", "クリック透過", joined by "・"; empty for none.
+// "半透明" (a level below 255 read back: a layered window drawn opaque is not translucent),
+// "クリック透過", joined by "・"; empty for none.
 std::string StyleMarks(WindowSystem& windows, WindowHandle h);
-// The window list's row: the title, followed by the marks where there are any.
-std::string WindowRowText(WindowSystem& windows, WindowHandle h, const std::string& title);
+// The window list's row: the title, followed by the marks where there are any and `marks` is on;
+// the title alone otherwise.
+std::string WindowRowText(WindowSystem& windows, WindowHandle h, const std::string& title,
+                          bool marks);
+
+// The state label's own tooltip.
+inline constexpr const char* kStateTip =
+    "ターゲットウィンドウが最大化、最小化されているかを表示します。";
 
 // The four labels of the panel.
 struct InfoPanel {
@@ -28,8 +36,14 @@ struct InfoPanel {
   formkit::Label& lblWinMaxMin;
 };
 
-// Shows h in the four labels; r is h's window rectangle as the caller read it.
-void ShowInPanel(const InfoPanel& panel, WindowSystem& windows, WindowHandle h, const Rect& r);
+// Shows h in the four labels; r is h's window rectangle as the caller read it. With `marks` the
+// state label also names the marks, and its tooltip holds the whole text, which the label may
+// be too narrow for.
+void ShowInPanel(const InfoPanel& panel, WindowSystem& windows, WindowHandle h, const Rect& r,
+                 bool marks);
+// The state label's look for the marks on or off: wider (to the frame's edge) and with its
+// tooltip following the text while they are on; the 57 pixels and the fixed tooltip otherwise.
+void ShowMarksRoom(const InfoPanel& panel, bool marks);
 void ClearInfoPanel(const InfoPanel& panel);
 
 }  // namespace pemka

@@ -15,8 +15,8 @@ bool HasResizableStyle(std::uint32_t style) {
 }
 
 WindowList::WindowList(const WindowListControls& controls, formkit::FormServices& ui,
-                       WindowSystem& windows)
-    : c_(controls), ui_(ui), windows_(windows) {}
+                       WindowSystem& windows, const ProgramState& program)
+    : c_(controls), ui_(ui), windows_(windows), program_(program) {}
 
 void WindowList::Wire() {
   auto& list = c_.lstWindows;
@@ -81,8 +81,9 @@ void WindowList::Rebuild(const Selection& select) {
     if (!IsCandidate(p)) continue;
     std::string title = GetWindowTitle(windows_, p);
     if (title.empty()) continue;
-    // Marked when it is on top, translucent or lets clicks through, whoever made it so.
-    titles.push_back(WindowRowText(windows_, p, title));
+    // With the marks on: marked when it is on top, translucent or lets clicks through, whoever
+    // made it so.
+    titles.push_back(WindowRowText(windows_, p, title, program_.extensions.styleMarks));
     handles.push_back(std::to_string(p));
   }
 
@@ -148,7 +149,7 @@ void WindowList::ListClick() {
   const auto& list = c_.lstWindows;
   if (!list.enabled() || list.listIndex() < 0) return;
   WindowHandle h = SelectedHandle();
-  ShowInPanel(c_.panel, windows_, h, windows_.GetWindowRect(h));
+  ShowInPanel(c_.panel, windows_, h, windows_.GetWindowRect(h), program_.extensions.styleMarks);
 }
 
 void WindowList::BringToFront() {

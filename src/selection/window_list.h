@@ -8,6 +8,7 @@
 #include <string>
 
 #include "formkit/form.h"
+#include "foundation/app.h"
 #include "foundation/window_system.h"
 #include "selection/info_panel.h"
 #include "selection/target_rules.h"
@@ -35,7 +36,9 @@ struct WindowListControls {
 
 class WindowList {
  public:
-  WindowList(const WindowListControls& controls, formkit::FormServices& ui, WindowSystem& windows);
+  // The rows and the panel carry the marks while program.extensions says so.
+  WindowList(const WindowListControls& controls, formkit::FormServices& ui, WindowSystem& windows,
+             const ProgramState& program);
 
   // The main window's own handle, never listed.
   void SetSelf(WindowHandle self) { self_ = self; }
@@ -83,6 +86,7 @@ class WindowList {
   WindowListControls c_;
   formkit::FormServices& ui_;
   WindowSystem& windows_;
+  const ProgramState& program_;
   WindowHandle self_ = 0;
   WindowVerdicts verdicts_;  // of the windows the last rebuild looked at
 };

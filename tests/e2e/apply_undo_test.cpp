@@ -275,6 +275,65 @@ TEST_F(ApplyTest, CtrlZUndoesWhileTheUndoButtonIsEnabledAndDoesNothingAfter) {
   EXPECT_FALSE(main_->Enabled("cmdUndo"));
 }
 
+// Two changes of one window, then the undo. With nothing stored for the extensions the undo
+// keeps one step: after one undo 元に戻す is grey, and Ctrl+Z and Ctrl+Y change nothing. With
+// three steps kept (the extensions dialog's UNDO_DEPTH) a second undo takes back the first change.
+struct UndoDepthCase {
+  const char* name;
+  const char* depth;  // nullptr: not stored
+};
+void PrintTo(const UndoDepthCase& c, std::ostream* os) { *os << c.name; }
+
+class UndoDepthTest : public ApplyTest, public testing::WithParamInterface<UndoDepthCase> {};
+
+TEST_P(UndoDepthTest, TwoAppliesAndOneUndo) {
+  const UndoDepthCase& c = GetParam();
+  HWND target = Open("resizable at 30 40 280 180", "二度変える窓");
+  std::vector<IniSetting> settings = ListTabSettings();
+  if (c.depth) settings = With(settings, "APP", "UNDO_DEPTH", c.depth);
+  ASSERT_TRUE(StartOn(target, settings));
+  ASSERT_TRUE(main_->Click("cmdExec")) << main_->Error();
+  ExpectState(
+      target, [](const TargetState& s) { return SameRect(s.rect, MakeRect(30, 40, 300, 150)); },
+      "300 x 150 after the first apply");
+  ASSERT_TRUE(main_->TypeInto("txtWidth", L"320")) << main_->Error();
+  ASSERT_TRUE(main_->Click("cmdExec")) << main_->Error();
+  ExpectState(
+      target, [](const TargetState& s) { return SameRect(s.rect, MakeRect(30, 40, 320, 150)); },
+      "320 x 150 after the second apply");
+  ASSERT_TRUE(WaitUntil([&] { return main_->Enabled("cmdUndo"); }, kActionTimeout));
+
+  ASSERT_TRUE(main_->Click("cmdUndo")) << main_->Error();
+  ExpectState(
+      target, [](const TargetState& s) { return SameRect(s.rect, MakeRect(30, 40, 300, 150)); },
+      "the second change undone");
+  if (!c.depth) {
+    EXPECT_TRUE(WaitUntil([&] { return !main_->Enabled("cmdUndo"); }, kActionTimeout))
+        << "one step: nothing more to undo";
+    ASSERT_TRUE(main_->Activate());
+    ASSERT_TRUE(PressKeys({VK_CONTROL, 'Z'}));
+    ASSERT_TRUE(PressKeys({VK_CONTROL, 'Y'}));
+    ASSERT_TRUE(InputHandled());
+    EXPECT_TRUE(SameRect(StateOf(target).rect, MakeRect(30, 40, 300, 150)))
+        << "Ctrl+Z and Ctrl+Y moved the target to " << RectText(StateOf(target).rect);
+    EXPECT_FALSE(main_->Enabled("cmdUndo"));
+    return;
+  }
+  ASSERT_TRUE(main_->Enabled("cmdUndo")) << "three steps: the first change is still kept";
+  ASSERT_TRUE(main_->Click("cmdUndo")) << main_->Error();
+  ExpectState(
+      target, [](const TargetState& s) { return SameRect(s.rect, MakeRect(30, 40, 280, 180)); },
+      "the first change undone too");
+  EXPECT_TRUE(WaitUntil([&] { return !main_->Enabled("cmdUndo"); }, kActionTimeout));
+}
+
+const UndoDepthCase kUndoDepthCases[] = {{"NothingConfigured", nullptr}, {"ThreeSteps", "3"}};
+
+INSTANTIATE_TEST_SUITE_P(Depth, UndoDepthTest, testing::ValuesIn(kUndoDepthCases),
+                         [](const testing::TestParamInfo<UndoDepthCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 // A window the system reports as not answering is neither waited for nor changed: 実行 says so
 // at once and records nothing, and once the window answers again it is as it was. 元に戻す on
 // such a window says so too and keeps its record, which takes the window back once it answers.

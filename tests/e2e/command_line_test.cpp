@@ -265,11 +265,28 @@ TEST_F(CommandLineTest, APartTheWindowDidNotTakeIsToldWithItsCode) {
 }
 
 TEST_F(CommandLineTest, HelpInJapaneseAndEnglish) {
-  const CommandResult r = Command({L"/?"});
-  EXPECT_EQ(r.code, 0u);
-  EXPECT_NE(r.output.find("--title"), std::string::npos);
-  EXPECT_NE(r.output.find("使い方"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("Usage"), std::string::npos) << r.output;
+  for (const wchar_t* word : {L"--help", L"-h", L"/?"}) {
+    SCOPED_TRACE(Narrow(word));
+    const CommandResult r = Command({word});
+    EXPECT_EQ(r.code, 0u);
+    EXPECT_NE(r.output.find("--title"), std::string::npos);
+    EXPECT_NE(r.output.find("使い方"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Usage"), std::string::npos) << r.output;
+  }
+}
+
+// Only an option makes a start a command: a file dropped on Pemka.exe (or a stray word in a
+// shortcut) opens the main window as a start without arguments does, the arguments ignored.
+TEST_F(CommandLineTest, AStartWithAFileOpensTheMainWindow) {
+  pemka_ = session_.Start(false, L"somefile.txt");
+  ASSERT_NE(pemka_, nullptr) << session_.Error();
+  HWND hwnd = session_.WaitForMainWindow(*pemka_);
+  ASSERT_NE(hwnd, nullptr) << "no main window (Pemka "
+                           << (pemka_->Running() ? "still runs" : "ended") << ")";
+  main_.emplace(hwnd);
+  EXPECT_TRUE(IsWindowVisible(hwnd));
+  EXPECT_TRUE(ClosePemka());
+  EXPECT_EQ(pemka_->ExitCode().value_or(0xFFFFFFFF), 0u);
 }
 
 // A Pemka that runs keeps its place, its state and the foreground; option.ini is untouched.

@@ -1,9 +1,10 @@
-// The options and about dialogs, the system menu's entries and README, against the real
+// The options, extensions and about dialogs, the system menu's entries and README, against the real
 // Pemka.exe: opened from their controls and from the system menu by keyboard, used as a user
 // would, with option.ini and the main window's state read back.
 #include <gtest/gtest.h>
 
 #include "dialogs/about_dialog.h"
+#include "dialogs/extensions_dialog.h"
 #include "dialogs/options_dialog.h"
 #include "driver/desktop.h"
 #include "driver/files.h"
@@ -49,6 +50,11 @@ class DialogsTest : public WithSharedTargets<PemkaTest> {
   HWND OpenOptionsByButton() {
     if (!main_->Click("cmdOption")) return nullptr;
     return WaitForDialog(L"オプション");
+  }
+  // The extensions dialog, from the system menu's entry after the ones Pemka always had.
+  HWND OpenExtensionsByMenu() {
+    if (!SystemMenuKey('E')) return nullptr;
+    return WaitForDialog(L"拡張設定");
   }
 };
 
@@ -101,13 +107,13 @@ TEST_F(DialogsTest, OptionsFromTheSystemMenuByKeyboardAndEscCancels) {
   EXPECT_FALSE(Topmost(main_->hwnd()));
 }
 
-// The size basis group: chosen by its access key, stored on Set and shown again at the next
-// opening; a click moves the choice and Esc leaves the file as it was.
+// The extensions dialog's size basis group: chosen by its access key, stored on Set and shown again
+// at the next opening; a click moves the choice and Esc leaves the file as it was.
 TEST_F(DialogsTest, TheSizeBasisChosenByItsAccessKeyIsStoredAndShownAgain) {
   ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
-  HWND dialog = OpenOptionsByButton();
+  HWND dialog = OpenExtensionsByMenu();
   ASSERT_NE(dialog, nullptr) << main_->Error();
-  MainWindow options(dialog, OptionsDialogControls());
+  MainWindow options(dialog, ExtensionsDialogControls());
   EXPECT_TRUE(options.Checked("optSizeBasis(0)")) << "no key: the whole window";
   ASSERT_TRUE(BringToFront(dialog));
   ASSERT_TRUE(PressKeys({VK_MENU, 'L'}));
@@ -117,9 +123,9 @@ TEST_F(DialogsTest, TheSizeBasisChosenByItsAccessKeyIsStoredAndShownAgain) {
   ASSERT_TRUE(WaitGone(dialog));
   EXPECT_EQ(IniValue(OptionIni(), "APP", "SIZE_BASIS"), "2");
 
-  dialog = OpenOptionsByButton();
+  dialog = OpenExtensionsByMenu();
   ASSERT_NE(dialog, nullptr) << main_->Error();
-  MainWindow again(dialog, OptionsDialogControls());
+  MainWindow again(dialog, ExtensionsDialogControls());
   EXPECT_TRUE(again.Checked("optSizeBasis(2)"));
   EXPECT_FALSE(again.Checked("optSizeBasis(0)"));
   EXPECT_FALSE(again.Checked("optSizeBasis(1)"));
@@ -131,15 +137,15 @@ TEST_F(DialogsTest, TheSizeBasisChosenByItsAccessKeyIsStoredAndShownAgain) {
   EXPECT_EQ(IniValue(OptionIni(), "APP", "SIZE_BASIS"), "2") << "Esc writes nothing";
 }
 
-// The work area of the moves and patterns and the ratio box's ratio, chosen by their access keys
-// (the ratio's list one step down): stored, shown again, and the main window's box names the
-// ratio at once.
+// The extensions dialog's work area of the moves and patterns and the ratio box's ratio, chosen by
+// their access keys (the ratio's list one step down): stored, shown again, and the main window's
+// box names the ratio at once.
 TEST_F(DialogsTest, TheWorkAreaAndTheRatioAreStoredShownAgainAndNamedByTheRatioBox) {
   ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
   EXPECT_EQ(main_->Text("chkVGA"), "4：3比率に自動計算(&V)");
-  HWND dialog = OpenOptionsByButton();
+  HWND dialog = OpenExtensionsByMenu();
   ASSERT_NE(dialog, nullptr) << main_->Error();
-  MainWindow options(dialog, OptionsDialogControls());
+  MainWindow options(dialog, ExtensionsDialogControls());
   EXPECT_TRUE(options.Checked("optWorkArea(0)")) << "no key: the primary monitor";
   EXPECT_EQ(options.Text("cmbRatio"), "4：3");
   ASSERT_TRUE(BringToFront(dialog));
@@ -159,9 +165,9 @@ TEST_F(DialogsTest, TheWorkAreaAndTheRatioAreStoredShownAgainAndNamedByTheRatioB
                         kActionTimeout))
       << main_->Caption("chkVGA");
 
-  dialog = OpenOptionsByButton();
+  dialog = OpenExtensionsByMenu();
   ASSERT_NE(dialog, nullptr) << main_->Error();
-  MainWindow again(dialog, OptionsDialogControls());
+  MainWindow again(dialog, ExtensionsDialogControls());
   EXPECT_TRUE(again.Checked("optWorkArea(1)"));
   EXPECT_FALSE(again.Checked("optWorkArea(0)"));
   EXPECT_EQ(again.Text("cmbRatio"), "16：9");
@@ -170,18 +176,55 @@ TEST_F(DialogsTest, TheWorkAreaAndTheRatioAreStoredShownAgainAndNamedByTheRatioB
   ASSERT_TRUE(WaitGone(dialog));
 }
 
-TEST_F(DialogsTest, AnUntouchedSetAddsNoSizeBasisKey) {
+// The two more boxes, switched on in the extensions dialog: the main window grows by their row
+// at once and they show; switched off, it is as designed again and the key says so.
+TEST_F(DialogsTest, TheTwoMoreBoxesComeAndGoWithTheWindowsRoom) {
+  ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
+  const int dpi = static_cast<int>(GetDpiForWindow(main_->hwnd()));
+  auto clientHeight = [&] {
+    RECT client{};
+    GetClientRect(main_->hwnd(), &client);
+    return client.bottom;
+  };
+  EXPECT_EQ(clientHeight(), MulDiv(429, dpi, 96));
+  EXPECT_FALSE(main_->Visible("chkNextMonitor"));
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    HWND dialog = OpenExtensionsByMenu();
+    ASSERT_NE(dialog, nullptr);
+    MainWindow extensions(dialog, ExtensionsDialogControls());
+    ASSERT_TRUE(extensions.SetChecked("chkMoreSwitches", on)) << extensions.Error();
+    ASSERT_TRUE(extensions.Click("cmdSet")) << extensions.Error();
+    ASSERT_TRUE(WaitGone(dialog));
+    EXPECT_TRUE(WaitUntil([&] { return clientHeight() == MulDiv(on ? 482 : 429, dpi, 96); },
+                          kActionTimeout))
+        << clientHeight();
+    EXPECT_EQ(main_->Visible("chkNextMonitor"), on);
+    EXPECT_EQ(main_->Visible("chkClickThrough"), on);
+    EXPECT_EQ(IniValue(OptionIni(), "APP", "MORE_SWITCHES"), on ? "1" : "0");
+  }
+}
+
+// Set in the options dialog and in the extensions dialog, untouched, adds no key of the
+// extensions: the file stays what a start with nothing configured leaves.
+TEST_F(DialogsTest, AnUntouchedSetAddsNoKeyOfTheExtensions) {
   ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
   HWND dialog = OpenOptionsByButton();
   ASSERT_NE(dialog, nullptr) << main_->Error();
   MainWindow options(dialog, OptionsDialogControls());
   ASSERT_TRUE(options.Click("cmdSet")) << options.Error();
   ASSERT_TRUE(WaitGone(dialog));
+  dialog = OpenExtensionsByMenu();
+  ASSERT_NE(dialog, nullptr);
+  MainWindow extensions(dialog, ExtensionsDialogControls());
+  EXPECT_EQ(extensions.Text("txtUndoDepth"), "1");
+  ASSERT_TRUE(extensions.Click("cmdSet")) << extensions.Error();
+  ASSERT_TRUE(WaitGone(dialog));
   std::string ini = OptionIni();
   EXPECT_EQ(IniValue(ini, "APP", "TRANC_LEVEL"), "255") << "Set has written";
-  EXPECT_EQ(IniValue(ini, "APP", "SIZE_BASIS"), std::nullopt) << ini;
-  EXPECT_EQ(IniValue(ini, "APP", "WORKAREA_MONITOR"), std::nullopt) << ini;
-  EXPECT_EQ(IniValue(ini, "APP", "VGA_RATIO"), std::nullopt) << ini;
+  for (const char* key : {"SIZE_BASIS", "WORKAREA_MONITOR", "VGA_RATIO", "UNDO_DEPTH",
+                          "STYLE_MARKS", "MORE_SWITCHES", "DROP_ON_CONTENT"})
+    EXPECT_EQ(IniValue(ini, "APP", key), std::nullopt) << key << "\n" << ini;
 }
 
 TEST_F(DialogsTest, AboutFromTheIconKeepsTheMainCaptionIgnoresEscAndClosesWithItsButton) {
@@ -232,9 +275,10 @@ POINT CloseBoxOf(HWND dialog) {
 // Every way of closing each dialog hands the keyboard back to Pemka's main window, though another
 // program's window stands next in Z order: Pemka is in front, and the next key reaches it.
 enum class CloseWay { kEsc, kCancel, kSet, kCloseBox, kAltF4, kCloseButton, kAltX, kEnter };
+enum class Dialog { kOptions, kAbout, kExtensions };
 struct DialogCloseCase {
   const char* name;
-  bool about;  // else the options dialog
+  Dialog dialog;
   CloseWay way;
 };
 void PrintTo(const DialogCloseCase& c, std::ostream* os) { *os << c.name; }
@@ -249,15 +293,19 @@ TEST_P(DialogCloseTest, TheMainWindowIsActiveAfterwards) {
   ASSERT_TRUE(main_->Activate());
   ASSERT_FALSE(main_->Checked("chkMove0"));
   HWND dialog = nullptr;
-  if (c.about) {
+  if (c.dialog == Dialog::kAbout) {
     ASSERT_TRUE(main_->Click("imgIcon")) << main_->Error();
     dialog = WaitForDialog(kMainTitle);
+  } else if (c.dialog == Dialog::kExtensions) {
+    dialog = OpenExtensionsByMenu();
   } else {
     dialog = OpenOptionsByButton();
   }
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == dialog; }, kActionTimeout));
-  MainWindow form(dialog, c.about ? AboutDialogControls() : OptionsDialogControls());
+  MainWindow form(dialog, c.dialog == Dialog::kAbout        ? AboutDialogControls()
+                          : c.dialog == Dialog::kExtensions ? ExtensionsDialogControls()
+                                                            : OptionsDialogControls());
   switch (c.way) {
     case CloseWay::kEsc:
       ASSERT_TRUE(PressKeys({VK_ESCAPE}));
@@ -297,16 +345,18 @@ TEST_P(DialogCloseTest, TheMainWindowIsActiveAfterwards) {
 }
 
 const DialogCloseCase kDialogCloses[] = {
-    {"OptionsEsc", false, CloseWay::kEsc},
-    {"OptionsCancel", false, CloseWay::kCancel},
-    {"OptionsSet", false, CloseWay::kSet},
-    {"OptionsCloseBox", false, CloseWay::kCloseBox},
-    {"OptionsAltF4", false, CloseWay::kAltF4},
-    {"AboutCloseButton", true, CloseWay::kCloseButton},
-    {"AboutAltX", true, CloseWay::kAltX},
-    {"AboutEnter", true, CloseWay::kEnter},
-    {"AboutCloseBox", true, CloseWay::kCloseBox},
-    {"AboutAltF4", true, CloseWay::kAltF4},
+    {"OptionsEsc", Dialog::kOptions, CloseWay::kEsc},
+    {"OptionsCancel", Dialog::kOptions, CloseWay::kCancel},
+    {"OptionsSet", Dialog::kOptions, CloseWay::kSet},
+    {"OptionsCloseBox", Dialog::kOptions, CloseWay::kCloseBox},
+    {"OptionsAltF4", Dialog::kOptions, CloseWay::kAltF4},
+    {"ExtensionsEsc", Dialog::kExtensions, CloseWay::kEsc},
+    {"ExtensionsSet", Dialog::kExtensions, CloseWay::kSet},
+    {"AboutCloseButton", Dialog::kAbout, CloseWay::kCloseButton},
+    {"AboutAltX", Dialog::kAbout, CloseWay::kAltX},
+    {"AboutEnter", Dialog::kAbout, CloseWay::kEnter},
+    {"AboutCloseBox", Dialog::kAbout, CloseWay::kCloseBox},
+    {"AboutAltF4", Dialog::kAbout, CloseWay::kAltF4},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ways, DialogCloseTest, testing::ValuesIn(kDialogCloses),

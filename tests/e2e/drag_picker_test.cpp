@@ -62,30 +62,50 @@ TEST_F(DragTest, ADropOnATitleBarOutlinesTheWindowAndAppliesTheSize) {
   EXPECT_TRUE(WaitUntil([&] { return Frame() == nullptr; }, kActionTimeout)) << "frame left";
 }
 
-// A push button inside another program's resizable window: in the normal mode the drag is about
-// the window around it, which is outlined and resized while the button stays as it was; in the
-// forced mode the button itself is outlined and resized.
-class ButtonDragTest : public DragTest, public ::testing::WithParamInterface<bool> {};
+// A push button inside another program's resizable window. With nothing configured the button
+// itself is under the cursor: the panel shows it, but it has no sizing border, so nothing is
+// outlined and the release changes nothing. With the drop on a window's content switched on the
+// drag is about the window around it, which is outlined and resized while the button stays as it
+// was; in the forced mode the button itself is outlined and resized.
+enum class ButtonMode { kNothingConfigured, kByContent, kForced };
+
+class ButtonDragTest : public DragTest, public ::testing::WithParamInterface<ButtonMode> {};
 
 TEST_P(ButtonDragTest, APushButtonOfAnotherProgram) {
-  const bool forced = GetParam();
+  const ButtonMode mode = GetParam();
+  const bool forced = mode == ButtonMode::kForced;
   auto w = targets_.Open("button at 1050 100 300 250", "ボタンのある窓");
   ASSERT_TRUE(w && w->child) << targets_.LastReply();
-  ASSERT_TRUE(StartOnDragTab());
+  std::vector<IniSetting> extra;
+  if (mode == ButtonMode::kByContent) extra.push_back({"APP", "DROP_ON_CONTENT", "1"});
+  ASSERT_TRUE(StartOnDragTab(extra));
   if (forced) {
     ASSERT_TRUE(main_->SetChecked("chkCompulsion", true)) << main_->Error();
   }
-  const HWND picked = forced ? w->child : w->hwnd;
-  const HWND other = forced ? w->hwnd : w->child;
+  const bool aroundIt = mode == ButtonMode::kByContent;
+  const HWND picked = aroundIt ? w->hwnd : w->child;
+  const HWND other = aroundIt ? w->child : w->hwnd;
   RECT before{}, otherBefore{};
   GetWindowRect(picked, &before);
   GetWindowRect(other, &otherBefore);
   ASSERT_TRUE(PressAt(Icon()));
   ASSERT_TRUE(DragTo(CentreOf(w->child)));
-  const std::string title = forced ? "OK" : "ボタンのある窓";
+  const std::string title = aroundIt ? "ボタンのある窓" : "OK";
   EXPECT_TRUE(WaitUntil([&] { return main_->Text("lblWinTitle") == title; }, kActionTimeout))
       << main_->Text("lblWinTitle");
   EXPECT_EQ(main_->Text("lblWinWidth"), std::to_string(before.right - before.left));
+  if (mode == ButtonMode::kNothingConfigured) {
+    EXPECT_EQ(Frame(), nullptr) << "a button is no window a drop takes";
+    ASSERT_TRUE(ReleaseButton());
+    ASSERT_TRUE(WaitUntil([&] { return main_->Text("lblWinTitle").empty(); }, kActionTimeout));
+    RECT after{}, otherAfter{};
+    GetWindowRect(picked, &after);
+    GetWindowRect(other, &otherAfter);
+    EXPECT_TRUE(SameRect(after, before)) << "the button: " << RectText(after);
+    EXPECT_TRUE(SameRect(otherAfter, otherBefore)) << "the window: " << RectText(otherAfter);
+    EXPECT_FALSE(main_->Enabled("cmdUndo")) << "nothing was changed";
+    return;
+  }
   HWND frame = nullptr;
   EXPECT_TRUE(WaitUntil([&] { return (frame = Frame()) != nullptr; }, kActionTimeout));
   if (frame) {
@@ -112,9 +132,19 @@ TEST_P(ButtonDragTest, APushButtonOfAnotherProgram) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ButtonDragTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "Forced" : "Normal");
+INSTANTIATE_TEST_SUITE_P(Modes, ButtonDragTest,
+                         ::testing::Values(ButtonMode::kNothingConfigured, ButtonMode::kByContent,
+                                           ButtonMode::kForced),
+                         [](const ::testing::TestParamInfo<ButtonMode>& info) {
+                           switch (info.param) {
+                             case ButtonMode::kNothingConfigured:
+                               return std::string("NothingConfigured");
+                             case ButtonMode::kByContent:
+                               return std::string("ByContent");
+                             case ButtonMode::kForced:
+                               break;
+                           }
+                           return std::string("Forced");
                          });
 
 // The desktop and the task bar, even with forced resizing on: no frame, nothing changed. The task

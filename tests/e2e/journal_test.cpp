@@ -84,7 +84,7 @@ TEST_F(JournalTest, AfterAKillTheResetGivesBackWhatEachWindowHadAndClicksReachIt
   ASSERT_TRUE(below && topmost && translucent && through && closed);
   const TargetState was[] = {StateOf(topmost), StateOf(translucent), StateOf(through)};
 
-  ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
+  ASSERT_NE(StartPemka(With(ListTabSettings(), "APP", "MORE_SWITCHES", "1")), nullptr);
   ASSERT_TRUE(ApplyTo(topmost, {"chkAlwaysTop"},
                       [](const TargetState& s) { return (s.exStyle & WS_EX_TOPMOST) != 0; }));
   ASSERT_TRUE(ApplyTo(translucent, {"chkTransparent"},
@@ -112,7 +112,7 @@ TEST_F(JournalTest, AfterAKillTheResetGivesBackWhatEachWindowHadAndClicksReachIt
       "kill -KILL " + std::to_string(*unix), [&] { return !killed->Running(); }, kActionTimeout));
   ASSERT_TRUE(targets_.Close(closed));
 
-  ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
+  ASSERT_NE(StartPemka(With(ListTabSettings(), "APP", "MORE_SWITCHES", "1")), nullptr);
   EXPECT_TRUE(WaitUntil(
       [&] { return !ShownTooltipText(pemka_->Pid(), L"前回は正常に終了しなかった").empty(); },
       kActionTimeout))
@@ -140,7 +140,7 @@ TEST_F(JournalTest, AfterAKillTheResetGivesBackWhatEachWindowHadAndClicksReachIt
 
   // Closed normally, then started again: nothing to offer.
   ASSERT_TRUE(ClosePemka());
-  ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
+  ASSERT_NE(StartPemka(With(ListTabSettings(), "APP", "MORE_SWITCHES", "1")), nullptr);
   Sleep(500);  // the assertion: no notice comes meanwhile
   EXPECT_EQ(ShownTooltipText(pemka_->Pid(), L"前回は正常に終了しなかった"), L"");
 }

@@ -309,7 +309,7 @@ TEST_F(PresetsTest, AKeyAnotherProgramHoldsIsNamedAtTheStart) {
   ASSERT_TRUE(WritePresets(kPresetsText));
   HWND target = Open("resizable at 200 150 300 240", "ほかのキーの窓");
   ASSERT_NE(StartPemka(ListTabSettings()), nullptr);
-  EXPECT_TRUE(NoticeShown(L"Ctrl+Alt+2（プリセット「枠 640」）"));
+  EXPECT_TRUE(NoticeShown(L"Ctrl+Alt+2(プリセット「枠 640」)"));
   EXPECT_TRUE(HotkeyOn(target, "ctrl+alt+1",
                        [](const TargetState& s) { return s.rect.right - s.rect.left == 640; }));
 }

@@ -142,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Choices, TwoMonitorsChoiceTest, testing::ValuesIn(kChoi
 // takes back the last move, and then the one before it.
 TEST_F(TwoMonitorsTest, TheNextMonitorAndBackKeepTheHalfAndTheUndoTakesTheLastBack) {
   HWND target = Open("resizable at 0 0 683 768", "モニターを渡る窓");
-  StartOn(target, ListTabSettings());
+  StartOn(target,
+          With(With(ListTabSettings(), "APP", "MORE_SWITCHES", "1"), "APP", "UNDO_DEPTH", "100"));
   ASSERT_TRUE(main_->SetChecked("chkNextMonitor", true)) << main_->Error();
   EXPECT_FALSE(main_->Enabled("txtWidth")) << "the size is the window's own";
   Execute();
@@ -160,7 +161,7 @@ TEST_F(TwoMonitorsTest, AMaximisedWindowIsMaximisedOnTheNextAndTheUndoBringsItBa
   ASSERT_NE(target, nullptr);
   ShowWindow(target, SW_MAXIMIZE);
   ASSERT_TRUE(WaitForState(target, [](const TargetState& s) { return s.zoomed; }));
-  StartOn(target, ListTabSettings());
+  StartOn(target, With(ListTabSettings(), "APP", "MORE_SWITCHES", "1"));
   ASSERT_TRUE(main_->SetChecked("chkNextMonitor", true)) << main_->Error();
   Execute();
   Expect(

@@ -62,16 +62,25 @@ struct ListingCase {
   const char* name;
   const char* kind;
   bool listed;
-  const char* marks = "";  // after the title of a window on top, translucent or click-through
+  bool topmost = false;    // made always on top by the test
+  const char* marks = "";  // after the title of a window on top or translucent, marks on
 };
 
 // Every window on the display is the test's own: the list is exactly the titles of the windows
-// that qualify, the translucent one marked so.
-TEST_F(WindowListTest, OffersOnlyVisibleResizableTitledWindowsOfOtherPrograms) {
+// that qualify. With nothing configured a row is the title alone, also of a window on top or
+// translucent; with the marks switched on (the extensions dialog's STYLE_MARKS) those are marked.
+class ListingTest : public WindowListTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(ListingTest, OffersOnlyVisibleResizableTitledWindowsOfOtherPrograms) {
+  const bool marksOn = GetParam();
   const ListingCase cases[] = {
-      {"resizable", "resizable", true}, {"layered", "layered 200", true, "\u3000［半透明］"},
-      {"mdi frame", "mdi", true},       {"hidden", "hidden", false},
-      {"untitled", "untitled", false},  {"dialog without sizing border", "dialog", false},
+      {"resizable", "resizable", true},
+      {"on top", "resizable", true, true, "\u3000［常に前面］"},
+      {"layered", "layered 200", true, false, "\u3000［半透明］"},
+      {"mdi frame", "mdi", true},
+      {"hidden", "hidden", false},
+      {"untitled", "untitled", false},
+      {"dialog without sizing border", "dialog", false},
   };
   std::vector<std::string> expected = {};
   HWND first = nullptr;
@@ -80,10 +89,17 @@ TEST_F(WindowListTest, OffersOnlyVisibleResizableTitledWindowsOfOtherPrograms) {
     std::string title = "一覧の候補 " + std::to_string(++n);
     HWND hwnd = Open(c.kind, title);
     ASSERT_NE(hwnd, nullptr) << c.name;
+    if (c.topmost) {
+      SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      ASSERT_TRUE(WaitUntil([&] { return (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST); },
+                            kActionTimeout));
+    }
     if (!first) first = hwnd;
-    if (c.listed) expected.push_back(title + c.marks);
+    if (c.listed) expected.push_back(title + (marksOn ? c.marks : ""));
   }
-  ASSERT_GE(StartListing(first), 0);
+  std::vector<IniSetting> settings = ListTabSettings();
+  if (marksOn) settings = With(settings, "APP", "STYLE_MARKS", "1");
+  ASSERT_GE(StartListing(first, settings), 0);
 
   std::vector<std::string> rows = main_->Rows("lstWindows");
   std::sort(rows.begin(), rows.end());
@@ -91,6 +107,11 @@ TEST_F(WindowListTest, OffersOnlyVisibleResizableTitledWindowsOfOtherPrograms) {
   // The MDI child ("MDI child") and Pemka's own window are not there either.
   EXPECT_EQ(rows, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Marks, ListingTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "MarksOn" : "NothingConfigured");
+                         });
 
 TEST_F(WindowListTest, ChoosingARowShowsTheWindowInThePanel) {
   struct Target {

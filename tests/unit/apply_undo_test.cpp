@@ -908,6 +908,8 @@ class StoppingTest : public ApplyTest, public ::testing::WithParamInterface<Stop
 
 TEST_P(StoppingTest, TheUserIsToldAndOnlyWhatWasMadeIsRecorded) {
   const StoppingCase& c = GetParam();
+  // Two steps kept (the extensions dialog's depth), so the change before is still there after.
+  main->undo().SetDepth(2);
   WindowHandle other = desktop.Add({.title = "other", .style = kResizable, .rect = {0, 0, 50, 50}});
   Apply(other);
   const UndoInfo previous = Record();

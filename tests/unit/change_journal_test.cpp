@@ -104,6 +104,7 @@ class JournalTest : public MainFormTest {
   std::string folder;
   void SetUp() override {
     MainFormTest::SetUp();
+    options.Set("APP", "MORE_SWITCHES", "1");  // the click-through box
     char name[] = "/tmp/pemka-journal-XXXXXX";
     ASSERT_NE(mkdtemp(name), nullptr);
     folder = std::string(name) + "/";

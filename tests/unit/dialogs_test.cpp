@@ -25,6 +25,24 @@ namespace {
 
 using formkit::Form;
 
+// Alt plus a letter reaches one control only: the letters of the form's captions, each once.
+void ExpectDistinctAccessKeys(const Form& f, const std::string& letters) {
+  std::map<char, std::string> keys;
+  std::string seen;
+  for (const auto& c : f.controls()) {
+    const std::string& text = c->text();
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+      if (text[i] != '&') continue;
+      if (text[++i] == '&') continue;  // "&&" draws one "&"
+      char key = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+      EXPECT_TRUE(keys.emplace(key, c->name()).second)
+          << "&" << key << " on " << keys[key] << " and " << c->name();
+      seen += key;
+    }
+  }
+  EXPECT_EQ(seen, letters) << f.name();
+}
+
 TEST_F(OptionsDialogTest, CaptionsNameTheProductAndTheAccessKeysDiffer) {
   Open([](Form& f) {
     EXPECT_EQ(f.caption, "オプション");
@@ -41,19 +59,15 @@ TEST_F(OptionsDialogTest, CaptionsNameTheProductAndTheAccessKeysDiffer) {
               "「ウィンドウを一覧から指定」時に表示されるウィンドウ一覧リストを定期的に更新する時"
               "のインターバル(秒)を\u30001秒～60秒 の間で指定します。");
     EXPECT_EQ(f.textBox("txtReloadSec").maxLength(), 2);
-    // Alt plus a letter reaches one control only.
-    std::map<char, std::string> keys;
-    for (const auto& c : f.controls()) {
-      const std::string& text = c->text();
-      for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&') continue;
-        if (text[++i] == '&') continue;  // "&&" draws one "&"
-        char key = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
-        EXPECT_TRUE(keys.emplace(key, c->name()).second)
-            << "&" << key << " on " << keys[key] << " and " << c->name();
-      }
-    }
-    EXPECT_EQ(keys.size(), 10u) << "F, T, W, V, L, P, G, R, S, C";
+    ExpectDistinctAccessKeys(f, "FTSC");
+  });
+}
+
+TEST_F(OptionsDialogTest, TheExtensionsDialogsAccessKeysDiffer) {
+  OpenExtensions([](Form& f) {
+    EXPECT_EQ(f.caption, "拡張設定");
+    EXPECT_EQ(f.textBox("txtUndoDepth").maxLength(), 3);
+    ExpectDistinctAccessKeys(f, "WVLPGRUMNDSC");
   });
 }
 
@@ -191,7 +205,6 @@ TEST_P(OptionsSetTest, BadInputIsReportedAndNothingIsWritten) {
   options.Set("APP", "TRANCEPARENT", c.transparent ? "1" : "0");
   std::string focus;  // read while the dialog's controls exist
   Open([&](Form& f) {
-    f.option("optSizeBasis(2)").UserSelect();
     Type(f, "txtReloadSec", c.interval);
     Type(f, "txtLevel", c.level);
     f.button("cmdSet").UserClick();  // Enter: the focus stays in the box
@@ -204,7 +217,6 @@ TEST_P(OptionsSetTest, BadInputIsReportedAndNothingIsWritten) {
     EXPECT_EQ(backend.messageBoxes[0].flags, win::kMbIconError | win::kMbOk);
     EXPECT_EQ(focus, c.focus);
     EXPECT_TRUE(options.writes.empty());
-    EXPECT_EQ(program.sizeBasis, SizeBasis::Window);
     EXPECT_FALSE(Closed());
   } else {
     EXPECT_TRUE(backend.messageBoxes.empty());
@@ -246,9 +258,9 @@ TEST_F(OptionsDialogTest, SetWritesEveryValueInOrderAndAppliesThem) {
   EXPECT_EQ(desktop.At(main).layered->alpha, 200);
 }
 
-// The size basis: what the file holds chooses a button (anything but "1" or "2" the whole
-// window), and Set stores the choice, except that a file without the key keeps going without it
-// while the default is chosen.
+// The extensions dialog's size basis: what the file holds chooses a button (anything but "1" or
+// "2" the whole window), and Set stores the choice, except that a file without the key keeps
+// going without it while the default is chosen.
 struct SizeBasisCase {
   const char* name;
   const char* stored;   // nullptr: no such key
@@ -281,10 +293,9 @@ class OptionsSizeBasisTest : public OptionsDialogTest,
 TEST_P(OptionsSizeBasisTest, TheGroupShowsTheStoredBasisAndSetStoresTheChoice) {
   const SizeBasisCase& c = GetParam();
   if (c.stored) options.Set("APP", "SIZE_BASIS", c.stored);
-  options.Set("AUTORELOAD", "RELOADSECOND", "1");
   // Anything but the expected basis, so that Set has to change it.
   program.sizeBasis = c.after == SizeBasis::Window ? SizeBasis::ClientArea : SizeBasis::Window;
-  Open([&](Form& f) {
+  OpenExtensions([&](Form& f) {
     for (int i = 0; i < 3; ++i)
       EXPECT_EQ(f.option("optSizeBasis(" + std::to_string(i) + ")").value(), i == c.shown) << i;
     if (c.chosen >= 0) f.option("optSizeBasis(" + std::to_string(c.chosen) + ")").UserSelect();
@@ -302,14 +313,15 @@ TEST_P(OptionsSizeBasisTest, TheGroupShowsTheStoredBasisAndSetStoresTheChoice) {
   if (c.written) expected.push_back(std::string("APP/SIZE_BASIS=") + c.written);
   EXPECT_EQ(basisWrites, expected);
   EXPECT_EQ(program.sizeBasis, c.after);
+  EXPECT_EQ(applied, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, OptionsSizeBasisTest, ::testing::ValuesIn(kSizeBasisCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The work area of the moves and patterns and the ratio box's ratio: the group and the list show
-// what the file holds (anything they do not know as the default), and Set stores the choice on
-// the same rule as the size basis.
+// The extensions dialog's work area of the moves and patterns and the ratio box's ratio: the
+// group and the list show what the file holds (anything they do not know as the default), and
+// Set stores the choice on the same rule as the size basis.
 struct MonitorRatioCase {
   const char* name;
   const char* storedWorkArea;  // nullptr: no such key
@@ -384,10 +396,9 @@ TEST_P(OptionsMonitorRatioTest, ShowTheStoredChoicesAndSetStoresThem) {
   const MonitorRatioCase& c = GetParam();
   if (c.storedWorkArea) options.Set("APP", "WORKAREA_MONITOR", c.storedWorkArea);
   if (c.storedRatio) options.Set("APP", "VGA_RATIO", c.storedRatio);
-  options.Set("AUTORELOAD", "RELOADSECOND", "1");
   program.workArea = WorkAreaOf::TargetMonitor;  // Set has to put the choice there
   program.ratio = AspectRatio::R9x16;
-  Open([&](Form& f) {
+  OpenExtensions([&](Form& f) {
     EXPECT_EQ(f.list("cmbRatio").items(),
               (std::vector<std::string>{"4：3", "16：9", "16：10", "21：9", "9：16", "1：1"}));
     EXPECT_EQ(f.list("cmbRatio").listIndex(), c.shownRatio);
@@ -411,6 +422,70 @@ TEST_P(OptionsMonitorRatioTest, ShowTheStoredChoicesAndSetStoresThem) {
 
 INSTANTIATE_TEST_SUITE_P(Files, OptionsMonitorRatioTest, ::testing::ValuesIn(kMonitorRatioCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The extensions dialog's other switches: what the file holds is shown, Set stores each choice
+// on the size basis's rule (a key the file never named stays unnamed while its default is kept),
+// puts them into the program and lets the main window follow once.
+TEST_F(OptionsDialogTest, TheExtensionsShowTheFileAndSetStoresAndAppliesThem) {
+  options.Set("APP", "STYLE_MARKS", "0");
+  options.Set("APP", "DROP_ON_CONTENT", "1");
+  OpenExtensions([&](Form& f) {
+    EXPECT_EQ(f.textBox("txtUndoDepth").text(), "1") << "nothing stored: one step";
+    EXPECT_FALSE(f.check("chkStyleMarks").checked());
+    EXPECT_FALSE(f.check("chkMoreSwitches").checked());
+    EXPECT_TRUE(f.check("chkDropOnContent").checked());
+    Type(f, "txtUndoDepth", "30");
+    f.check("chkMoreSwitches").UserSetValue(1);
+    f.check("chkDropOnContent").UserSetValue(0);
+    f.button("cmdSet").UserClick();
+  });
+  EXPECT_TRUE(Closed());
+  EXPECT_EQ(options.writes,
+            (std::vector<std::string>{"APP/UNDO_DEPTH=30", "APP/STYLE_MARKS=0",
+                                      "APP/MORE_SWITCHES=1", "APP/DROP_ON_CONTENT=0"}));
+  EXPECT_EQ(program.extensions, (Extensions{.undoDepth = 30, .moreSwitches = true}));
+  EXPECT_EQ(applied, 1);
+}
+
+// The undo's depth: a number of 1 to 100, else a message, the focus on the box and nothing
+// written; Cancel writes nothing and changes nothing.
+TEST_F(OptionsDialogTest, TheExtensionsRefuseADepthOutsideItsRangeAndCancelKeepsAll) {
+  const struct {
+    const char* typed;
+    const char* message;  // nullptr: taken
+  } cases[] = {{"", kUndoDepthNotNumber},
+               {"0", kUndoDepthOutOfRange},
+               {"101", kUndoDepthOutOfRange},
+               {"x", kUndoDepthNotNumber},
+               {"100", nullptr},
+               {"1", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    options = MemoryOptions();
+    backend.messageBoxes.clear();
+    backend.closed.clear();
+    applied = 0;
+    std::string focus;
+    OpenExtensions([&](Form& f) {
+      Type(f, "txtUndoDepth", c.typed);
+      f.button("cmdSet").UserClick();
+      if (backend.focused) focus = backend.focused->name();
+      if (!Closed()) f.button("cmdCancel").UserClick();
+    });
+    if (c.message) {
+      ASSERT_EQ(backend.messageBoxes.size(), 1u);
+      EXPECT_EQ(backend.messageBoxes[0].text, c.message);
+      EXPECT_EQ(backend.messageBoxes[0].flags, win::kMbIconError | win::kMbOk);
+      EXPECT_EQ(focus, "txtUndoDepth");
+      EXPECT_TRUE(options.writes.empty());
+      EXPECT_EQ(applied, 0);
+    } else {
+      EXPECT_TRUE(backend.messageBoxes.empty());
+      EXPECT_EQ(program.extensions.undoDepth, std::stoi(c.typed));
+      EXPECT_EQ(applied, 1);
+    }
+  }
+}
 
 TEST_F(OptionsDialogTest, ColoursAreWrittenAsUpperCaseHexadecimalWithoutLeadingZeros) {
   EXPECT_EQ(ColorText(255), "&HFF");
@@ -532,15 +607,9 @@ TEST_P(OptionsCloseTest, CancelWritesNothingAndTheMainWindowIsTopmostAgain) {
     EXPECT_FALSE(MainTopmost()) << "an ordinary window while the dialog is open";
     EXPECT_FALSE(desktop.At(main).iconic) << "restored before the dialog shows";
     f.check("chkAlwaysOnTop").UserSetValue(0);
-    f.option("optSizeBasis(1)").UserSelect();
-    f.option("optWorkArea(1)").UserSelect();
-    f.list("cmbRatio").UserSetListIndex(2);
     GetParam().close(f);
   });
   EXPECT_TRUE(options.writes.empty());
-  EXPECT_EQ(program.sizeBasis, SizeBasis::Window);
-  EXPECT_EQ(program.workArea, WorkAreaOf::Primary);
-  EXPECT_EQ(program.ratio, AspectRatio::R4x3);
   EXPECT_TRUE(program.flgTopMost);
   EXPECT_TRUE(MainTopmost());
   ASSERT_TRUE(desktop.At(main).layered.has_value());

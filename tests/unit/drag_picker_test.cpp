@@ -130,11 +130,14 @@ TEST_P(AcceptTest, AcceptsByStyleAndMode) {
 INSTANTIATE_TEST_SUITE_P(Windows, AcceptTest, ::testing::ValuesIn(kAcceptCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Which window a drag over a child window is about. Without forced resizing a control or a client
-// area counts for the nearest window around it that has the resizable styles (an MDI child, else
-// the top-level window); with forced resizing the child itself is the target.
+// Which window a drag over a child window is about. With nothing configured, the window under
+// the cursor itself: a control or a client area without the resizable styles is not accepted.
+// With the drop on a window's content switched on (and without forced resizing) a control or a
+// client area counts for the nearest window around it that has the resizable styles (an MDI child,
+// else the top-level window); with forced resizing the child itself is the target either way.
 struct PickCase {
   const char* label;
+  bool onContent;  // the extensions dialog's drop on a window's content
   bool forced;
   bool alwaysTop;
   Point at;            // where the cursor is
@@ -146,13 +149,24 @@ void PrintTo(const PickCase& c, std::ostream* os) { *os << c.label; }
 // Beside the main window: an MDI frame (its client area, a child window with a caption and an
 // edit box in it) and a dialog without a sizing border with a button.
 const PickCase kPickCases[] = {
-    {"edit in an MDI child", false, false, {900, 300}, "子", true},
-    {"edit in an MDI child, forced", true, false, {900, 300}, "本文", true},
-    {"MDI client area", false, false, {1300, 500}, "親", true},
-    {"MDI child's caption", false, false, {900, 150}, "子", true},
-    {"edit in an MDI child with always on top", false, true, {900, 300}, "子", false},
-    {"button on a dialog", false, false, {870, 660}, "OK", false},
-    {"button on a dialog, forced", true, false, {870, 660}, "OK", true},
+    {"edit in an MDI child", false, false, false, {900, 300}, "本文", false},
+    {"edit in an MDI child, by content", true, false, false, {900, 300}, "子", true},
+    {"edit in an MDI child, forced", false, true, false, {900, 300}, "本文", true},
+    {"edit in an MDI child, by content, forced", true, true, false, {900, 300}, "本文", true},
+    {"MDI client area", false, false, false, {1300, 500}, "", false},
+    {"MDI client area, by content", true, false, false, {1300, 500}, "親", true},
+    {"MDI child's caption", false, false, false, {900, 150}, "子", true},
+    {"MDI child's caption, by content", true, false, false, {900, 150}, "子", true},
+    {"edit in an MDI child with always on top, by content",
+     true,
+     false,
+     true,
+     {900, 300},
+     "子",
+     false},
+    {"button on a dialog", false, false, false, {870, 660}, "OK", false},
+    {"button on a dialog, by content", true, false, false, {870, 660}, "OK", false},
+    {"button on a dialog, forced", false, true, false, {870, 660}, "OK", true},
 };
 
 class PickTest : public DragPickerTest, public ::testing::WithParamInterface<PickCase> {
@@ -179,8 +193,9 @@ class PickTest : public DragPickerTest, public ::testing::WithParamInterface<Pic
   std::map<std::string, WindowHandle> byTitle;
 };
 
-TEST_P(PickTest, AChildCountsForTheWindowAroundItUnlessResizingIsForced) {
+TEST_P(PickTest, AChildCountsForTheWindowAroundItOnlyWhenAskedAndNotForced) {
   const PickCase& c = GetParam();
+  program.extensions.dropOnContent = c.onContent;
   if (c.forced) UserCheck("chkCompulsion", 1);
   if (c.alwaysTop) UserCheck("chkAlwaysTop", 1);
   const WindowHandle picked = byTitle.at(c.picked);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dialogs/about_dialog.h"
+#include "dialogs/extensions_dialog.h"
 #include "dialogs/options_dialog.h"
 #include "main_form_fixture.h"
 #include "presets/presets_dialog.h"
@@ -15,8 +16,17 @@
 namespace pemka {
 namespace {
 
+// Shown, and in a container that is shown: a control hidden with its container (the tab page not
+// chosen, the row of boxes the window has no room for while they are off) is not seen.
+bool Shown(const formkit::Control& c) {
+  for (const formkit::Control* up = &c; up; up = up->container())
+    if (!up->visible()) return false;
+  return true;
+}
+
 void ExpectInside(const formkit::Form& form, int dpi) {
   for (const auto& c : form.controls()) {
+    if (!Shown(*c)) continue;
     const formkit::Rect96 area = c->container() ? c->container()->bounds() : form.clientArea;
     const formkit::Rect96 room = formkit::Scale({0, 0, area.width, area.height}, dpi);
     const formkit::Rect96 r = formkit::Scale(c->bounds(), dpi);
@@ -28,10 +38,21 @@ void ExpectInside(const formkit::Form& form, int dpi) {
   }
 }
 
-// The main window as the load leaves it: the tab pages are placed over the tab strip then.
+// The main window as the load leaves it (the tab pages are placed over the tab strip then), on
+// either page, with nothing configured and with the row of the two more boxes.
 TEST_F(MainFormTest, EveryControlLiesInsideItsContainer) {
-  Load();
-  for (int dpi : {96, 144}) ExpectInside(form(), dpi);
+  for (const bool more : {false, true}) {
+    SCOPED_TRACE(more ? "with the two more boxes" : "nothing configured");
+    SetUp();
+    if (more) options.Set("APP", "MORE_SWITCHES", "1");
+    Load();
+    EXPECT_EQ(form().clientArea.height, more ? 482 : 429);
+    EXPECT_EQ(Shown(form().control("chkNextMonitor")), more);
+    for (int tab : {kTabList, kTabDrag}) {
+      tabs->UserSelect(tab);
+      for (int dpi : {96, 144}) ExpectInside(form(), dpi);
+    }
+  }
 }
 
 struct DialogLayout {
@@ -43,6 +64,7 @@ struct DialogLayout {
 TEST(DialogLayouts, EveryControlLiesInsideItsContainer) {
   const DialogLayout dialogs[] = {
       {"frmOption", OptionsDialogControls, kOptionsClientWidth, kOptionsClientHeight},
+      {"frmExtensions", ExtensionsDialogControls, kExtensionsClientWidth, kExtensionsClientHeight},
       {"frmAbout", AboutDialogControls, kAboutClientWidth, kAboutClientHeight},
       {"frmPresets", PresetsDialogControls, kPresetsClientWidth, kPresetsClientHeight},
   };

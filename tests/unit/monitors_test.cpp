@@ -87,6 +87,7 @@ class MonitorsTest : public MainFormTest {
     desktop.SetMonitors(kMonitors);
     desktop.At(target).rect = desktop.At(target).restoreRect = {2000, 100, 2400, 400};
     SuppressWarnings();
+    options.Set("APP", "MORE_SWITCHES", "1");  // the next-monitor box
   }
   void LoadWith(WorkAreaOf choice) {
     if (choice == WorkAreaOf::TargetMonitor) options.Set("APP", "WORKAREA_MONITOR", "1");

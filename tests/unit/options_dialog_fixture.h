@@ -1,6 +1,6 @@
-// The options dialog on the headless backend, with settings in memory, the main window on the
-// in-memory desktop and a scripted colour chooser: the set-up the dialog's tests share. The
-// user's part is played inside the modal "show".
+// The options dialog and the extensions dialog on the headless backend, with settings in memory,
+// the main window on the in-memory desktop and a scripted colour chooser: the set-up the dialog's
+// tests share. The user's part is played inside the modal "show".
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/extensions_dialog.h"
 #include "dialogs/options_dialog.h"
 #include "foundation/win_constants.h"
 #include "support/fake_desktop.h"
@@ -67,6 +68,17 @@ class OptionsDialogTest : public ::testing::Test {
     backend.onModal = std::move(user);
     ShowOptionsDialog(Context(), backend, nullptr);
   }
+  // Opens the extensions dialog the same way; `applied` counts the main window's following.
+  void OpenExtensions(std::function<void(formkit::Form&)> user) {
+    backend.onModal = std::move(user);
+    ShowExtensionsDialog({.program = program,
+                          .options = options,
+                          .windows = desktop,
+                          .mainWindow = main,
+                          .applied = [this] { ++applied; }},
+                         backend, nullptr);
+  }
+  int applied = 0;
   bool Closed() const { return !backend.closed.empty(); }
   bool MainTopmost() { return (desktop.At(main).exStyle & win::kWsExTopmost) != 0; }
   // The text typed into a box the focus never leaves.

@@ -129,7 +129,7 @@ TEST_F(PresetsDialogTest, PresetsSavedRenamedMovedAndDeletedAreWhatSetWrites) {
     EXPECT_EQ(Rows(d), (std::vector<std::string>{"録画 🎬", "資料"}));
     EXPECT_EQ(d.list("lstPresets").listIndex(), 1);
     EXPECT_EQ(d.textBox("txtName").text(), "資料");
-    EXPECT_EQ(d.label("lblSummary").text(), "800×600、中央へ移動");
+    EXPECT_EQ(d.label("lblSummary").text(), "800*600、中央へ移動");
     Name(d, "資料 800");
     Click(d, "cmdRename");
     Press(d, "hkyPreset", '2', kCtrlKey | kAltKey);
@@ -168,7 +168,7 @@ TEST_F(PresetsDialogTest, OverwriteKeepsNameAndKeyAndLoadPutsThePresetIntoThePan
     UserCheck("chkAlwaysTop", 1);
     Click(d, "cmdOverwrite");
     EXPECT_EQ(Rows(d), (std::vector<std::string>{"小\tF1"}));
-    EXPECT_EQ(d.label("lblSummary").text(), "1000×700、常に前面");
+    EXPECT_EQ(d.label("lblSummary").text(), "1000*700、常に前面");
 
     PanelTyped("320", "200");
     UserCheck("chkAlwaysTop", 0);
@@ -517,13 +517,13 @@ TEST(PresetSummaryTest, SaysWhatThePresetDoes) {
     const char* says;
   } const cases[] = {
       {{.sizeMode = 0, .width = "1280", .height = "720", .basis = SizeBasis::ClientArea},
-       "1280×720（クライアント領域）"},
+       "1280*720(クライアント領域)"},
       {{.sizeMode = 1, .resolutionRow = 2, .move = PresetMove::Corner, .alwaysOnTop = true},
-       "XGA 1024×768、左上へ移動、常に前面"},
+       "XGA 1024*768、左上へ移動、常に前面"},
       {{.sizeMode = 2, .patternRow = 0, .basis = SizeBasis::VisibleFrame},
-       "作業領域の縦 2分の1（見える枠）"},
+       "作業領域の縦 2分の1(見える枠)"},
       {{.move = PresetMove::Centre, .forced = true, .show = PresetShow::Maximize}, "最大化、強制"},
-      {{.keepSize = true, .translucent = true, .level = 200}, "サイズはそのまま、透明度 200"},
+      {{.keepSize = true, .translucent = true, .level = 200}, "サイズはそのまま、透明度200"},
   };
   for (const Case& c : cases) EXPECT_EQ(PresetSummary(c.preset), c.says);
 }

@@ -74,5 +74,54 @@ TEST_P(OptionsColorTest, TheDialogShowsTheStoredColourAndSetKeepsOneItCannotShow
 
 INSTANTIATE_TEST_SUITE_P(Stored, OptionsColorTest, ::testing::ValuesIn(kColorCases), ColorCaseName);
 
+// The undo's depth: the main window's load and the extensions dialog read it alike; anything but
+// a whole number of 1 to 100 is the single step.
+struct DepthCase {
+  const char* name;
+  const char* stored;  // nullptr: no such key
+  int depth;
+};
+void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.name; }
+const DepthCase kDepthCases[] = {
+    {"Absent", nullptr, 1},
+    {"One", "1", 1},
+    {"Three", "3", 3},
+    {"Hundred", "100", 100},
+    {"BeyondTheBound", "101", 1},
+    {"Zero", "0", 1},
+    {"Negative", "-5", 1},
+    {"NotANumber", "many", 1},
+    {"HalfToTheEvenNeighbour", "2.5", 2},
+};
+
+class MainWindowDepthTest : public MainFormTest, public ::testing::WithParamInterface<DepthCase> {};
+
+TEST_P(MainWindowDepthTest, TheLoadTakesTheStoredDepth) {
+  const DepthCase& c = GetParam();
+  if (c.stored) options.Set("APP", "UNDO_DEPTH", c.stored);
+  Load();
+  EXPECT_EQ(program.extensions.undoDepth, c.depth);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, MainWindowDepthTest, ::testing::ValuesIn(kDepthCases),
+                         ColorCaseName);
+
+class ExtensionsDepthTest : public OptionsDialogTest,
+                            public ::testing::WithParamInterface<DepthCase> {};
+
+TEST_P(ExtensionsDepthTest, TheDialogShowsTheStoredDepthAndSetKeepsTheFilesChoice) {
+  const DepthCase& c = GetParam();
+  if (c.stored) options.Set("APP", "UNDO_DEPTH", c.stored);
+  OpenExtensions([&](formkit::Form& f) {
+    EXPECT_EQ(f.textBox("txtUndoDepth").text(), std::to_string(c.depth));
+    f.button("cmdSet").UserClick();
+  });
+  ASSERT_TRUE(Closed());
+  EXPECT_EQ(options.ReadOptionValue("APP", "UNDO_DEPTH"), c.stored ? std::to_string(c.depth) : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, ExtensionsDepthTest, ::testing::ValuesIn(kDepthCases),
+                         ColorCaseName);
+
 }  // namespace
 }  // namespace pemka

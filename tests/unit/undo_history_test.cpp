@@ -39,6 +39,9 @@ class HistoryTest : public MainFormTest {
   void SetUp() override {
     MainFormTest::SetUp();
     SuppressWarnings();
+    // The extensions dialog's history of 100 steps and the click-through box.
+    options.Set("APP", "UNDO_DEPTH", "100");
+    options.Set("APP", "MORE_SWITCHES", "1");
     Load();
     w = {target, desktop.Add({.title = "表", .style = kResizable, .rect = {50, 60, 350, 260}}),
          desktop.Add({.title = "絵", .style = kResizable, .rect = {200, 100, 700, 500}})};
@@ -75,10 +78,12 @@ class HistoryTest : public MainFormTest {
   void Redo() { main->KeyDown('Y', formkit::kCtrlKey); }
 };
 
-// A sequence as text: "a1" changes window 1, "u" undoes, "r" redoes, "x1" closes window 1.
+// A sequence as text: "a1" changes window 1, "u" undoes, "r" redoes, "x1" closes window 1; with a
+// history of `depth` steps (1: the single undo, which has no redo).
 struct SequenceCase {
   const char* name;
   const char* steps;
+  std::size_t depth = kMaxUndoSteps;
 };
 void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.steps; }
 
@@ -90,6 +95,9 @@ const SequenceCase kSequences[] = {
     {"AWindowGoneInTheMiddleIsSkipped", "a0 a1 a2 x1 u u u"},
     {"AWindowGoneBeforeARedo", "a0 a1 u u x0 r r u"},
     {"RedoWithNothingUndoneDoesNothing", "a2 r r u r"},
+    {"OneStepUndoesTheLastChangeOnly", "a0 a1 u u r u", 1},
+    {"OneStepOfOneWindow", "a0 a0 u u r", 1},
+    {"ThreeStepsKeepTheLastThree", "a0 a1 a2 a0 u u u u r r u", 3},
 };
 
 class SequenceTest : public HistoryTest, public ::testing::WithParamInterface<SequenceCase> {};
@@ -98,9 +106,14 @@ class SequenceTest : public HistoryTest, public ::testing::WithParamInterface<Se
 // an undo must bring back exactly that, a redo exactly the state before that undo.
 TEST_P(SequenceTest, EachStepComesBackExactly) {
   const SequenceCase& c = GetParam();
+  main->undo().SetDepth(static_cast<int>(c.depth));
   struct Step {
     std::map<WindowHandle, Seen> state;
     WindowHandle window;
+  };
+  // The oldest steps beyond the depth are gone.
+  auto bound = [&c](std::vector<Step>& steps) {
+    while (steps.size() > c.depth) steps.erase(steps.begin());
   };
   std::vector<Step> undo, redo;
   std::size_t messages = 0;
@@ -113,6 +126,7 @@ TEST_P(SequenceTest, EachStepComesBackExactly) {
     if (op[0] == 'a') {
       const WindowHandle h = w[static_cast<std::size_t>(op[1] - '0')];
       undo.push_back({before, h});
+      bound(undo);
       redo.clear();
       Change(h, n++);
       ASSERT_NE(LookAll(), before);
@@ -122,7 +136,7 @@ TEST_P(SequenceTest, EachStepComesBackExactly) {
       std::vector<Step>& from = op == "u" ? undo : redo;
       std::vector<Step>& to = op == "u" ? redo : undo;
       op == "u" ? Undo() : Redo();
-      if (from.empty()) {
+      if (from.empty() || (op == "r" && c.depth == 1)) {
         EXPECT_EQ(LookAll(), before) << "nothing to walk: nothing changes";
       } else if (const Step step = from.back(); from.pop_back(), !desktop.IsWindow(step.window)) {
         EXPECT_EQ(backend.messageBoxes.size(), ++messages) << "a gone window is told";
@@ -130,6 +144,7 @@ TEST_P(SequenceTest, EachStepComesBackExactly) {
         EXPECT_EQ(LookAll(), before);
       } else {
         to.push_back({before, step.window});
+        bound(to);
         // That window as it was, every other one as it stands.
         std::map<WindowHandle, Seen> expected = before;
         expected[step.window] = step.state.at(step.window);
@@ -137,6 +152,9 @@ TEST_P(SequenceTest, EachStepComesBackExactly) {
       }
     }
     EXPECT_EQ(form().button("cmdUndo").enabled(), !undo.empty());
+    // One step says no more than the button's own tooltip; more name the next undo.
+    const std::string& tip = form().button("cmdUndo").tooltip();
+    EXPECT_EQ(tip == "直前に行った処理を元に戻します。", c.depth == 1 || undo.empty()) << tip;
   }
   EXPECT_EQ(backend.messageBoxes.size(), messages);
 }
@@ -168,10 +186,10 @@ TEST_F(HistoryTest, TheUndoButtonsTooltipSaysWhatTheNextUndoDoes) {
   Change(w[1], 0);
   Change(w[2], 1);
   EXPECT_EQ(form().button("cmdUndo").tooltip(),
-            own + "\r\n次に元に戻すのは 「絵」 の変更です（履歴 2 件）。");
+            own + "\r\n次に元に戻すのは「絵」の変更です(履歴2件)。");
   Undo();
   EXPECT_EQ(form().button("cmdUndo").tooltip(),
-            own + "\r\n次に元に戻すのは 「表」 の変更です（履歴 1 件）。");
+            own + "\r\n次に元に戻すのは「表」の変更です(履歴1件)。");
   Undo();
   EXPECT_EQ(form().button("cmdUndo").tooltip(), own);
 }
@@ -212,9 +230,7 @@ TEST_F(HistoryTest, ClickThroughGoesOnlyWithTranslucencyAndIsUndone) {
     backend.ScriptAnswers({a.id});
     UserCheck("chkClickThrough", 1);
     ASSERT_EQ(backend.messageBoxes.size(), 1u);
-    EXPECT_EQ(backend.messageBoxes[0].text, kClickThroughWarning);
-    EXPECT_NE(backend.messageBoxes[0].text.find("変更したウィンドウをすべて元に戻す"),
-              std::string::npos);
+    EXPECT_EQ(backend.messageBoxes[0].text, ClickThroughWarning({}));
     EXPECT_EQ(Check("chkClickThrough"), a.checked);
   }
   main->apply().ChangeWindowStyle(target, false);
@@ -228,6 +244,30 @@ TEST_F(HistoryTest, ClickThroughGoesOnlyWithTranslucencyAndIsUndone) {
   UserCheck("chkTransparent", 0);
   EXPECT_EQ(Check("chkClickThrough"), 0);
   EXPECT_FALSE(Enabled("chkClickThrough"));
+}
+
+// The click-through warning names the ways back there are: the undo and the system menu's reset
+// always, the notification area's menu and the reset's hotkey only while they are set up.
+TEST(ClickThroughWarningTest, NamesOnlyTheWaysBackThereAre) {
+  const struct {
+    ResetReach reach;
+    bool menu;
+  } cases[] = {{{}, false},
+               {{.notificationMenu = true}, true},
+               {{.hotkey = "Ctrl+Alt+R"}, false},
+               {{.notificationMenu = true, .hotkey = "F9"}, true}};
+  for (const auto& c : cases) {
+    const std::string text = ClickThroughWarning(c.reach);
+    SCOPED_TRACE(text);
+    EXPECT_NE(text.find("「元に戻す」ボタン(Ctrl+Z)"), std::string::npos);
+    EXPECT_NE(text.find("システムメニュー"), std::string::npos);
+    EXPECT_NE(text.find("「変更したウィンドウをすべて元に戻す」"), std::string::npos);
+    EXPECT_EQ(text.find("通知領域") != std::string::npos, c.menu);
+    EXPECT_EQ(text.find("ホットキー") != std::string::npos, !c.reach.hotkey.empty());
+    if (!c.reach.hotkey.empty()) {
+      EXPECT_NE(text.find("ホットキー(" + c.reach.hotkey + ")"), std::string::npos);
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "adjustment/apply.h"
 #include "case_names.h"
@@ -476,40 +477,51 @@ TEST_F(WindowListTest, ARebuildWithNothingChangedKeepsTheRowsAndRunsTheSelection
 namespace pemka {
 namespace {
 
-// Windows on top, translucent or letting clicks through are marked in their rows and in the panel,
-// whoever made them so; the marks follow a change at the next rebuild.
-TEST_F(WindowListTest, RowsAndThePanelMarkWhatAWindowCarries) {
+// With nothing configured a row is the window's title and the state label says only maximised or
+// minimised, whatever the window carries. With the marks switched on, windows on top,
+// translucent (a level below 255 read back) or letting clicks through are marked in their rows
+// and in the panel, whoever made them so: a layered window drawn opaque, or one whose level
+// cannot be read, is not translucent. The state label's tooltip then holds the whole text.
+TEST_F(WindowListTest, RowsAndThePanelMarkWhatAWindowCarriesOnlyWithTheMarksOn) {
   using namespace win;
   struct Case {
     std::uint32_t exStyle;
+    int level;  // read back; -1: none to read
     const char* marks;
   } const cases[] = {
-      {0, ""},
-      {kWsExTopmost, "常に前面"},
-      {kWsExLayered, "半透明"},
-      {kWsExLayered | kWsExTransparent, "半透明・クリック透過"},
-      {kWsExTopmost | kWsExLayered | kWsExTransparent, "常に前面・半透明・クリック透過"},
+      {0, -1, ""},
+      {kWsExTopmost, -1, "常に前面"},
+      {kWsExLayered, 128, "半透明"},
+      {kWsExLayered, 255, ""},
+      {kWsExLayered, -1, ""},
+      {kWsExLayered | kWsExTransparent, 200, "半透明・クリック透過"},
+      {kWsExTopmost | kWsExLayered | kWsExTransparent, 10, "常に前面・半透明・クリック透過"},
   };
-  desktop.Destroy(target);
-  std::vector<std::string> expected;
-  for (const Case& c : cases) {
-    const std::string title = "窓" + std::to_string(expected.size());
-    Add(title, {.style = kResizable, .exStyle = c.exStyle});
-    expected.insert(expected.begin(), *c.marks ? title + "\u3000［" + c.marks + "］" : title);
-  }
-  OpenListTab();
-  // Topmost windows come first in the Z order.
-  std::vector<std::string> rows = Rows();
-  std::sort(rows.begin(), rows.end());
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(rows, expected);
-  for (int i = 0; i < list().count(); ++i) {
-    list().UserSetListIndex(i);
-    const std::string row = list().List(i);
-    const std::size_t open = row.find("［");
-    EXPECT_EQ(Panel()[3],
-              open == std::string::npos ? "" : row.substr(open + 3, row.size() - open - 6))
-        << row;
+  for (const bool marksOn : {false, true}) {
+    SCOPED_TRACE(marksOn ? "marks on" : "nothing configured");
+    SetUp();
+    if (marksOn) options.Set("APP", "STYLE_MARKS", "1");
+    desktop.Destroy(target);
+    std::map<std::string, std::string> marksOf;  // by title
+    for (const Case& c : cases) {
+      const std::string title = "窓" + std::to_string(marksOf.size());
+      FakeWindow w{.style = kResizable, .exStyle = c.exStyle};
+      if (c.level >= 0) w.layered = LayeredAttributes{0, static_cast<std::uint8_t>(c.level), 2};
+      Add(title, w);
+      marksOf[title] = c.marks;
+    }
+    OpenListTab();
+    ASSERT_EQ(list().count(), static_cast<int>(marksOf.size()));
+    for (int i = 0; i < list().count(); ++i) {
+      list().UserSetListIndex(i);
+      const std::string title = Text("lblWinTitle");
+      const std::string& marks = marksOf.at(title);
+      const bool shown = marksOn && !marks.empty();
+      EXPECT_EQ(list().List(i), shown ? title + "\u3000［" + marks + "］" : title);
+      EXPECT_EQ(Panel()[3], marksOn ? marks : "") << title;
+      EXPECT_EQ(form().label("lblWinMaxMin").tooltip(), shown ? marks : kStateTip) << title;
+      EXPECT_EQ(form().label("lblWinMaxMin").bounds().width, marksOn ? 81 : 57);
+    }
   }
 }
 

@@ -238,6 +238,15 @@ TEST_F(Accessibility, EveryControlOfTheOptionsDialogHasANameAndRole) {
                  });
 }
 
+TEST_F(Accessibility, EveryControlOfTheExtensionsDialogHasANameAndRole) {
+  const Form& dialog = forms.ExtensionsDialog();
+  ExpectEveryControlReadable(dialog);
+  ExpectAsTabled(dialog, {
+                             {"optSizeBasis(0)", L"ウィンドウ全体(W)", ROLE_SYSTEM_RADIOBUTTON},
+                             {"cmdSet", L"設定(S)", ROLE_SYSTEM_PUSHBUTTON},
+                         });
+}
+
 TEST_F(Accessibility, EveryControlOfTheAboutDialogHasANameAndRole) {
   const Form& dialog = forms.AboutDialog();
   ExpectEveryControlReadable(dialog);

@@ -141,16 +141,8 @@ std::string Listed(const std::vector<std::string>& lines) {
 
 // One test per form, each at 96 dpi and at 150 %. A form is opened as the program opens it,
 // then handed to ExpectCaptionsFit.
-class CaptionFit : public ::testing::TestWithParam<int> {
+class CaptionFit : public win32_test::ProgramFormsAtDpi {
  protected:
-  Win32Backend backend{GetModuleHandleW(nullptr)};
-  win32_test::ProgramForms forms{backend};
-
-  void SetUp() override {
-    backend.SetQuitOnLastWindow(false);
-    backend.SetDpiOverride(GetParam());
-  }
-
   void ExpectCaptionsFit(const Form& form) {
     std::vector<std::string> clipped = ClippedCaptions(backend, form);
     EXPECT_TRUE(clipped.empty()) << form.name() << " at " << GetParam() << " dpi, "
@@ -172,6 +164,8 @@ TEST_P(CaptionFit, MainWindowWithEachRatio) {
 }
 
 TEST_P(CaptionFit, OptionsDialog) { ExpectCaptionsFit(forms.OptionsDialog()); }
+
+TEST_P(CaptionFit, ExtensionsDialog) { ExpectCaptionsFit(forms.ExtensionsDialog()); }
 
 TEST_P(CaptionFit, AboutDialog) { ExpectCaptionsFit(forms.AboutDialog()); }
 

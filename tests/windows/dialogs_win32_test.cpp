@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "dialogs/extensions_dialog.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/win32/common_dialog_win32.h"
 #include "dialogs/win32/shell_win32.h"
@@ -407,23 +408,23 @@ TEST_F(ColourChooserTest, CustomColoursAreWhiteAtEveryOpening) {
 }
 
 // ----------------------------------------------------------------------------------------------
-// The size basis group of the options dialog, opened as the program opens it, at 96 dpi and at
-// 150 %.
+// The size basis group of the extensions dialog, opened as the program opens it, at 96 dpi and
+// at 150 %.
 class SizeBasisGroupTest : public ::testing::TestWithParam<int> {
  protected:
   formkit::Win32Backend backend{GetModuleHandleW(nullptr)};
   ProgramState program{.productName = "Pemka", .appTitle = "Pemka v2.00", .flgLayered = true};
   MemoryOptions options;
   FakeDesktop desktop;
-  std::unique_ptr<OptionsDialog> dialog;
+  std::unique_ptr<ExtensionsDialog> dialog;
   HWND window = nullptr;
 
   void SetUp() override {
     backend.SetQuitOnLastWindow(false);
     backend.SetDpiOverride(GetParam());
     options.Set("APP", "SIZE_BASIS", "1");
-    dialog = std::make_unique<OptionsDialog>(
-        OptionsContext{.program = program, .options = options, .windows = desktop}, backend);
+    dialog = std::make_unique<ExtensionsDialog>(
+        ExtensionsContext{.program = program, .options = options, .windows = desktop}, backend);
     dialog->Load();
     window = backend.CreateFormWindow(dialog->form(),
                                       WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0);
@@ -454,7 +455,7 @@ class SizeBasisGroupTest : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(SizeBasisGroupTest, ThreeRadioButtonsInTheirFrameAboveTheButtons) {
-  HWND frame = W("fra(4)");
+  HWND frame = W("fra(0)");
   ASSERT_NE(frame, nullptr);
   RECT inside{};
   GetClientRect(frame, &inside);
@@ -480,12 +481,12 @@ TEST_P(SizeBasisGroupTest, ThreeRadioButtonsInTheirFrameAboveTheButtons) {
         << "x" << inside.bottom;
     EXPECT_EQ(Chosen(i), i == 1) << "the stored basis";
   }
-  // The frame lies between the frames above it and the row of buttons, inside the dialog.
-  RECT frameRect{}, above{}, set{}, client{};
+  // The frame lies above the other frames and the row of buttons, inside the dialog.
+  RECT frameRect{}, below{}, set{}, client{};
   GetWindowRect(frame, &frameRect);
-  GetWindowRect(W("fra(1)"), &above);
+  GetWindowRect(W("fra(1)"), &below);
   GetWindowRect(W("cmdSet"), &set);
-  EXPECT_GE(frameRect.top, above.bottom);
+  EXPECT_LE(frameRect.bottom, below.top);
   EXPECT_GE(set.top, frameRect.bottom);
   GetClientRect(window, &client);
   MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
@@ -494,10 +495,10 @@ TEST_P(SizeBasisGroupTest, ThreeRadioButtonsInTheirFrameAboveTheButtons) {
 }
 
 TEST_P(SizeBasisGroupTest, TabStopsOnceAtTheChoiceAndArrowKeysMoveIt) {
-  ::SetFocus(W("txtReloadSec"));
-  ASSERT_EQ(GetFocus(), W("txtReloadSec"));
+  ::SetFocus(W("cmdCancel"));
+  ASSERT_EQ(GetFocus(), W("cmdCancel"));
   PressKey(VK_TAB);
-  EXPECT_EQ(GetFocus(), W(Option(1))) << "the chosen button";
+  EXPECT_EQ(GetFocus(), W(Option(1))) << "round to the chosen button";
   const struct {
     WORD key;
     int to;
@@ -515,9 +516,9 @@ TEST_P(SizeBasisGroupTest, TabStopsOnceAtTheChoiceAndArrowKeysMoveIt) {
 // The work area's group and the ratio's list, side by side below the size basis.
 TEST_P(SizeBasisGroupTest, TheWorkAreaAndTheRatioSitBelowTheSizeBasisAndTakeTheirKeys) {
   RECT basis{}, workArea{}, ratio{}, list{}, set{}, client{};
-  GetWindowRect(W("fra(4)"), &basis);
-  GetWindowRect(W("fra(5)"), &workArea);
-  GetWindowRect(W("fra(6)"), &ratio);
+  GetWindowRect(W("fra(0)"), &basis);
+  GetWindowRect(W("fra(1)"), &workArea);
+  GetWindowRect(W("fra(2)"), &ratio);
   GetWindowRect(W("cmbRatio"), &list);
   GetWindowRect(W("cmdSet"), &set);
   GetClientRect(window, &client);
@@ -528,20 +529,20 @@ TEST_P(SizeBasisGroupTest, TheWorkAreaAndTheRatioSitBelowTheSizeBasisAndTakeThei
   EXPECT_GE(set.top, workArea.bottom);
   EXPECT_LE(ratio.right, client.right);
   EXPECT_LE(set.bottom, client.bottom);
-  EXPECT_EQ(GetParent(W("cmbRatio")), W("fra(6)"));
+  EXPECT_EQ(GetParent(W("cmbRatio")), W("fra(2)"));
   EXPECT_TRUE(list.left >= ratio.left && list.right <= ratio.right && list.top >= ratio.top &&
               list.bottom <= ratio.bottom);
   for (int i = 0; i < 2; ++i) {
     const std::string name = "optWorkArea(" + std::to_string(i) + ")";
     SCOPED_TRACE(name);
     HWND h = W(name);
-    EXPECT_EQ(GetParent(h), W("fra(5)"));
+    EXPECT_EQ(GetParent(h), W("fra(1)"));
     EXPECT_EQ(GetWindowLongW(h, GWL_STYLE) & BS_TYPEMASK, BS_RADIOBUTTON);
     EXPECT_EQ((GetWindowLongW(h, GWL_STYLE) & WS_GROUP) != 0, i == 0);
   }
 
-  // Tab order: the work area's choice, the ratio, the buttons; the arrows move the choice, and
-  // Alt+R (the frame's key) reaches the list.
+  // Tab order: the work area's choice, the ratio, the undo's depth; the arrows move the choice,
+  // and Alt+R (the frame's key) reaches the list.
   ::SetFocus(W("optSizeBasis(1)"));
   PressKey(VK_TAB);
   EXPECT_EQ(GetFocus(), W("optWorkArea(0)"));
@@ -553,7 +554,7 @@ TEST_P(SizeBasisGroupTest, TheWorkAreaAndTheRatioSitBelowTheSizeBasisAndTakeThei
   PressKey(VK_DOWN);
   EXPECT_EQ(dialog->form().list("cmbRatio").listIndex(), 1);
   PressKey(VK_TAB);
-  EXPECT_EQ(GetFocus(), W("cmdSet"));
+  EXPECT_EQ(GetFocus(), W("txtUndoDepth"));
   HWND focus = GetFocus();
   PostMessageW(focus, WM_SYSKEYDOWN, 'R', 0x20000001);
   PostMessageW(focus, WM_SYSKEYUP, 'R', 0xE0000001);

@@ -113,10 +113,10 @@ TEST(Hotkeys, AKeyAnotherProgramHoldsIsNamedAndTakenOnceFree) {
   HotkeyRegistration registration(window.hwnd);
   const std::vector<std::string> refused = registration.Register(
       {{1, kKey, "プリセット「録画」"}, {2, {'Q', kModControl | kModAlt}, "元に戻す"}});
-  EXPECT_EQ(refused, (std::vector<std::string>{"Ctrl+Alt+F11（プリセット「録画」）"}));
+  EXPECT_EQ(refused, (std::vector<std::string>{"Ctrl+Alt+F11(プリセット「録画」)"}));
   EXPECT_EQ(registration.registered(), (std::vector<int>{2}));
   const std::string report = HotkeyClashReport(refused);
-  EXPECT_NE(report.find("Ctrl+Alt+F11（プリセット「録画」）"), std::string::npos);
+  EXPECT_NE(report.find("Ctrl+Alt+F11(プリセット「録画」)"), std::string::npos);
   EXPECT_NE(report.find("他のプログラム"), std::string::npos);
 
   holder.Release();

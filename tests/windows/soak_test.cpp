@@ -90,7 +90,7 @@ class SoakTest : public ::testing::Test {
 };
 
 TEST_F(SoakTest, AThousandListRebuildsLeaveTheHandleCountsWhereTheyWere) {
-  WindowList list(controls.list, form, windows);
+  WindowList list(controls.list, form, windows, program);
   list.SetSelf(reinterpret_cast<WindowHandle>(main));
   list.Wire();
   list.ReloadWindowList("");

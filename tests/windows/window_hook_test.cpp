@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -135,6 +136,7 @@ class WindowHookTest : public ::testing::Test {
     actions.showAbout = [tag, t] { journal.push_back(tag + " showAbout"); };
     actions.showReadme = [tag, t] { journal.push_back(tag + " showReadme"); };
     actions.resetAll = [tag, t] { journal.push_back(tag + " resetAll"); };
+    actions.showExtensions = [tag, t] { journal.push_back(tag + " showExtensions"); };
     actions.menuWindow = a;
     return actions;
   }
@@ -220,11 +222,34 @@ TEST_F(WindowHookTest, EntriesStandInFrontOfTheStandardOnesInOrder) {
     GetMenuStringW(menu, entry.position, text, 128, MF_BYPOSITION);
     EXPECT_EQ(std::wstring(text), W(entry.text));
   }
-  EXPECT_EQ(W(entries[0].text), L"オプション(&O)");
-  EXPECT_EQ(W(entries[1].text), L"プリセットとホットキー(&P)");
-  EXPECT_EQ(W(entries[3].text), L"Pemka について(&A)");
-  EXPECT_EQ(W(entries[4].text), L"READMEを表示(&R)");
-  EXPECT_EQ(W(entries[kMenuResetPosition].text), L"変更したウィンドウをすべて元に戻す(&Z)");
+  // The menu as the user sees it, by position: the five entries Pemka always had (options, a
+  // line, about, README, a line), then the entries of what it does beyond them and a line.
+  const struct {
+    const wchar_t* text;  // nullptr: a line
+  } kSeen[] = {{L"オプション(&O)"},
+               {nullptr},
+               {L"Pemka について(&A)"},
+               {L"READMEを表示(&R)"},
+               {nullptr},
+               {L"プリセットとホットキー(&P)"},
+               {L"変更したウィンドウをすべて元に戻す(&Z)"},
+               {L"拡張設定(&E)"},
+               {nullptr}};
+  ASSERT_EQ(entries.size(), std::size(kSeen));
+  std::set<UINT> commands;
+  for (unsigned position = 0; position < std::size(kSeen); ++position) {
+    SCOPED_TRACE("seen at " + std::to_string(position));
+    const bool line = kSeen[position].text == nullptr;
+    EXPECT_EQ((GetMenuState(menu, position, MF_BYPOSITION) & MF_SEPARATOR) != 0, line);
+    if (line) continue;
+    wchar_t text[128] = {};
+    GetMenuStringW(menu, position, text, 128, MF_BYPOSITION);
+    EXPECT_EQ(std::wstring(text), kSeen[position].text);
+    // Each entry its own command, apart from the system's own.
+    const UINT command = GetMenuItemID(menu, static_cast<int>(position));
+    EXPECT_TRUE(commands.insert(command).second) << command;
+    EXPECT_LT(command, 0xF000u);
+  }
   // The standard entries follow, unchanged and in their order.
   for (int i = 0; i < standard; ++i) {
     EXPECT_EQ(GetMenuItemID(menu, static_cast<int>(entries.size()) + i), GetMenuItemID(fresh, i))
@@ -241,11 +266,10 @@ struct EntryCase {
   unsigned position;
   const char* action;
 };
-const EntryCase kEntryCases[] = {{kMenuOptionsPosition, "showOptions"},
-                                 {kMenuPresetsPosition, "showPresets"},
-                                 {kMenuAboutPosition, "showAbout"},
-                                 {kMenuReadmePosition, "showReadme"},
-                                 {kMenuResetPosition, "resetAll"}};
+const EntryCase kEntryCases[] = {
+    {kMenuOptionsPosition, "showOptions"}, {kMenuAboutPosition, "showAbout"},
+    {kMenuReadmePosition, "showReadme"},   {kMenuPresetsPosition, "showPresets"},
+    {kMenuResetPosition, "resetAll"},      {kMenuExtensionsPosition, "showExtensions"}};
 
 TEST_F(WindowHookTest, EachEntryChosenRunsItsActionThenReachesTheWindow) {
   // The hook on the main window (which holds the menu) and on another window of the program.
@@ -285,7 +309,8 @@ TEST_F(WindowHookTest, EntriesChosenFromTheOpenedSystemMenuRunTheirActions) {
                     KeyCase{L'p', kMenuPresetsPosition, "showPresets"},
                     KeyCase{L'a', kMenuAboutPosition, "showAbout"},
                     KeyCase{L'r', kMenuReadmePosition, "showReadme"},
-                    KeyCase{L'z', kMenuResetPosition, "resetAll"}}) {
+                    KeyCase{L'z', kMenuResetPosition, "resetAll"},
+                    KeyCase{L'e', kMenuExtensionsPosition, "showExtensions"}}) {
     SCOPED_TRACE(c.action);
     journal.clear();
     // Alt+Space opens the system menu and runs its menu loop until an entry is chosen. The

@@ -362,6 +362,10 @@ void Resident::ShowMenu() {
   }
 }
 
+ResetReach Resident::ReachOfReset() const {
+  return {.notificationMenu = UsesTray(), .hotkey = HotkeyText(book_.key(HotkeyAction::ResetAll))};
+}
+
 void Resident::ResetAll() {
   if (!program_.journal) return;
   const ResetOutcome outcome = ResetChangedWindows(windows_, *program_.journal);

@@ -69,6 +69,8 @@ class Resident {
   // The journal could not be written: told once (the journal runs this at its first failed
   // write), after the change in hand.
   void JournalNotWritten();
+  // Where the reset can be reached now besides the system menu.
+  ResetReach ReachOfReset() const;
   // After a start that found windows changed by a run that did not end normally: a notice that
   // names the reset, once; nothing waits on it.
   void OfferReset(std::size_t windows);

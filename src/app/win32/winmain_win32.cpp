@@ -6,8 +6,10 @@
 
 #include "app/win32/command_line_win32.h"
 #include "app/win32/resident_win32.h"
+#include "commandline/command_arguments.h"
 #include "foundation/change_journal.h"
 #include "dialogs/about_dialog.h"
+#include "dialogs/extensions_dialog.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/win32/common_dialog_win32.h"
 #include "dialogs/win32/shell_win32.h"
@@ -169,7 +171,12 @@ class Win32StartupHost final : public StartupHost {
                     [this] {
                       if (resident_) resident_->ResetAll();
                     },
+                .showExtensions = [this] { ShowExtensions(); },
                 .menuWindow = hwnd};
+    // The click-through warning names the ways to the reset there are.
+    main_->switches().resetReach = [this] {
+      return resident_ ? resident_->ReachOfReset() : ResetReach{};
+    };
     MainHooks& hooks = main_->hooks;
     hooks.insertSystemMenu = [this, hwnd] { InsertSystemMenuEntries(hwnd, state_.productName); };
     hooks.installHook = [this, hwnd] { InstallHook(hwnd, actions_); };
@@ -194,7 +201,16 @@ class Win32StartupHost final : public StartupHost {
         .listTimer = &main_->controls().Timer1,
         .makeColorDialog = [this] { return std::make_unique<Win32CommonDlg>(backend_); }};
     ShowOptionsDialog(context, backend_, &main_->form());
-    main_->size().ShowRatio();  // the ratio box names the ratio the options keep now
+  }
+
+  void ShowExtensions() {
+    ExtensionsContext context{
+        .program = state_,
+        .options = options_,
+        .windows = windows_,
+        .mainWindow = reinterpret_cast<WindowHandle>(backend_.WindowOf(main_->form())),
+        .applied = [this] { main_->FollowExtensions(); }};
+    ShowExtensionsDialog(context, backend_, &main_->form());
   }
 
   void ShowPresets() {
@@ -282,8 +298,10 @@ class Win32StartupHost final : public StartupHost {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   pemka::EnableDpiAwareness();
-  // With arguments the program acts as a command and ends: no window, no settings.
-  if (std::vector<std::string> arguments = pemka::ProgramArguments(); !arguments.empty()) {
+  // Started with an option the program acts as a command and ends: no window, no settings. Other
+  // arguments (a file dropped on the program) are ignored and the main window opens.
+  if (std::vector<std::string> arguments = pemka::ProgramArguments();
+      pemka::AsksForCommand(arguments)) {
     pemka::Win32WindowSystem windows;
     return pemka::RunCommandLine(arguments, windows);
   }

@@ -276,6 +276,13 @@ void Win32Backend::SetFormDpi(Form& form, int dpi) {
   if (guard.alive()) guard->Relayout(dpi, nullptr);
 }
 
+void Win32Backend::ClientAreaChanged(Form& form) {
+  auto it = impl_->byForm.find(&form);
+  if (it == impl_->byForm.end() || !it->second->hwnd) return;
+  FormState::Guard guard(it->second);
+  if (guard.alive()) guard->SizeClientArea();
+}
+
 void Win32Backend::SetQuitOnLastWindow(bool quit) { impl_->quitOnLastWindow = quit; }
 
 bool Win32Backend::PreTranslateMessage(MSG& msg) {

@@ -73,6 +73,8 @@ class Win32Backend final : public FormBackend {
   void ReleaseCapture() override;
   void ShowModal(Form& form, Form* owner) override;
   void CloseForm(Form& form) override;
+  // The window's client area takes form.clientArea at the window's DPI.
+  void ClientAreaChanged(Form& form) override;
   // A balloon tooltip of its own (not the form's tooltip window), below the anchor's centre,
   // taken away after a few seconds, at the next notice or with the form.
   void ShowNotice(Form& form, Control& anchor, const std::string& title,

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 #include "foundation/utf16_text.h"
 #include "mainwindow/system_menu.h"
 
@@ -68,16 +70,18 @@ void Look(HookState& state, UINT message, WPARAM wParam) {
       // The system keeps the low four bits of a command to itself.
       WPARAM command = wParam & 0xFFF0;
       HWND menuWindow = state.actions.menuWindow;
-      if (IsEntryCommand(menuWindow, kMenuOptionsPosition, command)) {
-        Run(state.actions.showOptions);
-      } else if (IsEntryCommand(menuWindow, kMenuPresetsPosition, command)) {
-        Run(state.actions.showPresets);
-      } else if (IsEntryCommand(menuWindow, kMenuAboutPosition, command)) {
-        Run(state.actions.showAbout);
-      } else if (IsEntryCommand(menuWindow, kMenuReadmePosition, command)) {
-        Run(state.actions.showReadme);
-      } else if (IsEntryCommand(menuWindow, kMenuResetPosition, command)) {
-        Run(state.actions.resetAll);
+      const std::pair<unsigned, const std::function<void()>*> entries[] = {
+          {kMenuOptionsPosition, &state.actions.showOptions},
+          {kMenuAboutPosition, &state.actions.showAbout},
+          {kMenuReadmePosition, &state.actions.showReadme},
+          {kMenuPresetsPosition, &state.actions.showPresets},
+          {kMenuResetPosition, &state.actions.resetAll},
+          {kMenuExtensionsPosition, &state.actions.showExtensions}};
+      // The first entry whose command it is, in this order.
+      for (const auto& [position, action] : entries) {
+        if (!IsEntryCommand(menuWindow, position, command)) continue;
+        Run(*action);
+        break;
       }
       break;
     }

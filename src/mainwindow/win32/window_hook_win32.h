@@ -17,14 +17,16 @@ namespace pemka {
 struct HookActions {
   // Runs on WM_ACTIVATEAPP, whether the program is being activated or deactivated.
   std::function<void()> activateApp;
-  // Run when the command of the entry at kMenuOptionsPosition, kMenuPresetsPosition,
-  // kMenuAboutPosition or kMenuReadmePosition of menuWindow's system menu arrives. The hook waits
-  // for them (they may show modal dialogs) and then passes the message on.
+  // Run when the command of the entry at kMenuOptionsPosition, kMenuAboutPosition,
+  // kMenuReadmePosition, kMenuPresetsPosition, kMenuResetPosition or kMenuExtensionsPosition of
+  // menuWindow's system menu arrives. The hook waits for them (they may show modal dialogs) and
+  // then passes the message on.
   std::function<void()> showOptions;
   std::function<void()> showPresets;
   std::function<void()> showAbout;
   std::function<void()> showReadme;
-  std::function<void()> resetAll;  // kMenuResetPosition
+  std::function<void()> resetAll;
+  std::function<void()> showExtensions;
   // The window whose system menu holds the entries (the main window).
   HWND menuWindow = nullptr;
 };

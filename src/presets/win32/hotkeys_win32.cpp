@@ -29,7 +29,7 @@ std::vector<std::string> HotkeyRegistration::Register(const std::vector<HotkeyBi
     if (ok) {
       ids_.push_back(b.id);
     } else {
-      refused.push_back(HotkeyText(b.key) + "（" + b.what + "）");
+      refused.push_back(HotkeyText(b.key) + "(" + b.what + ")");
     }
   }
   return refused;

@@ -25,7 +25,7 @@ class HotkeyRegistration {
   ~HotkeyRegistration() { UnregisterAll(); }
 
   // Takes the registered keys away, then registers each binding with a key. Returns the lines
-  // of those the system refused ("Ctrl+Alt+1（プリセット「録画」）"): another program holds them.
+  // of those the system refused ("Ctrl+Alt+1(プリセット「録画」)"): another program holds them.
   std::vector<std::string> Register(const std::vector<HotkeyBinding>& bindings);
   void UnregisterAll();
   // The ids registered now.

@@ -64,10 +64,10 @@ std::optional<std::string> PemkaSession::OptionIniText() const {
   return Cp932ToUtf8(*bytes);
 }
 
-ChildProcess* PemkaSession::Start(bool suspended) {
+ChildProcess* PemkaSession::Start(bool suspended, const std::wstring& arguments) {
   if (!Ready()) return nullptr;
   auto process = std::make_unique<ChildProcess>();
-  if (!process->Start(ExePath(), L"", {.workingDir = folder_, .suspended = suspended})) {
+  if (!process->Start(ExePath(), arguments, {.workingDir = folder_, .suspended = suspended})) {
     error_ = process->Error();
     return nullptr;
   }

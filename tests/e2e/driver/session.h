@@ -42,9 +42,9 @@ class PemkaSession {
   // The settings file decoded from code page 932 to UTF-8.
   std::optional<std::string> OptionIniText() const;
 
-  // Starts the copied Pemka.exe with the folder as its working folder. The session keeps the
-  // process; nullptr (and Error()) when it cannot start.
-  ChildProcess* Start(bool suspended = false);
+  // Starts the copied Pemka.exe with the folder as its working folder (and the arguments, if
+  // any). The session keeps the process; nullptr (and Error()) when it cannot start.
+  ChildProcess* Start(bool suspended = false, const std::wstring& arguments = L"");
   // The process's visible top-level window with the exact main title, once it appears;
   // nullptr after the timeout or when the process ended first.
   HWND WaitForMainWindow(const ChildProcess& process, Millis timeout = kStartTimeout);

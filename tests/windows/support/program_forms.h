@@ -1,6 +1,6 @@
 // The program's forms opened as the program opens them, on the Win32 backend, from empty
-// settings: the main window (loaded, with its tab strip), the options dialog, the about
-// dialog and the presets dialog. The windows go with the object.
+// settings: the main window (loaded, with its tab strip), the options dialog, the extensions
+// dialog, the about dialog and the presets dialog. The windows go with the object.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dialogs/about_dialog.h"
+#include "dialogs/extensions_dialog.h"
 #include "dialogs/options_dialog.h"
 #include "formkit/form.h"
 #include "formkit/win32/win32_backend.h"
@@ -76,6 +77,14 @@ class ProgramForms {
     return options_dialog_->form();
   }
 
+  formkit::Form& ExtensionsDialog() {
+    extensions_ = std::make_unique<pemka::ExtensionsDialog>(
+        ExtensionsContext{.program = program, .options = options_, .windows = desktop_}, backend_);
+    extensions_->Load();
+    EXPECT_NE(Open(extensions_->form(), kDialogStyle), nullptr);
+    return extensions_->form();
+  }
+
   formkit::Form& AboutDialog() {
     about_ = std::make_unique<pemka::AboutDialog>(
         AboutContext{.program = program, .windows = desktop_, .shell = shell_}, backend_);
@@ -115,8 +124,21 @@ class ProgramForms {
   std::unique_ptr<MainForm> main_;
   Win32TabStrip* tabs_ = nullptr;
   std::unique_ptr<pemka::OptionsDialog> options_dialog_;
+  std::unique_ptr<pemka::ExtensionsDialog> extensions_;
   std::unique_ptr<pemka::AboutDialog> about_;
   std::unique_ptr<pemka::PresetsDialog> presets_;
+};
+
+// The program's forms laid out at the DPI the test is given (96, 144), as on such a monitor.
+class ProgramFormsAtDpi : public ::testing::TestWithParam<int> {
+ protected:
+  formkit::Win32Backend backend{GetModuleHandleW(nullptr)};
+  ProgramForms forms{backend};
+
+  void SetUp() override {
+    backend.SetQuitOnLastWindow(false);
+    backend.SetDpiOverride(GetParam());
+  }
 };
 
 }  // namespace pemka::win32_test
