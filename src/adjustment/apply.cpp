@@ -162,9 +162,10 @@ void Apply::ChangeWindowStyle(WindowHandle hWnd, bool flgFromList) {
     ui_.MsgBox(kStoppedAnsweringMessage, win::kMbOk | win::kMbIconWarning, program_.appTitle);
     return;
   }
-  // A size the target did not take is told beside the undo button, without a box; so is a
-  // desktop pattern measured on the target's monitor to other numbers than the fields show.
-  if (outcome.sizeTaken) {
+  // Once a size basis is chosen, a size the target did not take is told beside the undo button,
+  // without a box; so is a desktop pattern measured on the target's monitor to other numbers
+  // than the fields show.
+  if (outcome.sizeTaken && program_.extensions.sizeReport) {
     ui_.ShowNotice(c_.cmdUndo, SizeNotAchievedTitle(basis),
                    SizeNotAchievedText(*a.width, *a.height, outcome.sizeTaken->Width(),
                                        outcome.sizeTaken->Height()));

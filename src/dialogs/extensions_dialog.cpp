@@ -211,6 +211,7 @@ void ExtensionsDialog::SetClick() {
   WriteUnlessDefault(o, kMoreSwitchesSetting, CheckText(c_.chkMoreSwitches), "0");
   e.dropOnContent = c_.chkDropOnContent.checked();
   WriteUnlessDefault(o, kDropOnContentSetting, CheckText(c_.chkDropOnContent), "0");
+  e.sizeReport = !ReadSetting(o, kSizeBasisSetting).empty();
   form_.Close();
   if (context_.applied) context_.applied();
 }

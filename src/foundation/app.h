@@ -54,6 +54,9 @@ struct Extensions {
   bool styleMarks = false;  // the list and the panel say "常に前面", "半透明", "クリック透過"
   bool moreSwitches = false;   // the next-monitor and click-through boxes on the main window
   bool dropOnContent = false;  // a drop on a window's content picks the window around it
+  // A size basis is stored (APP/SIZE_BASIS, whichever): a size the target did not take is told
+  // beside the undo button.
+  bool sizeReport = false;
   friend bool operator==(const Extensions&, const Extensions&) = default;
 };
 inline constexpr int kMaxUndoDepth = 100;

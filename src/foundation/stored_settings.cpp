@@ -71,7 +71,8 @@ Extensions StoredExtensions(OptionFile& options) {
   return {.undoDepth = StoredUndoDepth(options),
           .styleMarks = on(kStyleMarksSetting),
           .moreSwitches = on(kMoreSwitchesSetting),
-          .dropOnContent = on(kDropOnContentSetting)};
+          .dropOnContent = on(kDropOnContentSetting),
+          .sizeReport = !ReadSetting(options, kSizeBasisSetting).empty()};
 }
 
 bool WarningShown(OptionFile& options, Warning warning) {

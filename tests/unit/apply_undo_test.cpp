@@ -575,6 +575,7 @@ class BasisTest : public ApplyTest {
     w.clientInsets = kClientInsets;
     Typed("800", "600");
     desktop.calls.clear();
+    program.extensions.sizeReport = true;  // as with a basis stored; the tests set the basis
   }
   Rect Measured(SizeBasis basis) { return *BasisRect(desktop, target, basis); }
 };
@@ -780,6 +781,17 @@ INSTANTIATE_TEST_SUITE_P(Targets, ReportTest, ::testing::ValuesIn(kReportCases),
                          [](const ::testing::TestParamInfo<ReportCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// With no size basis stored the undo button says nothing beside it, whatever size was taken.
+TEST_F(BasisTest, WithNoBasisStoredASizeNotTakenIsNotTold) {
+  program.extensions.sizeReport = false;
+  desktop.At(target).minSize = {1024, 0};
+  Apply(target);
+  EXPECT_EQ(desktop.At(target).rect.Width(), 1024);
+  EXPECT_TRUE(backend.messageBoxes.empty());
+  EXPECT_TRUE(backend.notices.empty());
+  EXPECT_TRUE(Enabled("cmdUndo"));
+}
 
 // No size was asked (kept, maximised), or the window cannot tell (hung): nothing is reported.
 TEST_F(BasisTest, NothingIsReportedWhereNoSizeWasAskedOrTheTargetDoesNotAnswer) {
