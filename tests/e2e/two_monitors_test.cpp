@@ -142,8 +142,13 @@ INSTANTIATE_TEST_SUITE_P(Choices, TwoMonitorsChoiceTest, testing::ValuesIn(kChoi
 // takes back the last move, and then the one before it.
 TEST_F(TwoMonitorsTest, TheNextMonitorAndBackKeepTheHalfAndTheUndoTakesTheLastBack) {
   HWND target = Open("resizable at 0 0 683 768", "モニターを渡る窓");
-  StartOn(target,
-          With(With(ListTabSettings(), "APP", "MORE_SWITCHES", "1"), "APP", "UNDO_DEPTH", "100"));
+  // Pemka's window at 690,0, right of the left half that the target covers when it is back on
+  // the primary monitor: brought to the front by each apply from the list, the target would lie
+  // over 元に戻す, and the display can still route a click to it for a moment after Pemka's
+  // window has been raised.
+  auto settings =
+      With(With(ListTabSettings(), "APP", "MORE_SWITCHES", "1"), "APP", "UNDO_DEPTH", "100");
+  StartOn(target, With(With(settings, "WINDOW", "LEFT", "10350"), "WINDOW", "TOP", "0"));
   ASSERT_TRUE(main_->SetChecked("chkNextMonitor", true)) << main_->Error();
   EXPECT_FALSE(main_->Enabled("txtWidth")) << "the size is the window's own";
   Execute();
