@@ -464,6 +464,7 @@ TEST_F(OptionsDialogTest, TheExtensionsRefuseADepthOutsideItsRangeAndCancelKeeps
     options = MemoryOptions();
     backend.messageBoxes.clear();
     backend.closed.clear();
+    backend.focused = nullptr;  // a control of the dialog opened before, destroyed with it
     applied = 0;
     std::string focus;
     OpenExtensions([&](Form& f) {
