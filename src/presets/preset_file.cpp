@@ -81,7 +81,13 @@ ValueRead Set(Field& field, const Parsed& parsed) {
   return ValueRead::Taken;
 }
 
-ValueRead Taken(bool taken) { return taken ? ValueRead::Taken : ValueRead::Bad; }
+// A name or a program: an empty value is refused and leaves the one read before, so a kept
+// "name=" written after the name does not take the name away when the file is read again.
+ValueRead NonEmpty(std::string& field, std::string_view value) {
+  if (value.empty()) return ValueRead::Bad;
+  field = value;
+  return ValueRead::Taken;
+}
 
 // A hotkey as the dialog would take it: one without Ctrl or Alt (but F1 to F24) is refused.
 ValueRead HotkeyValue(Hotkey& field, std::string_view value) {
@@ -94,7 +100,7 @@ ValueRead HotkeyValue(Hotkey& field, std::string_view value) {
 
 // Reads one key of a preset.
 ValueRead ReadPresetKey(Preset& p, std::string_view key, std::string_view value) {
-  if (key == "name") return (p.name = value, Taken(!value.empty()));
+  if (key == "name") return NonEmpty(p.name, value);
   if (key == "size_mode") return Set(p.sizeMode, Whole(value, 0, 2));
   if (key == "width") return (p.width = value, ValueRead::Taken);
   if (key == "height") return (p.height = value, ValueRead::Taken);
@@ -135,7 +141,7 @@ std::optional<Rect> ParseRect(std::string_view text) {
 }
 
 ValueRead ReadLayoutKey(WindowLayout& l, std::string_view key, std::string_view value) {
-  if (key == "name") return (l.name = value, Taken(!value.empty()));
+  if (key == "name") return NonEmpty(l.name, value);
   if (key == "hotkey") return HotkeyValue(l.hotkey, value);
   if (key == "on_display_change") return Set(l.onDisplayChange, Flag(value));
   l.kept.emplace_back(key, value);
@@ -143,7 +149,7 @@ ValueRead ReadLayoutKey(WindowLayout& l, std::string_view key, std::string_view 
 }
 
 ValueRead ReadLayoutWindowKey(LayoutWindow& w, std::string_view key, std::string_view value) {
-  if (key == "program") return (w.program = value, Taken(!value.empty()));
+  if (key == "program") return NonEmpty(w.program, value);
   if (key == "title") return (w.title = value, ValueRead::Taken);
   if (key == "frame") return Set(w.frame, ParseRect(value));
   if (key == "monitor") return Set(w.monitor, ParseRect(value));

@@ -117,14 +117,14 @@ TEST(PresetFileTest, ABadValueIsNamedAndKeptAndTheRestIsRead) {
       {"a preset's level", "level=9", "name=A", false, 1, 1, 1},
       {"a preset's key", "hotkey=Ctrl+Nothing", "name=A", false, 1, 1, 1},
       {"a preset's key alone", "hotkey=Space", "name=A", true, 1, 1, 1},
-      {"a preset's empty name", "name=", "width=800", false, 0, 1, 1},
+      {"a preset's empty name after its name", "name=", "width=800", false, 1, 1, 1},
       {"a layout's key alone", "hotkey=F", "name=L", true, 1, 1, 1},
       {"a layout's switch", "on_display_change=2", "name=L", false, 1, 1, 1},
-      {"a layout's empty name", "name=", "hotkey=Ctrl+Alt+L", false, 1, 0, 0},
+      {"a layout's empty name after its name", "name=", "hotkey=Ctrl+Alt+L", false, 1, 1, 1},
       {"a window's frame", "frame=1,2,3", "program=a.exe", false, 1, 1, 1},
       {"a window's upside-down frame", "frame=5,5,1,1", "program=a.exe", false, 1, 1, 1},
       {"a window's wait", "settle_timeout_ms=5", "program=a.exe", false, 1, 1, 1},
-      {"a window's empty program", "program=", "title=x", false, 1, 1, 0},
+      {"a window's empty program after its program", "program=", "title=x", false, 1, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
