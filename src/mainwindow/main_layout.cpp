@@ -95,13 +95,7 @@ const LayoutRow kControls[] = {
      "ターゲットウィンドウの高さが表示されます。",
      kBorder | kAlignRight},
     {"lbl(9)", Kind::Label, "fra(1)", {192, 44, 12, 12}, "px"},
-    {"lblWinMaxMin",
-     Kind::Label,
-     "fra(1)",
-     {240, 42, 57, 17},
-     "",
-     kStateTip,
-     kBorder | kAlignCenter},
+    {"lblWinMaxMin", Kind::Label, "fra(1)", kStateLabel, "", kStateTip, kBorder | kAlignCenter},
 
     // The settings side.
     {"picContainer", Kind::PictureBox, nullptr, {364, 8, 345, 413}},

@@ -47,8 +47,7 @@ std::string WindowRowText(WindowSystem& windows, WindowHandle h, const std::stri
 
 namespace {
 
-// The state label's place, its room to the frame's inner edge with the marks on, and its tooltip.
-constexpr formkit::Rect96 kStateLabel{240, 42, 57, 17};
+// The state label's room to the frame's inner edge with the marks on.
 constexpr int kStateLabelWithMarks = 81;
 
 }  // namespace

@@ -24,6 +24,8 @@ std::string StyleMarks(WindowSystem& windows, WindowHandle h);
 std::string WindowRowText(WindowSystem& windows, WindowHandle h, const std::string& title,
                           bool marks);
 
+// The state label's place in the panel's frame, as the main window's layout puts it.
+inline constexpr formkit::Rect96 kStateLabel{240, 42, 57, 17};
 // The state label's own tooltip.
 inline constexpr const char* kStateTip =
     "ターゲットウィンドウが最大化、最小化されているかを表示します。";
